@@ -1,0 +1,133 @@
+#include "Maronda.h"
+
+#include <ostream>
+
+#include "turno/turno.h"
+
+int Numero_Giocatori(const std::string& risposta)
+{
+    if (risposta.size() == 1 && risposta[0] >= '2' && risposta[0] <= '6') {
+        return risposta[0] - '0';
+    }
+    return 0;
+}
+
+void Ordine_Alfabetico(giocatore* giocatori, int n)
+{
+    // std::string compares bytes as unsigned values, so Èlia follows every
+    // name that begins with an ASCII character.
+    for (int i = 0; i < n; ++i) {
+        for (int j = i + 1; j < n; ++j) {
+            if (giocatori[i].nome > giocatori[j].nome) {
+                giocatore temporaneo = giocatori[j];
+                giocatori[j] = giocatori[i];
+                giocatori[i] = temporaneo;
+            }
+        }
+    }
+}
+
+namespace {
+
+int Chiedi_Numero_Giocatori(Console& console)
+{
+    std::ostream& uscita = console.uscita;
+    for (;;) {
+        uscita << "\nMARONDA";
+        Fine_Riga(uscita);
+        uscita << "\n\nImpostazioni generali del gioco: "
+               << "\n\nQuanti giocatori vogliono giocare? (MIN: 2, MAX: 6): ";
+        const int numero = Numero_Giocatori(Leggi_Parola(console));
+        if (numero != 0) {
+            return numero;
+        }
+        uscita << "\n\nLa risposta inserita non è valida. Premere INVIO per reinserirla...";
+        Doppia_Attesa(console);
+        Pulisci_Schermo(console);
+    }
+}
+
+bool Nome_Esistente(const giocatore* giocatori, int numero_giocatori, const std::string& nome)
+{
+    for (int i = 0; i < numero_giocatori; ++i) {
+        if (giocatori[i].nome == nome) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Chiedi_Nomi(Console& console, giocatore* giocatori, int numero_giocatori)
+{
+    std::ostream& uscita = console.uscita;
+    for (int k = 1; k <= numero_giocatori; ++k) {
+        for (;;) {
+            // The colour comes before the player types, so the name is echoed in it.
+            uscita << "\nInserisci nome giocatore " << k << ": " << TABELLA_COLORI[k - 1].sequenza;
+            std::string candidato = Leggi_Parola(console);
+            uscita << RESET;
+            // Names not given yet are empty, and no word is.
+            if (!Nome_Esistente(giocatori, numero_giocatori, candidato)) {
+                giocatori[k - 1].nome = std::move(candidato);
+                break;
+            }
+            uscita << "\n\nNome già esistente. Premere INVIO per inserirne uno diverso...";
+            Doppia_Attesa(console);
+            Fine_Riga(uscita);
+        }
+    }
+}
+
+}  // namespace
+
+Scelta Nuova_Partita(Console& console, Dadi& dadi)
+{
+    const int numero_giocatori = Chiedi_Numero_Giocatori(console);
+
+    giocatore giocatori[MAX_GIOCATORI];
+    for (int i = 0; i < MAX_GIOCATORI; ++i) {
+        giocatori[i].colore = TABELLA_COLORI[i].nome;
+    }
+    Fine_Riga(console.uscita);
+    Chiedi_Nomi(console, giocatori, numero_giocatori);
+
+    console.uscita << "\n\n\nNOTA: L'ordine di partenza nel gioco segue l'ordine alfabetico dei "
+                      "nomi inseriti."
+                   << "\n\n\nPremere INVIO per iniziare il gioco...";
+    Doppia_Attesa(console);
+    Ordine_Alfabetico(giocatori, numero_giocatori);
+    return Lancia_Dadi(console, dadi, giocatori, numero_giocatori);
+}
+
+Scelta Menu_Fine_Partita(Console& console, const std::string& testo_iniziale)
+{
+    for (;;) {
+        Pulisci_Schermo(console);
+        console.uscita << testo_iniziale << "1) Iniziare una nuova partita\n"
+                       << "2) Uscire dal gioco"
+                       << "\n\n\nInserire una risposta: ";
+        const std::string risposta = Leggi_Parola(console);
+        if (risposta == "1") {
+            Pulisci_Schermo(console);
+            return Scelta::nuova_partita;
+        }
+        if (risposta == "2") {
+            return Scelta::esci;
+        }
+        console.uscita << "\n\nLa risposta inserita non è valida. Premere INVIO per reinserirla...";
+        Doppia_Attesa(console);
+    }
+}
+
+int Gioca(Console& console, Dadi& dadi)
+{
+    try {
+        // Each new game starts afresh from here, so the stack does not grow with them.
+        while (Nuova_Partita(console, dadi) == Scelta::nuova_partita) {
+        }
+    } catch (const Fine_Input&) {
+        // The closing line end is already written.
+    }
+    console.uscita.flush();
+    return 0;
+}

@@ -1,0 +1,32 @@
+// The game flow: setting up a game, the starting order and the menu that
+// follows the end of a game.
+#pragma once
+
+#include <string>
+
+#include "giocatore.h"
+#include "schermo/console.h"
+#include "turno/dadi.h"
+
+// What the players choose once a game is over.
+enum class Scelta { nuova_partita, esci };
+
+// The whole set-up dialogue, then the game. Returns the players' choice at
+// the end of it.
+Scelta Nuova_Partita(Console& console, Dadi& dadi);
+
+// Puts the first n records in ascending byte order of their names, moving
+// whole records.
+void Ordine_Alfabetico(giocatore* giocatori, int n);
+
+// The number of players for an answer to the count question, or 0 when the
+// answer is not exactly one of "2" to "6".
+int Numero_Giocatori(const std::string& risposta);
+
+// The end-of-game menu, headed by `testo_iniziale`. A new game starts on a
+// cleared screen after it returns.
+Scelta Menu_Fine_Partita(Console& console, const std::string& testo_iniziale);
+
+// Games one after another until the players leave or the input ends;
+// the exit status of the program.
+int Gioca(Console& console, Dadi& dadi);

@@ -1,0 +1,9 @@
+// Maronda: a race board game for two to six players at one terminal.
+#include "Maronda.h"
+
+int main()
+{
+    Console console = Console_Standard();
+    Dadi dadi = Dadi_Standard();
+    return Gioca(console, dadi);
+}

@@ -1,0 +1,10 @@
+#include "turno/dadi.h"
+
+#include <cstdlib>
+#include <ctime>
+
+Dadi Dadi_Standard()
+{
+    return Dadi{[] { std::srand(static_cast<unsigned>(std::time(nullptr))); },
+                [] { return std::rand() % 6 + 1; }};
+}

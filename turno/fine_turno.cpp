@@ -1,0 +1,131 @@
+// The close of every turn: the board again, stops that run out, pawns freed
+// from the well and the prison, the finish and the prompt to the next turn.
+#include <ostream>
+
+#include "schermo/percorso.h"
+#include "turno/caselle.h"
+#include "turno/turno.h"
+
+namespace {
+
+void Conto_Alla_Rovescia(giocatore& giocatore)
+{
+    // By the square, not by casella_sosta: a pawn freed from the well keeps no stop.
+    for (const int casella : {caselle::PONTE, caselle::CASA}) {
+        if (giocatore.posizione == casella && giocatore.fermo) {
+            if (giocatore.attesa == 0) {
+                giocatore.fermo = false;
+            }
+            --giocatore.attesa;
+        }
+    }
+}
+
+bool Trattenuta(int casella)
+{
+    return Effetto_Di(casella) == Effetto::trattenuta;
+}
+
+// Frees the pawn that arrived first wherever two stand in the well or the
+// prison. True for the two-player deadlock: one held in each.
+bool Liberazioni(Partita& partita)
+{
+    giocatore* giocatori = partita.giocatori;
+    for (int j = 0; j < partita.numero_giocatori; ++j) {
+        for (int k = j + 1; k < partita.numero_giocatori; ++k) {
+            giocatore& primo = giocatori[j];
+            giocatore& secondo = giocatori[k];
+            if (primo.posizione == secondo.posizione && Trattenuta(primo.posizione)) {
+                if (primo.attesa != secondo.attesa) {
+                    giocatore& liberato = primo.attesa < secondo.attesa ? primo : secondo;
+                    giocatore& trattenuto = primo.attesa < secondo.attesa ? secondo : primo;
+                    liberato.fermo = false;
+                    liberato.imprigionato = false;
+                    trattenuto.fermo = true;
+                }
+            } else if (partita.numero_giocatori == 2 && Trattenuta(primo.posizione) &&
+                       Trattenuta(secondo.posizione)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void Scrivi_Rimbalzo(std::ostream& uscita, int eccesso)
+{
+    uscita << "\n\n   La casella arrivo non è stata raggiunta con un tiro di dadi esatto."
+           << "\n\n   Siccome il tuo tiro eccedeva di " << eccesso
+           << " casella/e rispetto all'arrivo, sei retrocesso di " << eccesso << " posto/i.";
+}
+
+// The pawn passed the finish: back from 90 by the excess, and one square
+// further back for as long as the square it stands on is full.
+void Rimbalzo(Partita& partita, int corrente)
+{
+    giocatore& giocatore = partita.giocatori[corrente];
+    std::ostream& uscita = partita.console.uscita;
+    const int eccesso = giocatore.posizione - caselle::ARRIVO;
+    giocatore.posizione = caselle::ARRIVO - eccesso;
+
+    bool collisione = false;
+    while (Altre_Pedine(partita, corrente, giocatore.posizione) >= 2) {
+        Scrivi_Rimbalzo(uscita, eccesso);
+        uscita << "\n\n\033[1;31m   ATTENZIONE:\033[1;m"
+               << "\n\n   La posizione " << giocatore.posizione
+               << " in cui dovrebbe spostarsi la pedina è già occupata da altre due pedine.";
+        --giocatore.posizione;
+        uscita << "\n\n   Non è possibile posizionare una terza pedina sulla stessa casella, "
+                  "pertanto verrà spostata alla casella "
+               << giocatore.posizione << "."
+               << "\n\n   Premere INVIO per spostare la pedina...";
+        Attendi_Invio(partita.console);
+        Genera_Percorso(partita.console, partita.giocatori, partita.numero_giocatori);
+        collisione = true;
+    }
+    if (!collisione) {
+        Genera_Percorso(partita.console, partita.giocatori, partita.numero_giocatori);
+        Scrivi_Rimbalzo(uscita, eccesso);
+    }
+}
+
+Scelta Vittoria(Partita& partita, const giocatore& vincitore)
+{
+    std::ostream& uscita = partita.console.uscita;
+    Fine_Riga(uscita);
+    Fine_Riga(uscita);
+    uscita << "\033[1;37m   IL VINCITORE È: " << Codice_Colore(vincitore.colore) << vincitore.nome
+           << RESET << "\n\n\n   Premere INVIO per continuare...";
+    Attendi_Invio(partita.console);
+    return Menu_Fine_Partita(partita.console, "\n\nOPERAZIONI POSSIBILI:\n\n\n");
+}
+
+}  // namespace
+
+std::optional<Scelta> Fine_Turno(Partita& partita, int corrente)
+{
+    Genera_Percorso(partita.console, partita.giocatori, partita.numero_giocatori);
+    Conto_Alla_Rovescia(partita.giocatori[corrente]);
+    if (Liberazioni(partita)) {
+        return Menu_Fine_Partita(partita.console,
+                                 "\n\nGAME OVER, le pedine non possono più essere liberate!"
+                                 "\n\n\nOPERAZIONI POSSIBILI:\n\n\n");
+    }
+    return std::nullopt;
+}
+
+std::optional<Scelta> Traguardo(Partita& partita, int corrente)
+{
+    giocatore& giocatore = partita.giocatori[corrente];
+    if (giocatore.posizione == caselle::ARRIVO) {
+        return Vittoria(partita, giocatore);
+    }
+    if (giocatore.posizione > caselle::ARRIVO) {
+        Rimbalzo(partita, corrente);
+    }
+    partita.console.uscita << "\n\n   Premere INVIO per passare al turno successivo...";
+    ++partita.numero_turno;
+    Attendi_Invio(partita.console);
+    Pulisci_Schermo(partita.console);
+    return std::nullopt;
+}

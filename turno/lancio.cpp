@@ -1,0 +1,118 @@
+// The game loop, the turn and the roll of the dice.
+#include <ostream>
+
+#include "schermo/dado.h"
+#include "turno/caselle.h"
+#include "turno/turno.h"
+
+int Altre_Pedine(const Partita& partita, int corrente, int casella)
+{
+    int altre = 0;
+    for (int i = 0; i < partita.numero_giocatori; ++i) {
+        if (i != corrente && partita.giocatori[i].posizione == casella) {
+            ++altre;
+        }
+    }
+    return altre;
+}
+
+namespace {
+
+void Riga_Nome(Partita& partita, const giocatore& giocatore)
+{
+    std::ostream& uscita = partita.console.uscita;
+    Fine_Riga(uscita);
+    Fine_Riga(uscita);
+    uscita << Codice_Colore(giocatore.colore) << giocatore.nome;
+}
+
+// Steps after the move; a void roll leaves ripeti_lancio set.
+void Lancio(Partita& partita, int corrente, Stato_Lancio& lancio)
+{
+    giocatore& giocatore = partita.giocatori[corrente];
+    std::ostream& uscita = partita.console.uscita;
+
+    Riga_Nome(partita, giocatore);
+    uscita << ":\033[1;m Premi INVIO per lanciare i dadi...";
+    Attendi_Invio(partita.console);
+    Fine_Riga(uscita);
+
+    const int primo = partita.dadi.lancia();
+    const int secondo = partita.dadi.lancia();
+    lancio.somma_dadi = primo + secondo;
+    Genera_Dado(uscita, primo);
+    uscita << "\n                                       Il risulato ottenuto dai dadi lanciati è: "
+           << lancio.somma_dadi;
+    Fine_Riga(uscita);
+    Genera_Dado(uscita, secondo);
+    uscita << "\n\nPremere INVIO per spostare la pedina sul percorso...";
+    Attendi_Invio(partita.console);
+
+    giocatore.posizione += lancio.somma_dadi;
+    Catena_Bonus(partita, corrente, lancio);
+    Effetti_Casella(partita, corrente, lancio);
+    Controllo_Occupazione(partita, corrente, lancio);
+    Messaggio_Arrivo(partita, corrente, lancio);
+}
+
+bool Partita_In_Corso(const giocatore* giocatori)
+{
+    // All six records count: those nobody plays stay at 0.
+    for (int i = 0; i < MAX_GIOCATORI; ++i) {
+        if (giocatori[i].posizione > caselle::ARRIVO - 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void Turno_Di_Gioco(Partita& partita, int corrente)
+{
+    Stato_Lancio lancio;
+    do {
+        lancio = Stato_Lancio{};
+        Lancio(partita, corrente, lancio);
+    } while (lancio.ripeti_lancio);
+}
+
+void Turno_Fermo(Partita& partita, int corrente)
+{
+    const giocatore& giocatore = partita.giocatori[corrente];
+    std::ostream& uscita = partita.console.uscita;
+    Riga_Nome(partita, giocatore);
+    if (giocatore.imprigionato) {
+        uscita << ":\033[1;m Sei ancora imprigionato, devi aspettare che una pedina arrivi sulla "
+                  "tua casella.";
+    } else {
+        uscita << ":\033[1;m Sei ancora imprigionato per " << giocatore.attesa + 1 << " turno/i. ";
+    }
+    uscita << "\n\n\nPremi INVIO per visualizzare la tua posizione sul percorso...";
+    Attendi_Invio(partita.console);
+    Pulisci_Schermo(partita.console);
+}
+
+Scelta Lancia_Dadi(Console& console, Dadi& dadi, giocatore* giocatori, int numero_giocatori)
+{
+    Pulisci_Schermo(console);
+    Partita partita{console, dadi, giocatori, numero_giocatori};
+    dadi.semina();
+
+    while (Partita_In_Corso(giocatori)) {
+        for (int corrente = 0; corrente < numero_giocatori; ++corrente) {
+            if (giocatori[corrente].fermo) {
+                Turno_Fermo(partita, corrente);
+            } else {
+                Turno_Di_Gioco(partita, corrente);
+            }
+            if (const std::optional<Scelta> scelta = Fine_Turno(partita, corrente)) {
+                return *scelta;
+            }
+            if (const std::optional<Scelta> scelta = Traguardo(partita, corrente)) {
+                return *scelta;
+            }
+        }
+    }
+    return Scelta::esci;
+}
