@@ -93,6 +93,19 @@ void Turno_Fermo(Partita& partita, int corrente)
     Pulisci_Schermo(partita.console);
 }
 
+std::optional<Scelta> Turno(Partita& partita, int corrente)
+{
+    if (partita.giocatori[corrente].fermo) {
+        Turno_Fermo(partita, corrente);
+    } else {
+        Turno_Di_Gioco(partita, corrente);
+    }
+    if (const std::optional<Scelta> scelta = Fine_Turno(partita, corrente)) {
+        return scelta;
+    }
+    return Traguardo(partita, corrente);
+}
+
 Scelta Lancia_Dadi(Console& console, Dadi& dadi, giocatore* giocatori, int numero_giocatori)
 {
     Pulisci_Schermo(console);
@@ -101,15 +114,7 @@ Scelta Lancia_Dadi(Console& console, Dadi& dadi, giocatore* giocatori, int numer
 
     while (Partita_In_Corso(giocatori)) {
         for (int corrente = 0; corrente < numero_giocatori; ++corrente) {
-            if (giocatori[corrente].fermo) {
-                Turno_Fermo(partita, corrente);
-            } else {
-                Turno_Di_Gioco(partita, corrente);
-            }
-            if (const std::optional<Scelta> scelta = Fine_Turno(partita, corrente)) {
-                return *scelta;
-            }
-            if (const std::optional<Scelta> scelta = Traguardo(partita, corrente)) {
+            if (const std::optional<Scelta> scelta = Turno(partita, corrente)) {
                 return *scelta;
             }
         }

@@ -32,6 +32,10 @@ Scelta Lancia_Dadi(Console& console, Dadi& dadi, giocatore* giocatori, int numer
 // The pawns other than record `corrente`'s that stand on `casella`.
 int Altre_Pedine(const Partita& partita, int corrente, int casella);
 
+// One whole turn of record `corrente`, from the name line to the prompt for
+// the next turn. Once the game is over, the choice made in the menu.
+std::optional<Scelta> Turno(Partita& partita, int corrente);
+
 // A play turn: rolls until a roll is not void.
 void Turno_Di_Gioco(Partita& partita, int corrente);
 
