@@ -1,3 +1,160 @@
+// The console operations: waits, word reads, line ends, colours and the end of input.
 #include <gtest/gtest.h>
+
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "giocatore.h"
 #include "schermo/console.h"
-TEST(X, Y) { EXPECT_TRUE(true); }
+#include "supporto/finto.h"
+
+namespace {
+
+TEST(Console, UnaAttesaLeggeUnSoloByteQualunqueSia)
+{
+    // "xyz" and ENTER satisfy this wait and the next three.
+    finto::Terminale t("xyz\nZ");
+    for (int i = 0; i < 4; ++i) {
+        Attendi_Invio(t.console);
+    }
+    EXPECT_EQ(t.non_letto(), "Z");
+}
+
+TEST(Console, LaDoppiaAttesaPrendeLaFineRigaLasciataDallaParola)
+{
+    finto::Terminale t("3\n\nresto");
+    EXPECT_EQ(Leggi_Parola(t.console), "3");
+    Doppia_Attesa(t.console);
+    EXPECT_EQ(t.non_letto(), "resto");
+}
+
+TEST(Console, LaDoppiaAttesaDopoUnaRigaConAltreParoleNonSiFerma)
+{
+    // The two bytes come from the same line: the blank and the next letter.
+    finto::Terminale t("1 3 4\n");
+    EXPECT_EQ(Leggi_Parola(t.console), "1");
+    Doppia_Attesa(t.console);
+    EXPECT_EQ(Leggi_Parola(t.console), "4");
+}
+
+TEST(Console, LaParolaSaltaSpaziERigheVuoteELasciaIlSeparatore)
+{
+    finto::Terminale t(" \t\n\n  Èlia\tBruno 3D\n");
+    EXPECT_EQ(Leggi_Parola(t.console), "Èlia");
+    EXPECT_EQ(Leggi_Parola(t.console), "Bruno");
+    EXPECT_EQ(Leggi_Parola(t.console), "3D");
+    EXPECT_EQ(t.non_letto(), "\n");
+}
+
+TEST(Console, LaFineDellInputScriveUnaFineRigaEBasta)
+{
+    struct Caso {
+        const char* tasti;
+        void (*lettura)(Console&);
+    };
+    const Caso casi[] = {
+        {"", [](Console& c) { Leggi_Parola(c); }},
+        {"  \n\n \t", [](Console& c) { Leggi_Parola(c); }},
+        {"", [](Console& c) { Attendi_Invio(c); }},
+        {"\n", [](Console& c) { Doppia_Attesa(c); }},
+    };
+    for (const Caso& caso : casi) {
+        finto::Terminale t(caso.tasti);
+        t.uscita << "prompt: ";
+        EXPECT_THROW(caso.lettura(t.console), Fine_Input) << caso.tasti;
+        EXPECT_EQ(t.scritto(), "prompt: \n") << caso.tasti;
+    }
+}
+
+TEST(Console, UnaParolaTroncataDallaFineDellInputValeComeParola)
+{
+    finto::Terminale t("\n2");
+    EXPECT_EQ(Leggi_Parola(t.console), "2");
+    EXPECT_EQ(t.scritto(), "");
+    EXPECT_THROW(Leggi_Parola(t.console), Fine_Input);
+}
+
+// An output that reaches the "terminal" only when flushed.
+struct Uscita_Bufferizzata : std::streambuf {
+    std::string in_attesa;
+    std::string arrivato;
+    int_type overflow(int_type c) override
+    {
+        in_attesa += traits_type::to_char_type(c);
+        return c;
+    }
+    int sync() override
+    {
+        arrivato += in_attesa;
+        in_attesa.clear();
+        return 0;
+    }
+};
+
+// An input that serves one byte at a time and notes what had reached the
+// terminal when the game asked for it.
+struct Tasti_Osservati : std::streambuf {
+    const Uscita_Bufferizzata* uscita;
+    std::string tasti;
+    std::size_t letti = 0;
+    std::vector<std::string> visto;
+    char corrente = 0;
+    int_type underflow() override
+    {
+        if (letti == tasti.size()) {
+            return traits_type::eof();
+        }
+        visto.push_back(uscita->arrivato);
+        corrente = tasti[letti++];
+        setg(&corrente, &corrente, &corrente + 1);
+        return traits_type::to_int_type(corrente);
+    }
+};
+
+TEST(Console, TuttoEScrittoPrimaDiOgniLetturaEDiOgniPulizia)
+{
+    Uscita_Bufferizzata schermo;
+    std::ostream uscita(&schermo);
+    Tasti_Osservati tasti;
+    tasti.uscita = &schermo;
+    tasti.tasti = "x";
+    std::istream ingresso(&tasti);
+    std::vector<std::string> pulizie;
+    Console console{ingresso, uscita, [&] { pulizie.push_back(schermo.arrivato); }};
+
+    uscita << "uno";
+    Pulisci_Schermo(console);
+    uscita << "due";
+    Attendi_Invio(console);
+    uscita << "tre";
+    EXPECT_THROW(Leggi_Parola(console), Fine_Input);
+
+    EXPECT_EQ(pulizie, std::vector<std::string>{"uno"});
+    EXPECT_EQ(tasti.visto, std::vector<std::string>{"unodue"});
+    EXPECT_EQ(schermo.arrivato, "unodue" "tre" "\n");
+}
+
+TEST(Console, LaFineRigaPortaAlTerminaleLaRigaIntera)
+{
+    Uscita_Bufferizzata schermo;
+    std::ostream uscita(&schermo);
+    uscita << "riga";
+    Fine_Riga(uscita);
+    EXPECT_EQ(schermo.arrivato, "riga\n");
+}
+
+TEST(Console, CodiceColoreSegueLaTabella)
+{
+    const std::pair<const char*, const char*> attesi[] = {
+        {"verde", "\033[1;32m"},   {"rosso", "\033[1;31m"}, {"giallo", "\033[1;33m"},
+        {"azzurro", "\033[1;36m"}, {"viola", "\033[1;35m"}, {"bianco", "\033[1;37m"},
+    };
+    for (const auto& [nome, sequenza] : attesi) {
+        EXPECT_STREQ(Codice_Colore(nome), sequenza) << nome;
+    }
+    EXPECT_STREQ(Codice_Colore("nero"), "");
+    EXPECT_STREQ(RESET, "\033[1;m");
+}
+
+}  // namespace
