@@ -1,0 +1,33 @@
+// Runs the built game as a separate process, the way a player at a terminal
+// would meet it: keys on standard input, the screen on standard output.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// What the stand-in for "clear" writes where the screen is wiped.
+inline const std::string CLEAR = "<CLEAR>";
+
+struct Opzioni {
+    std::string rand;         // the dice script (rand() values), empty for the fixed generator
+    long tempo = 1000000000;  // what time() gives the game
+    std::chrono::seconds limite{120};
+};
+
+struct Esito {
+    std::string uscita;  // every byte of standard output, clears marked by CLEAR
+    std::string errori;  // standard error
+    int stato = -1;      // exit status; 128 + signal when killed by one
+    bool scaduto = false;  // killed for running past the time limit
+    std::vector<long> semi;  // srand() seeds, in order
+    std::vector<long> valori_rand;  // rand() results, in order
+};
+
+// Starts the game with `tasti` as its whole standard input (closed after the
+// last byte), a "clear" that writes CLEAR, and the dice of `opzioni`.
+Esito Esegui(const std::string& tasti, const Opzioni& opzioni = {});
+
+}  // namespace e2e
