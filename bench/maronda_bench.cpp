@@ -1,0 +1,297 @@
+// How fast the board is drawn, next to copying the same bytes, and how long
+// a whole six-player game takes in-process. The closing lines give, for each
+// board, the time of drawing it over the time of writing its bytes.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <random>
+#include <streambuf>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Maronda.h"
+#include "giocatore.h"
+#include "schermo/console.h"
+#include "schermo/percorso.h"
+#include "turno/dadi.h"
+
+namespace {
+
+// An in-memory stream buffer, large enough for a board, rewound before
+// every drawing.
+class Memoria : public std::streambuf {
+public:
+    Memoria() : spazio_(1 << 20) { riavvolgi(); }
+    void riavvolgi() { setp(spazio_.data(), spazio_.data() + spazio_.size()); }
+    std::string contenuto() const { return std::string(pbase(), pptr()); }
+
+protected:
+    int_type overflow(int_type) override
+    {
+        std::fputs("the memory stream is too small for a board\n", stderr);
+        std::abort();
+    }
+
+private:
+    std::vector<char> spazio_;
+};
+
+// Six records as the set-up leaves them, the first `numero` with names and
+// squares: pairs, single pawns, special squares, the start and the finish.
+struct Tavolo {
+    giocatore g[MAX_GIOCATORI];
+    int numero;
+
+    explicit Tavolo(int n) : numero(n)
+    {
+        static const char* const nomi[] = {"Anna", "bruno", "carla", "Zoe", "3D", "Ann"};
+        static const int caselle[3][MAX_GIOCATORI] = {
+            {1, 17, 17, 88, 0, 0},    // four players
+            {10, 30, 52, 52, 71, 0},  // five
+            {6, 19, 39, 39, 64, 90},  // six
+        };
+        for (int i = 0; i < MAX_GIOCATORI; ++i) {
+            g[i].colore = TABELLA_COLORI[i].nome;
+            if (i < n) {
+                g[i].nome = nomi[i];
+                g[i].posizione = caselle[n - 4][i];
+            }
+        }
+    }
+};
+
+std::string Tavola_Disegnata(int numero)
+{
+    Memoria memoria;
+    std::ostream uscita(&memoria);
+    std::istream nessun_ingresso(nullptr);
+    Console console{nessun_ingresso, uscita, [] {}};
+    const Tavolo tavolo(numero);
+    Genera_Percorso(console, tavolo.g, tavolo.numero);
+    return memoria.contenuto();
+}
+
+void Disegna_Percorso(benchmark::State& stato)
+{
+    const Tavolo tavolo(static_cast<int>(stato.range(0)));
+    Memoria memoria;
+    std::ostream uscita(&memoria);
+    std::istream nessun_ingresso(nullptr);
+    Console console{nessun_ingresso, uscita, [] {}};
+    for (auto _ : stato) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+        memoria.riavvolgi();
+        Genera_Percorso(console, tavolo.g, tavolo.numero);
+        benchmark::ClobberMemory();
+    }
+    stato.SetBytesProcessed(static_cast<std::int64_t>(stato.iterations()) *
+                            static_cast<std::int64_t>(Tavola_Disegnata(tavolo.numero).size()));
+}
+
+// The same bytes as Disegna_Percorso, prepared beforehand, in one write.
+void Scrivi_Byte_Pronti(benchmark::State& stato)
+{
+    const std::string byte = Tavola_Disegnata(static_cast<int>(stato.range(0)));
+    Memoria memoria;
+    std::ostream uscita(&memoria);
+    for (auto _ : stato) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+        memoria.riavvolgi();
+        uscita.write(byte.data(), static_cast<std::streamsize>(byte.size()));
+        benchmark::ClobberMemory();
+    }
+    stato.SetBytesProcessed(static_cast<std::int64_t>(stato.iterations()) *
+                            static_cast<std::int64_t>(byte.size()));
+}
+
+// The same bytes again, one line at a time with a flush after each, as the
+// board itself ends its lines.
+void Scrivi_Righe_Pronte(benchmark::State& stato)
+{
+    const std::string byte = Tavola_Disegnata(static_cast<int>(stato.range(0)));
+    std::vector<std::string> righe;
+    for (std::size_t inizio = 0; inizio < byte.size();) {
+        const std::size_t fine = std::min(byte.find('\n', inizio), byte.size() - 1) + 1;
+        righe.push_back(byte.substr(inizio, fine - inizio));
+        inizio = fine;
+    }
+    Memoria memoria;
+    std::ostream uscita(&memoria);
+    for (auto _ : stato) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+        memoria.riavvolgi();
+        for (const std::string& riga : righe) {
+            uscita.write(riga.data(), static_cast<std::streamsize>(riga.size()));
+            uscita.flush();
+        }
+        benchmark::ClobberMemory();
+    }
+    stato.SetBytesProcessed(static_cast<std::int64_t>(stato.iterations()) *
+                            static_cast<std::int64_t>(byte.size()));
+}
+
+BENCHMARK(Disegna_Percorso)->DenseRange(4, 6);
+BENCHMARK(Scrivi_Byte_Pronti)->DenseRange(4, 6);
+BENCHMARK(Scrivi_Righe_Pronte)->DenseRange(4, 6);
+
+const char* const DOMANDA_MENU = "Inserire una risposta: ";
+
+// Throws the game's screens away, keeping only the end of the last write:
+// the end-of-game menu asks its question in one piece.
+class Schermo_Scartato : public std::streambuf {
+public:
+    bool chiede_al_menu() const
+    {
+        const std::size_t n = std::strlen(DOMANDA_MENU);
+        return fine_ >= n && std::memcmp(ultima_ + fine_ - n, DOMANDA_MENU, n) == 0;
+    }
+    std::int64_t scritti = 0;
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        fine_ = 0;
+        ++scritti;
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* testo, std::streamsize n) override
+    {
+        const std::size_t quanti = static_cast<std::size_t>(n);
+        fine_ = std::min(quanti, sizeof ultima_);
+        std::memcpy(ultima_, testo + quanti - fine_, fine_);
+        scritti += n;
+        return n;
+    }
+
+private:
+    char ultima_[32] = {};
+    std::size_t fine_ = 0;
+};
+
+// The set-up's answers, then ENTER for every wait and "2" (leave) once the
+// menu asks. A game that never reaches the menu meets the end of input.
+class Tastiera : public std::streambuf {
+public:
+    static constexpr std::int64_t MAX_TASTI = 1000000;
+    bool ha_risposto_al_menu = false;
+
+    Tastiera(const Schermo_Scartato& schermo, std::string impostazione)
+        : schermo_(schermo), impostazione_(std::move(impostazione))
+    {
+        setg(impostazione_.data(), impostazione_.data(),
+             impostazione_.data() + impostazione_.size());
+    }
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() < egptr()) {
+            return traits_type::to_int_type(*gptr());
+        }
+        if (++tasti_ > MAX_TASTI) {
+            return traits_type::eof();
+        }
+        if (schermo_.chiede_al_menu()) {
+            ha_risposto_al_menu = true;
+            setg(esci_, esci_, esci_ + 2);
+        } else {
+            setg(invio_, invio_, invio_ + 1);
+        }
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    const Schermo_Scartato& schermo_;
+    std::string impostazione_;
+    std::int64_t tasti_ = 0;
+    char invio_[1] = {'\n'};
+    char esci_[2] = {'2', '\n'};
+};
+
+// One whole game of six, from the count question to the menu's "2"; every
+// iteration plays the same game.
+void Partita_Sei_Giocatori(benchmark::State& stato)
+{
+    std::int64_t lanci = 0;
+    std::int64_t schermate = 0;
+    std::int64_t byte = 0;
+    for (auto _ : stato) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+        stato.PauseTiming();
+        Schermo_Scartato schermo;
+        Tastiera tastiera(schermo, "6 Anna bruno carla Zoe 3D Ann\n\n");
+        std::istream ingresso(&tastiera);
+        std::ostream uscita(&schermo);
+        std::mt19937 generatore(20240);
+        lanci = 0;
+        schermate = 0;
+        Console console{ingresso, uscita, [&schermate] { ++schermate; }};
+        Dadi dadi{[] {},
+                  [&generatore, &lanci] {
+                      ++lanci;
+                      return static_cast<int>(generatore() % 6) + 1;
+                  }};
+        stato.ResumeTiming();
+        benchmark::DoNotOptimize(Gioca(console, dadi));
+        byte = schermo.scritti;
+        if (!tastiera.ha_risposto_al_menu) {
+            stato.SkipWithError("the game never reached the end-of-game menu");
+            break;
+        }
+    }
+    stato.counters["dadi"] = static_cast<double>(lanci);
+    stato.counters["schermate"] = static_cast<double>(schermate);
+    stato.counters["byte"] = static_cast<double>(byte);
+}
+
+BENCHMARK(Partita_Sei_Giocatori)->Unit(benchmark::kMillisecond);
+
+// Prints the usual table and keeps every time, to give the ratios at the end.
+class Rapporto : public benchmark::ConsoleReporter {
+public:
+    Rapporto() : ConsoleReporter(OO_Tabular) {}
+
+    std::map<std::string, double> tempi;
+
+    void ReportRuns(const std::vector<Run>& esecuzioni) override
+    {
+        for (const Run& esecuzione : esecuzioni) {
+            tempi[esecuzione.benchmark_name()] = esecuzione.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(esecuzioni);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    Rapporto rapporto;
+    benchmark::RunSpecifiedBenchmarks(&rapporto);
+    for (int numero = 4; numero <= 6; ++numero) {
+        const std::string n = "/" + std::to_string(numero);
+        const auto disegno = rapporto.tempi.find("Disegna_Percorso" + n);
+        const auto byte = rapporto.tempi.find("Scrivi_Byte_Pronti" + n);
+        const auto righe = rapporto.tempi.find("Scrivi_Righe_Pronte" + n);
+        if (disegno == rapporto.tempi.end() || byte == rapporto.tempi.end()) {
+            continue;
+        }
+        std::printf("board of %d players: drawing / writing its bytes = %.1fx", numero,
+                    disegno->second / byte->second);
+        if (righe != rapporto.tempi.end()) {
+            std::printf(", drawing / writing its lines = %.1fx", disegno->second / righe->second);
+        }
+        std::printf("\n");
+    }
+    benchmark::Shutdown();
+    return 0;
+}
