@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct giocatore {
     std::string nome;
@@ -18,7 +19,7 @@ struct giocatore {
 constexpr int MAX_GIOCATORI = 6;
 
 struct Colore {
-    const char* nome;
+    std::string_view nome;
     const char* sequenza;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "turno/caselle.h"
@@ -142,44 +143,44 @@ const char* Colore_Casella(Effetto effetto)
     return "\033[1;31m";
 }
 
-void Scrivi_Riga(std::ostream& uscita, const Riga& riga)
+void Aggiungi_Riga(std::string& testo, const Riga& riga)
 {
     for (const Pezzo& pezzo : riga) {
         for (int volta = 0; volta < pezzo.volte; ++volta) {
-            uscita << pezzo.testo;
+            testo += pezzo.testo;
         }
     }
-    Fine_Riga(uscita);
+    testo += '\n';
 }
 
-void Scrivi_Numero(std::ostream& uscita, int casella)
+void Aggiungi_Numero(std::string& testo, int casella)
 {
+    const std::string numero = std::to_string(casella);
     const char* colore = Colore_Casella(Effetto_Di(casella));
     if (casella == caselle::PRIMA) {
-        uscita << "   |   " << colore << "VIA" << RESET;
+        testo.append("   |   ").append(colore).append("VIA").append(RESET);
     } else if (casella == caselle::ARRIVO) {
-        uscita << "   |  " << colore << "ARRIVO" << RESET << ' ';
+        testo.append("   |  ").append(colore).append("ARRIVO").append(RESET).append(" ");
     } else if (casella <= 10) {
         // Band 1's one-digit numbers (and 10) keep a blank after them.
         if (colore) {
-            uscita << "   |    " << colore << casella << RESET << ' ';
+            testo.append("   |    ").append(colore).append(numero).append(RESET).append(" ");
         } else {
-            uscita << "   |    " << casella << ' ';
+            testo.append("   |    ").append(numero).append(" ");
         }
     } else if (!colore) {
-        uscita << "   |    " << casella;
+        testo.append("   |    ").append(numero);
     } else if (casella <= 20) {
         // On band 2 the colour of a special square takes in its left bar.
-        uscita << "   " << colore << "|    " << casella << RESET;
+        testo.append("   ").append(colore).append("|    ").append(numero).append(RESET);
     } else {
-        uscita << "   |" << colore << "    " << casella << RESET;
+        testo.append("   |").append(colore).append("    ").append(numero).append(RESET);
     }
 }
 
-}  // namespace
-
-bool Disegna_Casella(std::ostream& uscita, const giocatore* giocatori, int numero_giocatori,
-                     int casella)
+// The cell segment of `casella`, appended to `testo`; true when it drew pawns.
+bool Aggiungi_Casella(std::string& testo, const giocatore* giocatori, int numero_giocatori,
+                      int casella)
 {
     int colori[MAX_GIOCATORI];
     int quante = 0;
@@ -189,64 +190,139 @@ bool Disegna_Casella(std::ostream& uscita, const giocatore* giocatori, int numer
         }
     }
     if (quante == 0) {
-        Scrivi_Numero(uscita, casella);
+        Aggiungi_Numero(testo, casella);
         return false;
     }
     std::sort(colori, colori + quante);
     if (quante == 1) {
-        uscita << "   |    " << Pedina(colori[0]) << ' ';
+        testo.append("   |    ").append(Pedina(colori[0])).append(" ");
     } else if (quante == 2) {
-        uscita << "   |  " << Pedina(colori[0]) << "  " << Pedina(colori[1]);
+        testo.append("   |  ").append(Pedina(colori[0])).append("  ").append(Pedina(colori[1]));
     } else {
         // A crowded square keeps its six interior columns: the dots side by side.
-        uscita << "   | ";
+        testo.append("   | ");
         for (int i = 0; i < quante; ++i) {
-            uscita << Pedina(colori[i]);
+            testo.append(Pedina(colori[i]));
         }
-        for (int colonna = quante; colonna < 5; ++colonna) {
-            uscita << ' ';
-        }
+        testo.append(static_cast<std::size_t>(std::max(0, 5 - quante)), ' ');
     }
     if (casella == 10) {
-        uscita << ' ';
+        testo += ' ';
     }
     return true;
+}
+
+// The nine bands as they look with no pawn on the track, built once from the
+// band table, and where in them each square's segment lies. A board with
+// pawns is this text with the segments of the occupied squares replaced.
+struct Percorso_Vuoto {
+    std::string testo;
+    std::size_t inizio[caselle::ARRIVO + 1] = {};
+    std::size_t fine[caselle::ARRIVO + 1] = {};
+    // What follows the pawns where the row closer depends on them (band 9's).
+    const char* chiusura[caselle::ARRIVO + 1] = {};
+};
+
+const Percorso_Vuoto& Vuoto()
+{
+    static const Percorso_Vuoto vuoto = [] {
+        Percorso_Vuoto v;
+        const Banda* precedente = nullptr;
+        for (const Banda& banda : Bande()) {
+            if (precedente) {
+                // The arrow leads from the last square of one band to the first of the next.
+                v.testo.append("\n").append(precedente->passo > 0 ? FRECCIA_DESTRA
+                                                                   : FRECCIA_SINISTRA);
+                v.testo += '\n';
+            }
+            Aggiungi_Riga(v.testo, banda.bordo_alto);
+            Aggiungi_Riga(v.testo, banda.etichette);
+            Aggiungi_Riga(v.testo, banda.vuota_sopra);
+            for (int k = 0; k < 10; ++k) {
+                const int casella = banda.prima + k * banda.passo;
+                v.inizio[casella] = v.testo.size();
+                Aggiungi_Numero(v.testo, casella);
+                v.fine[casella] = v.testo.size();
+            }
+            v.testo += banda.chiusura_senza_pedine;
+            const int ultima = banda.prima + 9 * banda.passo;
+            if (std::string_view(banda.chiusura) != banda.chiusura_senza_pedine) {
+                v.fine[ultima] = v.testo.size();
+                v.chiusura[ultima] = banda.chiusura;
+            }
+            v.testo += '\n';
+            Aggiungi_Riga(v.testo, banda.vuota_sotto);
+            Aggiungi_Riga(v.testo, banda.bordo_basso);
+            precedente = &banda;
+        }
+        return v;
+    }();
+    return vuoto;
+}
+
+}  // namespace
+
+bool Disegna_Casella(std::ostream& uscita, const giocatore* giocatori, int numero_giocatori,
+                     int casella)
+{
+    std::string segmento;
+    const bool pedine = Aggiungi_Casella(segmento, giocatori, numero_giocatori, casella);
+    uscita << segmento;
+    return pedine;
 }
 
 void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_giocatori)
 {
     Pulisci_Schermo(console);
-    std::ostream& uscita = console.uscita;
-    Fine_Riga(uscita);
-    Fine_Riga(uscita);
-    uscita << "   \033[1;37mGIOCATORI:\033[1;m ";
-    Fine_Riga(uscita);
-    Fine_Riga(uscita);
-    for (int i = 0; i < numero_giocatori; ++i) {
-        uscita << "   " << Codice_Colore(giocatori[i].colore) << "• " << giocatori[i].nome << RESET;
-        Fine_Riga(uscita);
-    }
-    Fine_Riga(uscita);
+    const Percorso_Vuoto& vuoto = Vuoto();
 
-    const Banda* precedente = nullptr;
-    for (const Banda& banda : Bande()) {
-        if (precedente) {
-            // The arrow leads from the last square of one band to the first of the next.
-            Fine_Riga(uscita);
-            uscita << (precedente->passo > 0 ? FRECCIA_DESTRA : FRECCIA_SINISTRA);
-            Fine_Riga(uscita);
+    // The occupied squares, in the order they stand in the text.
+    int occupate[MAX_GIOCATORI];
+    int quante = 0;
+    for (int i = 0; i < numero_giocatori && i < MAX_GIOCATORI; ++i) {
+        const int casella = giocatori[i].posizione;
+        if (casella < caselle::PRIMA || casella > caselle::ARRIVO ||
+            std::find(occupate, occupate + quante, casella) != occupate + quante) {
+            continue;
         }
-        Scrivi_Riga(uscita, banda.bordo_alto);
-        Scrivi_Riga(uscita, banda.etichette);
-        Scrivi_Riga(uscita, banda.vuota_sopra);
-        bool pedine = false;
-        for (int k = 0; k < 10; ++k) {
-            pedine = Disegna_Casella(uscita, giocatori, numero_giocatori, banda.prima + k * banda.passo);
+        int dove = quante++;
+        for (; dove > 0 && vuoto.inizio[occupate[dove - 1]] > vuoto.inizio[casella]; --dove) {
+            occupate[dove] = occupate[dove - 1];
         }
-        uscita << (pedine ? banda.chiusura : banda.chiusura_senza_pedine);
-        Fine_Riga(uscita);
-        Scrivi_Riga(uscita, banda.vuota_sotto);
-        Scrivi_Riga(uscita, banda.bordo_basso);
-        precedente = &banda;
+        occupate[dove] = casella;
     }
+
+    // Straight into the stream's buffer: a board is some 8 KB in a few dozen pieces.
+    std::streambuf& schermo = *console.uscita.rdbuf();
+    const auto scrivi = [&schermo](std::string_view testo) {
+        schermo.sputn(testo.data(), static_cast<std::streamsize>(testo.size()));
+    };
+    scrivi("\n\n   \033[1;37mGIOCATORI:\033[1;m \n\n");
+    for (int i = 0; i < numero_giocatori; ++i) {
+        scrivi("   ");
+        scrivi(Codice_Colore(giocatori[i].colore));
+        scrivi("• ");
+        scrivi(giocatori[i].nome);
+        scrivi(RESET);
+        scrivi("\n");
+    }
+    scrivi("\n");
+
+    // The empty board, with the segments of the occupied squares put in.
+    const std::string_view testo = vuoto.testo;
+    std::string segmento;
+    std::size_t da = 0;
+    for (int i = 0; i < quante; ++i) {
+        const int casella = occupate[i];
+        scrivi(testo.substr(da, vuoto.inizio[casella] - da));
+        segmento.clear();
+        Aggiungi_Casella(segmento, giocatori, numero_giocatori, casella);
+        if (vuoto.chiusura[casella]) {
+            segmento += vuoto.chiusura[casella];
+        }
+        scrivi(segmento);
+        da = vuoto.fine[casella];
+    }
+    scrivi(testo.substr(da));
+    console.uscita.flush();
 }

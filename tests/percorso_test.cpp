@@ -303,7 +303,7 @@ TEST_P(Larghezze, EveryLineOfTheBoardKeepsItsWidth)
     // The last `quante` records share the square (so bianco is among them).
     std::vector<Pedina> pedine;
     for (int i = 0; i < MAX_GIOCATORI; ++i) {
-        pedine.push_back({TABELLA_COLORI[i].nome, i >= MAX_GIOCATORI - quante ? casella : 0});
+        pedine.push_back({TABELLA_COLORI[i].nome.data(), i >= MAX_GIOCATORI - quante ? casella : 0});
     }
     const Schermo s = Disegna(Tavolo(pedine));
     ASSERT_EQ(s.righe.size(), 81u);
