@@ -20,9 +20,9 @@ struct Faccia {
 
 // Pip rows A, B and C of the faces 1 to 6.
 const Faccia FACCE[6] = {
-    {RIGA_VUOTA, PUNTO_CENTRALE, RIGA_VUOTA},    {PUNTO_SINISTRO, RIGA_VUOTA, PUNTO_DESTRO},
+    {RIGA_VUOTA, PUNTO_CENTRALE, RIGA_VUOTA},       {PUNTO_SINISTRO, RIGA_VUOTA, PUNTO_DESTRO},
     {PUNTO_SINISTRO, PUNTO_CENTRALE, PUNTO_DESTRO}, {DUE_PUNTI, RIGA_VUOTA, DUE_PUNTI},
-    {DUE_PUNTI, PUNTO_CENTRALE, DUE_PUNTI},      {DUE_PUNTI, DUE_PUNTI, DUE_PUNTI},
+    {DUE_PUNTI, PUNTO_CENTRALE, DUE_PUNTI},         {DUE_PUNTI, DUE_PUNTI, DUE_PUNTI},
 };
 
 }  // namespace
@@ -30,6 +30,6 @@ const Faccia FACCE[6] = {
 void Genera_Dado(std::ostream& uscita, int valore)
 {
     const Faccia& faccia = FACCE[(valore >= 1 && valore <= 5) ? valore - 1 : 5];
-    uscita << BORDO_ALTO << RIGA_VUOTA << faccia.riga_a << RIGA_VUOTA << faccia.riga_b
-           << RIGA_VUOTA << faccia.riga_c << BORDO_BASSO;
+    uscita << BORDO_ALTO << RIGA_VUOTA << faccia.riga_a << RIGA_VUOTA << faccia.riga_b << RIGA_VUOTA
+           << faccia.riga_c << BORDO_BASSO;
 }

@@ -19,9 +19,9 @@ using Riga = std::vector<Pezzo>;
 // One band of ten squares. Five of its six lines never change; the square
 // line between them is built from the pawns.
 struct Banda {
-    int prima;  // the square drawn leftmost
-    int passo;  // +1 when the band runs left to right, -1 when right to left
-    const char* chiusura;               // closes the square line after pawns on the last square
+    int prima;             // the square drawn leftmost
+    int passo;             // +1 when the band runs left to right, -1 when right to left
+    const char* chiusura;  // closes the square line after pawns on the last square
     const char* chiusura_senza_pedine;  // closes it after the last square's number or word
     Riga bordo_alto;
     Riga etichette;
@@ -32,6 +32,7 @@ struct Banda {
 
 const std::vector<Banda>& Bande()
 {
+    // clang-format off
     static const std::vector<Banda> bande = {
     // Band 1: squares 1 to 10
     {1, +1, "  |", "  |",
@@ -106,11 +107,13 @@ const std::vector<Banda>& Bande()
      {{"   |_________|", 1}, {"_________\033[1;32m|", 1}, {"_________|\033[1;m", 1}, {"_________|", 5}, {"_________\033[1;36m|", 1}, {"_________|\033[1;m", 1}},
     },
     };
+    // clang-format on
     return bande;
 }
 
 const char* const FRECCIA_DESTRA =
-    "                                                                                                  "
+    "                                                                                              "
+    "    "
     "\033[1;33m↓\033[1;m";
 const char* const FRECCIA_SINISTRA = "        \033[1;33m↓\033[1;m";
 
@@ -232,7 +235,7 @@ const Percorso_Vuoto& Vuoto()
             if (precedente) {
                 // The arrow leads from the last square of one band to the first of the next.
                 v.testo.append("\n").append(precedente->passo > 0 ? FRECCIA_DESTRA
-                                                                   : FRECCIA_SINISTRA);
+                                                                  : FRECCIA_SINISTRA);
                 v.testo += '\n';
             }
             Aggiungi_Riga(v.testo, banda.bordo_alto);

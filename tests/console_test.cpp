@@ -132,7 +132,10 @@ TEST(Console, TuttoEScrittoPrimaDiOgniLetturaEDiOgniPulizia)
 
     EXPECT_EQ(pulizie, std::vector<std::string>{"uno"});
     EXPECT_EQ(tasti.visto, std::vector<std::string>{"unodue"});
-    EXPECT_EQ(schermo.arrivato, "unodue" "tre" "\n");
+    EXPECT_EQ(schermo.arrivato,
+              "unodue"
+              "tre"
+              "\n");
 }
 
 TEST(Console, LaFineRigaPortaAlTerminaleLaRigaIntera)

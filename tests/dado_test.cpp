@@ -45,7 +45,10 @@ std::vector<std::string> Righe(const std::string& testo)
     return righe;
 }
 
-void PrintTo(const Faccia& f, std::ostream* os) { *os << "value " << f.valore; }
+void PrintTo(const Faccia& f, std::ostream* os)
+{
+    *os << "value " << f.valore;
+}
 
 class Dado : public ::testing::TestWithParam<Faccia> {};
 
@@ -74,22 +77,18 @@ TEST_P(Dado, BarsLineUpBelowATopEdgeOneColumnShorter)
 
 INSTANTIATE_TEST_SUITE_P(
     Facce, Dado,
-    ::testing::Values(Faccia{1, VUOTA, CENTRALE, VUOTA},
-                      Faccia{2, SINISTRO, VUOTA, DESTRO},
-                      Faccia{3, SINISTRO, CENTRALE, DESTRO},
-                      Faccia{4, DUE, VUOTA, DUE},
-                      Faccia{5, DUE, CENTRALE, DUE},
-                      Faccia{6, DUE, DUE, DUE},
+    ::testing::Values(Faccia{1, VUOTA, CENTRALE, VUOTA}, Faccia{2, SINISTRO, VUOTA, DESTRO},
+                      Faccia{3, SINISTRO, CENTRALE, DESTRO}, Faccia{4, DUE, VUOTA, DUE},
+                      Faccia{5, DUE, CENTRALE, DUE}, Faccia{6, DUE, DUE, DUE},
                       // Anything outside 1 to 5 shows the six.
-                      Faccia{0, DUE, DUE, DUE},
-                      Faccia{7, DUE, DUE, DUE},
-                      Faccia{-1, DUE, DUE, DUE},
-                      Faccia{INT_MIN, DUE, DUE, DUE},
-                      Faccia{INT_MAX, DUE, DUE, DUE}),
+                      Faccia{0, DUE, DUE, DUE}, Faccia{7, DUE, DUE, DUE}, Faccia{-1, DUE, DUE, DUE},
+                      Faccia{INT_MIN, DUE, DUE, DUE}, Faccia{INT_MAX, DUE, DUE, DUE}),
     [](const ::testing::TestParamInfo<Faccia>& info) {
         const int v = info.param.valore;
-        if (v == INT_MIN) return std::string("min_int");
-        if (v == INT_MAX) return std::string("max_int");
+        if (v == INT_MIN)
+            return std::string("min_int");
+        if (v == INT_MAX)
+            return std::string("max_int");
         return v < 0 ? "meno_" + std::to_string(-v) : std::to_string(v);
     });
 

@@ -42,12 +42,11 @@ std::string Gioca_Con(const std::string& tasti)
 
 TEST(Impostazione, UnaRigaRispondeAlNumeroEATuttiINomi)
 {
-    const std::string atteso = TITOLO + "\n" + Prompt_Nome(1, "\033[1;32m") + "\033[1;m" +
-                               Prompt_Nome(2, "\033[1;31m") + "\033[1;m" +
-                               Prompt_Nome(3, "\033[1;33m") + "\033[1;m" + NOTA + "<CLEAR>" +
-                               // Anna typed second is rosso and plays first.
-                               "\n\n\033[1;31mAnna:\033[1;m Premi INVIO per lanciare i dadi..." +
-                               "\n";
+    const std::string atteso =
+        TITOLO + "\n" + Prompt_Nome(1, "\033[1;32m") + "\033[1;m" + Prompt_Nome(2, "\033[1;31m") +
+        "\033[1;m" + Prompt_Nome(3, "\033[1;33m") + "\033[1;m" + NOTA + "<CLEAR>" +
+        // Anna typed second is rosso and plays first.
+        "\n\n\033[1;31mAnna:\033[1;m Premi INVIO per lanciare i dadi..." + "\n";
     EXPECT_EQ(Gioca_Con("3 bruno Anna carla\n\n"), atteso);
 }
 
@@ -166,15 +165,16 @@ TEST_F(Menu, UnaRispostaNonValidaRiportaIlMenuConIlSuoTesto)
     for (const char* risposta : {"01", "1.", "uno", "3", "Due"}) {
         finto::Terminale t(std::string(risposta) + "\n\n2\n");
         EXPECT_EQ(Scegli(t, GAME_OVER), Scelta::esci) << risposta;
-        EXPECT_EQ(t.scritto(), "<CLEAR>" + GAME_OVER + MENU + RIFIUTO + "<CLEAR>" + GAME_OVER + MENU)
+        EXPECT_EQ(t.scritto(),
+                  "<CLEAR>" + GAME_OVER + MENU + RIFIUTO + "<CLEAR>" + GAME_OVER + MENU)
             << risposta;
     }
 }
 
 // Anna (rosso) reaches 90 in her sixth turn: 9 (9, 18, 27), 4 (31, 35, 39),
 // 9 (48, 57, 66), 4 (70, 74), 5 (79, 84), 6. Bruno walks behind on free squares.
-const std::vector<int> DADI_VITTORIA_ANNA = {4, 5, 1, 2, 1, 3, 2, 2, 4, 5, 2, 2,
-                                             1, 3, 1, 2, 2, 3, 1, 2, 3, 3};
+const std::vector<int> DADI_VITTORIA_ANNA = {4, 5, 1, 2, 1, 3, 2, 2, 4, 5, 2,
+                                             2, 1, 3, 1, 2, 2, 3, 1, 2, 3, 3};
 const std::string NOMI = "2\nBruno\nAnna\n\n";
 const std::string INVIO_A_VOLONTA(200, '\n');  // the menu's word read skips the rest
 
@@ -185,9 +185,10 @@ TEST(Gioca, UnaPartitaFinoAlMenuEPoiUscita)
     dadi.valori.assign(DADI_VITTORIA_ANNA.begin(), DADI_VITTORIA_ANNA.end());
     EXPECT_EQ(Gioca(t.console, dadi.dadi), 0);
     const std::string uscita = t.scritto();
-    const std::string fine = "\n\n\033[1;37m   IL VINCITORE È: \033[1;31mAnna\033[1;m"
-                             "\n\n\n   Premere INVIO per continuare...<CLEAR>" +
-                             VITTORIA + MENU;
+    const std::string fine =
+        "\n\n\033[1;37m   IL VINCITORE È: \033[1;31mAnna\033[1;m"
+        "\n\n\n   Premere INVIO per continuare...<CLEAR>" +
+        VITTORIA + MENU;
     ASSERT_GE(uscita.size(), fine.size());
     EXPECT_EQ(uscita.substr(uscita.size() - fine.size()), fine);
     EXPECT_TRUE(dadi.valori.empty());

@@ -37,15 +37,23 @@ std::string Volte(const std::string& pezzo, int n)
     return testo;
 }
 
-std::string Singola(const std::string& pedina) { return "   |    " + pedina + " "; }
+std::string Singola(const std::string& pedina)
+{
+    return "   |    " + pedina + " ";
+}
 std::string Coppia(const std::string& sinistra, const std::string& destra)
 {
     return "   |  " + sinistra + "  " + destra;
 }
 
 // Band 9's bottom border: the last line of every board.
-const std::string BORDO_BASSO_9 = "   |_________|" "_________\033[1;32m|" "_________|\033[1;m" +
-                                  Volte("_________|", 5) + "_________\033[1;36m|" "_________|\033[1;m";
+const std::string BORDO_BASSO_9 =
+    "   |_________|"
+    "_________\033[1;32m|"
+    "_________|\033[1;m" +
+    Volte("_________|", 5) +
+    "_________\033[1;36m|"
+    "_________|\033[1;m";
 
 // Squares of band b (1 to 9) from left to right: odd bands run forward, even
 // bands backward, so each band starts under the last square of the one above.
@@ -131,7 +139,10 @@ Schermo Disegna(const giocatore* giocatori, int numero_giocatori)
     return schermo;
 }
 
-Schermo Disegna(const Tavolo& tavolo) { return Disegna(tavolo.g, tavolo.n); }
+Schermo Disegna(const Tavolo& tavolo)
+{
+    return Disegna(tavolo.g, tavolo.n);
+}
 
 // The words on a square line once colours and bars are gone.
 std::vector<std::string> Parole(const std::string& riga)
@@ -166,12 +177,18 @@ std::vector<std::string> Parole_Tavolo_Vuoto(int banda)
 
 std::string Prefisso_Legenda(const std::string& colore)
 {
-    if (colore == "verde") return "   \033[1;32m• ";
-    if (colore == "rosso") return "   \033[1;31m• ";
-    if (colore == "giallo") return "   \033[1;33m• ";
-    if (colore == "azzurro") return "   \033[1;36m• ";
-    if (colore == "viola") return "   \033[1;35m• ";
-    if (colore == "bianco") return "   \033[1;37m• ";
+    if (colore == "verde")
+        return "   \033[1;32m• ";
+    if (colore == "rosso")
+        return "   \033[1;31m• ";
+    if (colore == "giallo")
+        return "   \033[1;33m• ";
+    if (colore == "azzurro")
+        return "   \033[1;36m• ";
+    if (colore == "viola")
+        return "   \033[1;35m• ";
+    if (colore == "bianco")
+        return "   \033[1;37m• ";
     return "<no such colour>";
 }
 
@@ -253,8 +270,8 @@ TEST(Percorso, PawnsOffTheTrackAreListedButDrawnNowhere)
 
 TEST(Percorso, EmptyTrackShowsViaTheNumbersAndArrivo)
 {
-    const Schermo s = Disegna(Tavolo({{"verde", 0}, {"rosso", 0}, {"giallo", 0},
-                                      {"azzurro", 0}, {"viola", 0}, {"bianco", 0}}));
+    const Schermo s = Disegna(Tavolo(
+        {{"verde", 0}, {"rosso", 0}, {"giallo", 0}, {"azzurro", 0}, {"viola", 0}, {"bianco", 0}}));
     for (int banda = 1; banda <= 9; ++banda) {
         EXPECT_EQ(Parole(s.Caselle(banda)), Parole_Tavolo_Vuoto(banda)) << "band " << banda;
     }
@@ -303,7 +320,8 @@ TEST_P(Larghezze, EveryLineOfTheBoardKeepsItsWidth)
     // The last `quante` records share the square (so bianco is among them).
     std::vector<Pedina> pedine;
     for (int i = 0; i < MAX_GIOCATORI; ++i) {
-        pedine.push_back({TABELLA_COLORI[i].nome.data(), i >= MAX_GIOCATORI - quante ? casella : 0});
+        pedine.push_back(
+            {TABELLA_COLORI[i].nome.data(), i >= MAX_GIOCATORI - quante ? casella : 0});
     }
     const Schermo s = Disegna(Tavolo(pedine));
     ASSERT_EQ(s.righe.size(), 81u);
@@ -321,15 +339,15 @@ TEST_P(Larghezze, EveryLineOfTheBoardKeepsItsWidth)
 }
 
 // One square per band, the band ends, the coloured squares, 10 and 90.
-INSTANTIATE_TEST_SUITE_P(
-    Caselle, Larghezze,
-    ::testing::Combine(::testing::Values(1, 5, 10, 11, 18, 19, 20, 22, 30, 31, 38, 42, 52, 58,
-                                         61, 70, 77, 81, 83, 89, 90),
-                       ::testing::Range(0, 6)),
-    [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
-        return "casella_" + std::to_string(std::get<0>(info.param)) + "_pedine_" +
-               std::to_string(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Caselle, Larghezze,
+                         ::testing::Combine(::testing::Values(1, 5, 10, 11, 18, 19, 20, 22, 30, 31,
+                                                              38, 42, 52, 58, 61, 70, 77, 81, 83,
+                                                              89, 90),
+                                            ::testing::Range(0, 6)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return "casella_" + std::to_string(std::get<0>(info.param)) +
+                                    "_pedine_" + std::to_string(std::get<1>(info.param));
+                         });
 
 // ---------------------------------------------------------------------------
 // The fixed lines of the bands.
@@ -406,7 +424,10 @@ struct Riga_Caselle {
     std::string attesa;
 };
 
-void PrintTo(const Riga_Caselle& caso, std::ostream* os) { *os << caso.nome; }
+void PrintTo(const Riga_Caselle& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
 
 class RigheCaselle : public ::testing::TestWithParam<Riga_Caselle> {};
 
@@ -418,10 +439,21 @@ TEST_P(RigheCaselle, SquareLineIsTenSegmentsAndTheCloser)
     EXPECT_EQ(finto::Colonne(s.Caselle(caso.banda)), 104);
 }
 
-const std::string NUMERI_84_89 = "   |    84" "   |    85" "   |    86" "   |    87" "   |    88"
-                                 "   |    89";
-const std::string NUMERI_17_11 = "   |    17" "   |    16" "   |    15" "   |    14" "   |    13"
-                                 "   |    12" "   |    11";
+const std::string NUMERI_84_89 =
+    "   |    84"
+    "   |    85"
+    "   |    86"
+    "   |    87"
+    "   |    88"
+    "   |    89";
+const std::string NUMERI_17_11 =
+    "   |    17"
+    "   |    16"
+    "   |    15"
+    "   |    14"
+    "   |    13"
+    "   |    12"
+    "   |    11";
 
 INSTANTIATE_TEST_SUITE_P(
     Bande, RigheCaselle,
@@ -453,17 +485,17 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      "   |    20" + std::string("   \033[1;31m|    19\033[1;m") +
                          "   \033[1;32m|    18\033[1;m" + NUMERI_17_11 + "   |"},
-        Riga_Caselle{"band2_pawns_on_19_18_20",
-                     {{"verde", 18}, {"rosso", 19}, {"bianco", 20}},
-                     2,
-                     Singola(P_BIANCO) + Singola(P_ROSSO) + Singola(P_VERDE) + NUMERI_17_11 +
-                         "   |"},
+        Riga_Caselle{
+            "band2_pawns_on_19_18_20",
+            {{"verde", 18}, {"rosso", 19}, {"bianco", 20}},
+            2,
+            Singola(P_BIANCO) + Singola(P_ROSSO) + Singola(P_VERDE) + NUMERI_17_11 + "   |"},
         Riga_Caselle{"band3_green_and_red_numbers",
                      {{"verde", 0}, {"rosso", 0}},
                      3,
                      "   |    21" + std::string("   |\033[1;32m    22\033[1;m") + "   |    23" +
-                         "   |    24" + "   |    25" + "   |    26" + "   |    27" +
-                         "   |    28" + "   |    29" + "   |\033[1;31m    30\033[1;m" + "   |"},
+                         "   |    24" + "   |    25" + "   |    26" + "   |    27" + "   |    28" +
+                         "   |    29" + "   |\033[1;31m    30\033[1;m" + "   |"},
         Riga_Caselle{"band9_arrivo",
                      {{"verde", 0}, {"rosso", 0}},
                      9,
@@ -479,7 +511,9 @@ INSTANTIATE_TEST_SUITE_P(
                      9,
                      "   |    81" + std::string("   |    82") + Singola(P_VERDE) + NUMERI_84_89 +
                          Coppia(P_ROSSO, P_AZZURRO) + "   |"}),
-    [](const ::testing::TestParamInfo<Riga_Caselle>& info) { return std::string(info.param.nome); });
+    [](const ::testing::TestParamInfo<Riga_Caselle>& info) {
+        return std::string(info.param.nome);
+    });
 
 // ---------------------------------------------------------------------------
 // One cell segment at a time.
@@ -493,7 +527,10 @@ struct Segmento {
     bool pedine_disegnate;
 };
 
-void PrintTo(const Segmento& caso, std::ostream* os) { *os << caso.nome; }
+void PrintTo(const Segmento& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
 
 class SegmentiCasella : public ::testing::TestWithParam<Segmento> {};
 
@@ -506,7 +543,9 @@ TEST_P(SegmentiCasella, WritesTheSegmentAndTellsWhetherItDrewPawns)
     EXPECT_EQ(uscita.str(), caso.atteso);
     // Four columns up to the wall's right, then six of the square (seven on 10;
     // "ARRIVO" alone fills all nine).
-    const int colonne = caso.casella == 10 ? 11 : (caso.casella == 90 && !caso.pedine_disegnate) ? 13 : 10;
+    const int colonne = caso.casella == 10                               ? 11
+                        : (caso.casella == 90 && !caso.pedine_disegnate) ? 13
+                                                                         : 10;
     EXPECT_EQ(finto::Colonne(uscita.str()), colonne);
 }
 
@@ -518,43 +557,103 @@ INSTANTIATE_TEST_SUITE_P(
         // Single pawns: the dot in the middle of the square.
         Segmento{"single_verde", {{"verde", 33}, {"rosso", 34}}, -1, 33, Singola(P_VERDE), true},
         Segmento{"single_rosso_on_1", {{"verde", 0}, {"rosso", 1}}, -1, 1, Singola(P_ROSSO), true},
-        Segmento{"single_giallo_on_bonus", {{"verde", 0}, {"rosso", 0}, {"giallo", 18}}, -1, 18,
-                 Singola(P_GIALLO), true},
-        Segmento{"single_bianco", {{"verde", 46}, {"rosso", 0}, {"giallo", 0}, {"azzurro", 0},
-                                   {"viola", 0}, {"bianco", 47}},
-                 -1, 47, Singola(P_BIANCO), true},
-        Segmento{"single_viola_on_10", {{"verde", 9}, {"viola", 10}}, -1, 10,
-                 Singola(P_VIOLA) + " ", true},
-        Segmento{"single_on_90", {{"azzurro", 90}, {"verde", 89}}, -1, 90, Singola(P_AZZURRO),
+        Segmento{"single_giallo_on_bonus",
+                 {{"verde", 0}, {"rosso", 0}, {"giallo", 18}},
+                 -1,
+                 18,
+                 Singola(P_GIALLO),
                  true},
+        Segmento{"single_bianco",
+                 {{"verde", 46},
+                  {"rosso", 0},
+                  {"giallo", 0},
+                  {"azzurro", 0},
+                  {"viola", 0},
+                  {"bianco", 47}},
+                 -1,
+                 47,
+                 Singola(P_BIANCO),
+                 true},
+        Segmento{"single_viola_on_10",
+                 {{"verde", 9}, {"viola", 10}},
+                 -1,
+                 10,
+                 Singola(P_VIOLA) + " ",
+                 true},
+        Segmento{
+            "single_on_90", {{"azzurro", 90}, {"verde", 89}}, -1, 90, Singola(P_AZZURRO), true},
         // Pairs: the colour earlier in the table stands on the left, whatever
         // the array order.
-        Segmento{"pair_verde_rosso", {{"verde", 20}, {"rosso", 20}}, -1, 20,
-                 Coppia(P_VERDE, P_ROSSO), true},
-        Segmento{"pair_rosso_verde", {{"rosso", 20}, {"verde", 20}}, -1, 20,
-                 Coppia(P_VERDE, P_ROSSO), true},
-        Segmento{"pair_bianco_giallo", {{"bianco", 63}, {"verde", 62}, {"giallo", 63}}, -1, 63,
-                 Coppia(P_GIALLO, P_BIANCO), true},
-        Segmento{"pair_viola_azzurro", {{"viola", 52}, {"azzurro", 52}}, -1, 52,
-                 Coppia(P_AZZURRO, P_VIOLA), true},
-        Segmento{"pair_on_10", {{"azzurro", 10}, {"rosso", 10}}, -1, 10,
-                 Coppia(P_ROSSO, P_AZZURRO) + " ", true},
-        Segmento{"pair_on_90", {{"bianco", 90}, {"viola", 90}}, -1, 90, Coppia(P_VIOLA, P_BIANCO),
+        Segmento{"pair_verde_rosso",
+                 {{"verde", 20}, {"rosso", 20}},
+                 -1,
+                 20,
+                 Coppia(P_VERDE, P_ROSSO),
                  true},
+        Segmento{"pair_rosso_verde",
+                 {{"rosso", 20}, {"verde", 20}},
+                 -1,
+                 20,
+                 Coppia(P_VERDE, P_ROSSO),
+                 true},
+        Segmento{"pair_bianco_giallo",
+                 {{"bianco", 63}, {"verde", 62}, {"giallo", 63}},
+                 -1,
+                 63,
+                 Coppia(P_GIALLO, P_BIANCO),
+                 true},
+        Segmento{"pair_viola_azzurro",
+                 {{"viola", 52}, {"azzurro", 52}},
+                 -1,
+                 52,
+                 Coppia(P_AZZURRO, P_VIOLA),
+                 true},
+        Segmento{"pair_on_10",
+                 {{"azzurro", 10}, {"rosso", 10}},
+                 -1,
+                 10,
+                 Coppia(P_ROSSO, P_AZZURRO) + " ",
+                 true},
+        Segmento{
+            "pair_on_90", {{"bianco", 90}, {"viola", 90}}, -1, 90, Coppia(P_VIOLA, P_BIANCO), true},
         // Three or more: the dots side by side after one blank, in table order,
         // padded to six columns.
-        Segmento{"three_on_38", {{"viola", 38}, {"verde", 38}, {"azzurro", 38}}, -1, 38,
-                 "   | " + P_VERDE + P_AZZURRO + P_VIOLA + "  ", true},
-        Segmento{"four_on_2", {{"bianco", 2}, {"giallo", 2}, {"rosso", 2}, {"verde", 2}}, -1, 2,
-                 "   | " + P_VERDE + P_ROSSO + P_GIALLO + P_BIANCO + " ", true},
-        Segmento{"five_on_10", {{"viola", 10}, {"azzurro", 10}, {"giallo", 10}, {"rosso", 10},
-                                {"verde", 10}, {"bianco", 11}},
-                 -1, 10, "   | " + P_VERDE + P_ROSSO + P_GIALLO + P_AZZURRO + P_VIOLA + " ", true},
+        Segmento{"three_on_38",
+                 {{"viola", 38}, {"verde", 38}, {"azzurro", 38}},
+                 -1,
+                 38,
+                 "   | " + P_VERDE + P_AZZURRO + P_VIOLA + "  ",
+                 true},
+        Segmento{"four_on_2",
+                 {{"bianco", 2}, {"giallo", 2}, {"rosso", 2}, {"verde", 2}},
+                 -1,
+                 2,
+                 "   | " + P_VERDE + P_ROSSO + P_GIALLO + P_BIANCO + " ",
+                 true},
+        Segmento{"five_on_10",
+                 {{"viola", 10},
+                  {"azzurro", 10},
+                  {"giallo", 10},
+                  {"rosso", 10},
+                  {"verde", 10},
+                  {"bianco", 11}},
+                 -1,
+                 10,
+                 "   | " + P_VERDE + P_ROSSO + P_GIALLO + P_AZZURRO + P_VIOLA + " ",
+                 true},
         // Records beyond the player count are not on the board.
-        Segmento{"beyond_the_count", {{"verde", 0}, {"rosso", 0}, {"giallo", 33}}, 2, 33,
-                 "   |    33", false},
-        Segmento{"one_counted_of_two", {{"verde", 70}, {"rosso", 0}, {"giallo", 70}}, 2, 70,
-                 Singola(P_VERDE), true},
+        Segmento{"beyond_the_count",
+                 {{"verde", 0}, {"rosso", 0}, {"giallo", 33}},
+                 2,
+                 33,
+                 "   |    33",
+                 false},
+        Segmento{"one_counted_of_two",
+                 {{"verde", 70}, {"rosso", 0}, {"giallo", 70}},
+                 2,
+                 70,
+                 Singola(P_VERDE),
+                 true},
         // Numbers and words; pawns elsewhere, on 0 or beyond 90 change nothing.
         Segmento{"number_1", LONTANI, -1, 1, "   |   \033[1;36mVIA\033[1;m", false},
         Segmento{"number_3", LONTANI, -1, 3, "   |    3 ", false},

@@ -125,9 +125,9 @@ TEST(CatenaBonus, NoveDallaPartenzaAvanzaDueVolteFinoA27)
 {
     Tavolo tavolo({{"Anna", 0}, {"Bruno", 0}}, {4, 5});
     const std::string uscita = tavolo.Turno_Di(0);
-    EXPECT_EQ(uscita, tavolo.Lancio(0, 4, 5) +                                     //
+    EXPECT_EQ(uscita, tavolo.Lancio(0, 4, 5) +                                            //
                           tavolo.Tabellone({{0, 9}}) + BONUS_1 + "9 CASELLE!" + SPOSTA +  //
-                          tavolo.Tabellone({{0, 18}}) +                            //
+                          tavolo.Tabellone({{0, 18}}) +                                   //
                           tavolo.Tabellone({{0, 18}}) + BONUS_2 + "9 CASELLE!" + SPOSTA +
                           tavolo.Tabellone({{0, 27}}) +  //
                           tavolo.Tabellone({{0, 27}}) + FINE_TURNO + CLEAR);
@@ -138,13 +138,13 @@ TEST(CatenaBonus, NoveDallaPrigioneAvanzaTreVolteFinoA88)
 {
     Tavolo tavolo({{"Anna", 52}, {"Bruno", 0}}, {3, 6});
     const std::string uscita = tavolo.Turno_Di(0);
-    EXPECT_EQ(uscita, tavolo.Lancio(0, 3, 6) +                                      //
+    EXPECT_EQ(uscita, tavolo.Lancio(0, 3, 6) +                                             //
                           tavolo.Tabellone({{0, 61}}) + BONUS_1 + "9 CASELLE!" + SPOSTA +  //
-                          tavolo.Tabellone({{0, 70}}) +                             //
+                          tavolo.Tabellone({{0, 70}}) +                                    //
                           tavolo.Tabellone({{0, 70}}) + BONUS_2 + "9 CASELLE!" + SPOSTA +  //
-                          tavolo.Tabellone({{0, 79}}) +                             //
+                          tavolo.Tabellone({{0, 79}}) +                                    //
                           tavolo.Tabellone({{0, 79}}) + BONUS_3 + "9 CASELLE!" + SPOSTA +  //
-                          tavolo.Tabellone({{0, 88}}) +                             //
+                          tavolo.Tabellone({{0, 88}}) +                                    //
                           tavolo.Tabellone({{0, 88}}) + FINE_TURNO + CLEAR);
     EXPECT_EQ(tavolo.g.g[0].posizione, 88);
 }
@@ -165,12 +165,11 @@ TEST(Rimandi, LabirintoEScheletroRimandanoConIlLoroMessaggio)
         Tavolo tavolo({{"Anna", caso.partenza}, {"Bruno", 0}}, {caso.primo, caso.secondo});
         const std::string somma = std::to_string(caso.primo + caso.secondo);
         const std::string fatto_166 = tavolo.Turno_Di(0);
-        EXPECT_EQ(fatto_166,
-                  tavolo.Lancio(0, caso.primo, caso.secondo) +
-                      tavolo.Tabellone({{0, caso.bonus}}) + BONUS_1 + somma + " CASELLE!" +
-                      SPOSTA + tavolo.Tabellone({{0, caso.speciale}}) +
-                      tavolo.Tabellone({{0, caso.arrivo}}) + caso.messaggio + SPOSTA +
-                      tavolo.Tabellone({{0, caso.arrivo}}) + FINE_TURNO + CLEAR)
+        EXPECT_EQ(fatto_166, tavolo.Lancio(0, caso.primo, caso.secondo) +
+                                 tavolo.Tabellone({{0, caso.bonus}}) + BONUS_1 + somma +
+                                 " CASELLE!" + SPOSTA + tavolo.Tabellone({{0, caso.speciale}}) +
+                                 tavolo.Tabellone({{0, caso.arrivo}}) + caso.messaggio + SPOSTA +
+                                 tavolo.Tabellone({{0, caso.arrivo}}) + FINE_TURNO + CLEAR)
             << caso.speciale;
         EXPECT_EQ(tavolo.g.g[0].posizione, caso.arrivo);
         EXPECT_FALSE(tavolo.g.g[0].fermo);
@@ -186,7 +185,11 @@ TEST(Soste, PonteECasaFermanoPerUnoETreTurniDelGiocatore)
     };
     const Caso casi[] = {
         {0, 2, 4, 6, "\n\n   SEI FINITO/A SULLA CASELLA PONTE, RIMANI FERMO/A PER 1 TURNO! ", {1}},
-        {14, 2, 3, 19, "\n\n   SEI FINITO/A SULLA CASELLA CASA, RIMANI FERMO/A PER 3 TURNI! ",
+        {14,
+         2,
+         3,
+         19,
+         "\n\n   SEI FINITO/A SULLA CASELLA CASA, RIMANI FERMO/A PER 3 TURNI! ",
          {3, 2, 1}},
     };
     for (const Caso& caso : casi) {
@@ -197,9 +200,8 @@ TEST(Soste, PonteECasaFermanoPerUnoETreTurniDelGiocatore)
         }
         tavolo.dadi.valori.insert(tavolo.dadi.valori.end(), {1, 1});
         const std::string fatto_194 = tavolo.Turno_Di(0);
-        EXPECT_EQ(fatto_194, tavolo.Lancio(0, caso.primo, caso.secondo) +
-                                          tavolo.Tabellone() + caso.messaggio +
-                                          tavolo.Tabellone() + FINE_TURNO + CLEAR);
+        EXPECT_EQ(fatto_194, tavolo.Lancio(0, caso.primo, caso.secondo) + tavolo.Tabellone() +
+                                 caso.messaggio + tavolo.Tabellone() + FINE_TURNO + CLEAR);
         EXPECT_TRUE(tavolo.g.g[0].fermo);
         EXPECT_EQ(tavolo.g.g[0].casella_sosta, caso.casella);
 
@@ -330,9 +332,9 @@ TEST(Occupazione, UnTiroVersoUnaCasellaPienaSiRipete)
     Tavolo tavolo({{"Anna", 0}, {"Bruno", 7}, {"Carla", 7}}, {3, 4, 2, 5, 1, 2});
     const std::string fatto_321 = tavolo.Turno_Di(0);
     EXPECT_EQ(fatto_321, tavolo.Lancio(0, 3, 4) + Attenzione(7) + RILANCIA +
-                                      tavolo.Lancio(0, 2, 5) + Attenzione(7) + RILANCIA +
-                                      tavolo.Lancio(0, 1, 2) + tavolo.Tabellone({{0, 3}}) +
-                                      FINE_TURNO + CLEAR);
+                             tavolo.Lancio(0, 2, 5) + Attenzione(7) + RILANCIA +
+                             tavolo.Lancio(0, 1, 2) + tavolo.Tabellone({{0, 3}}) + FINE_TURNO +
+                             CLEAR);
     EXPECT_EQ(tavolo.g.g[0].posizione, 3);
     EXPECT_EQ(tavolo.partita.numero_turno, 2);
 }
@@ -364,8 +366,8 @@ TEST(Occupazione, NessunaSostaSuUnaCasellaSpecialePiena)
     struct Caso {
         int casella, partenza, primo, secondo;  // then a roll of 1 + 1
     };
-    for (const Caso caso : {Caso{6, 2, 1, 3}, Caso{19, 15, 1, 3}, Caso{30, 27, 1, 2},
-                            Caso{52, 49, 1, 2}}) {
+    for (const Caso caso :
+         {Caso{6, 2, 1, 3}, Caso{19, 15, 1, 3}, Caso{30, 27, 1, 2}, Caso{52, 49, 1, 2}}) {
         Tavolo tavolo({{"Anna", caso.partenza}, {"Bruno", caso.casella}, {"Carla", caso.casella}},
                       {caso.primo, caso.secondo, 1, 1});
         const std::string uscita = tavolo.Turno_Di(0);
@@ -420,8 +422,7 @@ TEST(Traguardo, NovantaEsattoVinceSenzaAltroTurno)
 {
     Tavolo tavolo({{"Anna", 0}, {"Bruno", 80}, {"Carla", 0}}, {6, 6, 4, 6},
                   std::string(10, '\n') + "2\n");
-    const Scelta scelta =
-        Lancia_Dadi(tavolo.t.console, tavolo.dadi.dadi, tavolo.g.g, tavolo.g.n);
+    const Scelta scelta = Lancia_Dadi(tavolo.t.console, tavolo.dadi.dadi, tavolo.g.g, tavolo.g.n);
     EXPECT_EQ(scelta, Scelta::esci);
     // Anna rolls 12 to 12; Bruno rolls 10 to 90 and wins; Carla never plays.
     Tavolo dopo({{"Anna", 12}, {"Bruno", 90}, {"Carla", 0}}, {});
@@ -457,9 +458,9 @@ TEST(Traguardo, OltreNovantaSiRimbalzaIndietro)
         const int oltre = caso.partenza + caso.primo + caso.secondo;
         const std::string fatto_449 = tavolo.Turno_Di(0);
         EXPECT_EQ(fatto_449, tavolo.Lancio(0, caso.primo, caso.secondo) +
-                                          tavolo.Tabellone({{0, oltre}}) +
-                                          tavolo.Tabellone({{0, caso.arrivo}}) +
-                                          Rimbalzo(oltre - 90) + FINE_TURNO + CLEAR);
+                                 tavolo.Tabellone({{0, oltre}}) +
+                                 tavolo.Tabellone({{0, caso.arrivo}}) + Rimbalzo(oltre - 90) +
+                                 FINE_TURNO + CLEAR);
         EXPECT_EQ(tavolo.g.g[0].posizione, caso.arrivo) << "no bonus after a bounce";
         EXPECT_EQ(tavolo.partita.numero_turno, 2);
     }
@@ -495,7 +496,8 @@ TEST(Traguardo, RimbalzoSuCasellePieneScendeFinoAUnaLibera)
 TEST(LanciaDadi, LaPrimaSchermataHaSoloIlPrimoGiocatoreEIlSemeUnaVolta)
 {
     Tavolo tavolo({{"Anna", 0}, {"Bruno", 0}}, {1, 2, 1, 2});
-    const std::string attesa_fine = "\n\n\033[1;31mBruno:\033[1;m Premi INVIO per lanciare i dadi...";
+    const std::string attesa_fine =
+        "\n\n\033[1;31mBruno:\033[1;m Premi INVIO per lanciare i dadi...";
     // ENTERs for Anna's whole turn; the input ends at Bruno's first wait.
     finto::Terminale gioco(std::string(3, '\n'));
     EXPECT_THROW(Lancia_Dadi(gioco.console, tavolo.dadi.dadi, tavolo.g.g, tavolo.g.n), Fine_Input);

@@ -130,7 +130,8 @@ void Messaggio_Arrivo(Partita& partita, int corrente, const Stato_Lancio& lancio
         return;
     }
     const Casella_Speciale* casella = Casella(giocatore.posizione);
-    if (casella && (casella->effetto == Effetto::sosta || casella->effetto == Effetto::trattenuta)) {
+    if (casella &&
+        (casella->effetto == Effetto::sosta || casella->effetto == Effetto::trattenuta)) {
         Ridisegna(partita);
         uscita << casella->messaggio;
         Attendi_Invio(partita.console);

@@ -6,12 +6,12 @@
 //   MARONDA_REGISTRO  a file to which every srand() seed and rand() value is
 //                     appended, one "srand N" or "rand N" line each.
 // Plain C calls only: the library also ends up in the shell that runs "clear".
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 

@@ -44,9 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
         // case counts, so anna is not Anna.
         Caso{"RefusalsOfCountAndNames",
              "02\n\n1\n\n7\n\n2.0\n\ndue\n\n3\nAnna\nAnna\n\nanna\nAnna\n\nbruno\n\n",
-             TITOLO + RISPOSTA_NON_VALIDA + CLEAR + TITOLO + RISPOSTA_NON_VALIDA + CLEAR +
-                 TITOLO + RISPOSTA_NON_VALIDA + CLEAR + TITOLO + RISPOSTA_NON_VALIDA + CLEAR +
-                 TITOLO + RISPOSTA_NON_VALIDA + CLEAR + TITOLO + "\n" + Chiedi_Nome(1) + RESET +
+             TITOLO + RISPOSTA_NON_VALIDA + CLEAR + TITOLO + RISPOSTA_NON_VALIDA + CLEAR + TITOLO +
+                 RISPOSTA_NON_VALIDA + CLEAR + TITOLO + RISPOSTA_NON_VALIDA + CLEAR + TITOLO +
+                 RISPOSTA_NON_VALIDA + CLEAR + TITOLO + "\n" + Chiedi_Nome(1) + RESET +
                  Chiedi_Nome(2) + RESET + NOME_ESISTENTE + "\n" + Chiedi_Nome(2) + RESET +
                  Chiedi_Nome(3) + RESET + NOME_ESISTENTE + "\n" + Chiedi_Nome(3) + RESET + NOTA +
                  INIZIA + PRIMO_SCHERMO_ANNA_VERDE + "\n"},
@@ -66,9 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"EndOfInputInTheWaitAfterATakenName", "2\nAnna\nAnna\n",
              TITOLO + "\n" + Chiedi_Nome(1) + RESET + Chiedi_Nome(2) + RESET + NOME_ESISTENTE +
                  "\n"},
-        Caso{"EndOfInputAtTheStartPrompt", "2\nAnna\nBruno\n",
-             TITOLO + "\n" + Chiedi_Nome(1) + RESET + Chiedi_Nome(2) + RESET + NOTA + INIZIA +
-                 "\n"},
+        Caso{
+            "EndOfInputAtTheStartPrompt", "2\nAnna\nBruno\n",
+            TITOLO + "\n" + Chiedi_Nome(1) + RESET + Chiedi_Nome(2) + RESET + NOTA + INIZIA + "\n"},
         Caso{"EndOfInputAtTheFirstRoll", "6\nAnna\nB\nC\nD\nE\nF\n\n",
              TITOLO + "\n" + Chiedi_Nome(1) + RESET + Chiedi_Nome(2) + RESET + Chiedi_Nome(3) +
                  RESET + Chiedi_Nome(4) + RESET + Chiedi_Nome(5) + RESET + Chiedi_Nome(6) + RESET +
@@ -84,9 +84,9 @@ TEST(Lancio, ShowsTheFirstDrawAboveTheTotalAndTheSecondBelowIt)
     opzioni.tempo = 1234567;
     const Esito esito = Esegui("2\nAnna\nBruno\n\n\n", opzioni);
     ASSERT_FALSE(esito.scaduto) << "the game hung";
-    EXPECT_EQ(esito.uscita, TITOLO + "\n" + Chiedi_Nome(1) + RESET + Chiedi_Nome(2) + RESET +
-                                NOTA + INIZIA + PRIMO_SCHERMO_ANNA_VERDE + "\n" + Faccia(1) +
-                                TOTALE + "7\n" + Faccia(6) + SPOSTA_SUL_PERCORSO + "\n");
+    EXPECT_EQ(esito.uscita, TITOLO + "\n" + Chiedi_Nome(1) + RESET + Chiedi_Nome(2) + RESET + NOTA +
+                                INIZIA + PRIMO_SCHERMO_ANNA_VERDE + "\n" + Faccia(1) + TOTALE +
+                                "7\n" + Faccia(6) + SPOSTA_SUL_PERCORSO + "\n");
     EXPECT_EQ(esito.semi, (std::vector<long>{1234567}));
     EXPECT_EQ(esito.valori_rand, (std::vector<long>{0, 11}));
     EXPECT_EQ(esito.errori, "");

@@ -65,8 +65,7 @@ Partita Verifica(const Esito& esito, const std::vector<std::string>& nomi_digita
                       << esito.uscita.substr(0, impostazione.size() + 200);
         return {};
     }
-    return Verifica_Partita(esito.uscita.substr(impostazione.size()), in_ordine,
-                            esito.valori_rand);
+    return Verifica_Partita(esito.uscita.substr(impostazione.size()), in_ordine, esito.valori_rand);
 }
 
 // Two players, Bruno typed first (verde) and Anna second (rosso), so Anna plays
@@ -89,9 +88,9 @@ std::string Dadi_Vittoria_Anna()
 
 struct Menu {
     const char* nome;
-    std::string risposte;     // typed at the menu
-    std::string atteso;       // the output from the clear that opens the menu
-    std::size_t semi;         // games seeded in the run
+    std::string risposte;  // typed at the menu
+    std::string atteso;    // the output from the clear that opens the menu
+    std::size_t semi;      // games seeded in the run
 };
 
 std::ostream& operator<<(std::ostream& os, const Menu& menu)
@@ -117,29 +116,30 @@ TEST_P(Dopo_La_Vittoria, TheMenuAnswersAsTyped)
         << "every game is seeded once, from the clock";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Maronda, Dopo_La_Vittoria,
-    ::testing::Values(
-        // "2" ends the program at once: nothing more is written, no clear.
-        Menu{"TwoLeaves", "2\n", CLEAR + MENU_VITTORIA, 1},
-        // Only the first word counts; an invalid one is refused, then a double
-        // wait, a clear and the menu again without the winner's line.
-        Menu{"InvalidAnswersAskAgain", "01\n\nDue\n\n  2 3\n",
-             CLEAR + MENU_VITTORIA + RISPOSTA_NON_VALIDA + CLEAR + MENU_VITTORIA +
-                 RISPOSTA_NON_VALIDA + CLEAR + MENU_VITTORIA,
-             1},
-        // "1" clears and starts a whole new game from the title; the 3 waiting on
-        // the same line answers its count.
-        Menu{"OneStartsANewGame", "1 3\nzoe Anna bruno\n\n",
-             CLEAR + MENU_VITTORIA + CLEAR + TITOLO + "\n" + Chiedi_Nome(1) + RESET +
-                 Chiedi_Nome(2) + RESET + Chiedi_Nome(3) + RESET + NOTA + INIZIA + CLEAR +
-                 Riga_Nome(1, "Anna") + LANCIA + "\n",
-             2},
-        Menu{"EndOfInputAtTheMenu", "", CLEAR + MENU_VITTORIA + "\n", 1},
-        Menu{"TwoCutShortByEndOfInputLeaves", "2", CLEAR + MENU_VITTORIA, 1},
-        Menu{"InvalidAnswerCutShortByEndOfInput", "x",
-             CLEAR + MENU_VITTORIA + RISPOSTA_NON_VALIDA + "\n", 1}),
-    [](const ::testing::TestParamInfo<Menu>& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Maronda, Dopo_La_Vittoria,
+                         ::testing::Values(
+                             // "2" ends the program at once: nothing more is written, no clear.
+                             Menu{"TwoLeaves", "2\n", CLEAR + MENU_VITTORIA, 1},
+                             // Only the first word counts; an invalid one is refused, then a double
+                             // wait, a clear and the menu again without the winner's line.
+                             Menu{"InvalidAnswersAskAgain", "01\n\nDue\n\n  2 3\n",
+                                  CLEAR + MENU_VITTORIA + RISPOSTA_NON_VALIDA + CLEAR +
+                                      MENU_VITTORIA + RISPOSTA_NON_VALIDA + CLEAR + MENU_VITTORIA,
+                                  1},
+                             // "1" clears and starts a whole new game from the title; the 3 waiting
+                             // on the same line answers its count.
+                             Menu{"OneStartsANewGame", "1 3\nzoe Anna bruno\n\n",
+                                  CLEAR + MENU_VITTORIA + CLEAR + TITOLO + "\n" + Chiedi_Nome(1) +
+                                      RESET + Chiedi_Nome(2) + RESET + Chiedi_Nome(3) + RESET +
+                                      NOTA + INIZIA + CLEAR + Riga_Nome(1, "Anna") + LANCIA + "\n",
+                                  2},
+                             Menu{"EndOfInputAtTheMenu", "", CLEAR + MENU_VITTORIA + "\n", 1},
+                             Menu{"TwoCutShortByEndOfInputLeaves", "2", CLEAR + MENU_VITTORIA, 1},
+                             Menu{"InvalidAnswerCutShortByEndOfInput", "x",
+                                  CLEAR + MENU_VITTORIA + RISPOSTA_NON_VALIDA + "\n", 1}),
+                         [](const ::testing::TestParamInfo<Menu>& info) {
+                             return std::string(info.param.nome);
+                         });
 
 // Anna (verde) rolls 12, 12 and 6 into the well (30); Bruno (rosso) rolls 4 and
 // then 12 four times, 4, 16, 28, 40, into the prison (52). Anna's turns in
@@ -158,8 +158,7 @@ TEST(Game_Over, TwoPlayersHeldInTheWellAndThePrisonEndTheGame)
         EXPECT_TRUE(partita.turni[saltato].saltato) << "turn " << saltato + 1;
     }
     // The GAME OVER line heads the menu every time it is shown.
-    EXPECT_EQ(partita.menu,
-              CLEAR + MENU_GAME_OVER + RISPOSTA_NON_VALIDA + CLEAR + MENU_GAME_OVER);
+    EXPECT_EQ(partita.menu, CLEAR + MENU_GAME_OVER + RISPOSTA_NON_VALIDA + CLEAR + MENU_GAME_OVER);
 }
 
 struct Tavolo {
@@ -183,15 +182,15 @@ TEST_P(Partita_Intera, RunsFromTheTitleToTheMenuAsAPlayerWouldSeeIt)
     const Tavolo& tavolo = GetParam();
     Opzioni opzioni;
     opzioni.tempo = tavolo.tempo;
-    const Esito esito = Esegui(Tasti_Impostazione(tavolo.nomi_digitati) + Invii(30000) + "2\n",
-                               opzioni);
+    const Esito esito =
+        Esegui(Tasti_Impostazione(tavolo.nomi_digitati) + Invii(30000) + "2\n", opzioni);
     const Partita partita = Verifica(esito, tavolo.nomi_digitati, tavolo.in_ordine);
     ASSERT_NE(partita.finale, Finale::nessuno);
     if (tavolo.in_ordine.size() > 2) {
         EXPECT_EQ(partita.finale, Finale::vittoria) << "GAME OVER needs two players";
     }
-    EXPECT_EQ(partita.menu, CLEAR + (partita.finale == Finale::vittoria ? MENU_VITTORIA
-                                                                         : MENU_GAME_OVER));
+    EXPECT_EQ(partita.menu,
+              CLEAR + (partita.finale == Finale::vittoria ? MENU_VITTORIA : MENU_GAME_OVER));
     EXPECT_EQ(esito.semi, (std::vector<long>{tavolo.tempo}));
     std::size_t saltati = 0;
     for (const Turno& turno : partita.turni) {

@@ -1,14 +1,14 @@
 #include "processo.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -166,8 +166,8 @@ Esito Esegui(const std::string& tasti, const Opzioni& opzioni)
                 if (scritti > 0) {
                     inviati += static_cast<std::size_t>(scritti);
                 }
-                chiudi = inviati == tasti.size() ||
-                         (scritti < 0 && errno != EAGAIN && errno != EINTR);
+                chiudi =
+                    inviati == tasti.size() || (scritti < 0 && errno != EAGAIN && errno != EINTR);
             }
             if (chiudi) {  // end of input
                 close(fd_ingresso);

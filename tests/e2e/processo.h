@@ -18,11 +18,11 @@ struct Opzioni {
 };
 
 struct Esito {
-    std::string uscita;  // every byte of standard output, clears marked by CLEAR
-    std::string errori;  // standard error
-    int stato = -1;      // exit status; 128 + signal when killed by one
-    bool scaduto = false;  // killed for running past the time limit
-    std::vector<long> semi;  // srand() seeds, in order
+    std::string uscita;             // every byte of standard output, clears marked by CLEAR
+    std::string errori;             // standard error
+    int stato = -1;                 // exit status; 128 + signal when killed by one
+    bool scaduto = false;           // killed for running past the time limit
+    std::vector<long> semi;         // srand() seeds, in order
     std::vector<long> valori_rand;  // rand() results, in order
 };
 

@@ -71,7 +71,8 @@ bool Leggi_Pedine(const std::string& riga, int banda, const std::vector<Giocator
             const int colore = Colore_Pedina(riga, i);
             if (colore < 0) {
                 ADD_FAILURE() << "band " << banda << ": a pawn mark in no colour of the game at "
-                              << "column " << colonna << ":\n" << riga;
+                              << "column " << colonna << ":\n"
+                              << riga;
                 return false;
             }
             per_casella[(colonna + 6) / 10].push_back({colonna, colore});
@@ -91,9 +92,8 @@ bool Leggi_Pedine(const std::string& riga, int banda, const std::vector<Giocator
                           << riga;
             return false;
         }
-        if (pedine.size() == 2 &&
-            (pedine[0].first != 10 * k - 4 || pedine[1].first != 10 * k - 1 ||
-             pedine[0].second > pedine[1].second)) {
+        if (pedine.size() == 2 && (pedine[0].first != 10 * k - 4 || pedine[1].first != 10 * k - 1 ||
+                                   pedine[0].second > pedine[1].second)) {
             ADD_FAILURE() << "square " << casella
                           << ": two pawns not in the third and sixth columns, in table order:\n"
                           << riga;
@@ -334,8 +334,8 @@ Partita Verifica_Partita(const std::string& testo, const std::vector<Giocatore>&
         }
         const int atteso = static_cast<int>(t % in_ordine.size());
         if (turno.giocatore != atteso) {
-            ADD_FAILURE() << "the turn should be " << in_ordine[atteso].nome << "'s: "
-                          << pezzo.substr(0, 200);
+            ADD_FAILURE() << "the turn should be " << in_ordine[atteso].nome
+                          << "'s: " << pezzo.substr(0, 200);
             break;
         }
         const Giocatore& giocatore = in_ordine[turno.giocatore];
@@ -344,13 +344,12 @@ Partita Verifica_Partita(const std::string& testo, const std::vector<Giocatore>&
             if (g != turno.giocatore &&
                 pezzo.find(Riga_Nome(in_ordine[g].colore, in_ordine[g].nome) + ":") !=
                     std::string::npos) {
-                ADD_FAILURE() << in_ordine[g].nome << " speaks in " << giocatore.nome
-                              << "'s turn";
+                ADD_FAILURE() << in_ordine[g].nome << " speaks in " << giocatore.nome << "'s turn";
             }
         }
 
         // The screens of the turn, one per clear.
-        std::string coda;  // what stands under the last board
+        std::string coda;               // what stands under the last board
         bool chiude_tabellone = false;  // the turn's last screen is a board
         for (std::size_t pos = CLEAR.size(); pos <= pezzo.size();) {
             std::size_t fine = pezzo.find(CLEAR, pos);
@@ -389,8 +388,8 @@ Partita Verifica_Partita(const std::string& testo, const std::vector<Giocatore>&
                     break;
                 }
                 if (primo + secondo != somma) {
-                    ADD_FAILURE() << "the total " << somma << " between a " << primo
-                                  << " and a " << secondo;
+                    ADD_FAILURE() << "the total " << somma << " between a " << primo << " and a "
+                                  << secondo;
                     break;
                 }
                 turno.dadi.push_back({primo, secondo});
@@ -398,8 +397,8 @@ Partita Verifica_Partita(const std::string& testo, const std::vector<Giocatore>&
                 const std::string resto = schermo.substr(riga_nome.size());
                 bool fermo = resto == ANCORA_IMPRIGIONATO + VISUALIZZA_POSIZIONE;
                 for (int turni = 1; turni <= 3; ++turni) {
-                    fermo = fermo || resto == ANCORA_FERMO + std::to_string(turni) +
-                                                 " turno/i. " + VISUALIZZA_POSIZIONE;
+                    fermo = fermo || resto == ANCORA_FERMO + std::to_string(turni) + " turno/i. " +
+                                                  VISUALIZZA_POSIZIONE;
                 }
                 if (!fermo) {
                     ADD_FAILURE() << "a skipped turn that says: " << resto;
@@ -436,8 +435,8 @@ Partita Verifica_Partita(const std::string& testo, const std::vector<Giocatore>&
             const int era = prima.count(colore) != 0 ? prima.at(colore) : 0;
             const int ora = dopo.count(colore) != 0 ? dopo.at(colore) : 0;
             if (g != turno.giocatore || turno.saltato) {
-                EXPECT_EQ(ora, era) << in_ordine[g].nome << "'s pawn moved in "
-                                    << giocatore.nome << "'s turn";
+                EXPECT_EQ(ora, era)
+                    << in_ordine[g].nome << "'s pawn moved in " << giocatore.nome << "'s turn";
             } else if (turno.dadi.size() == 1 && turno.tabelloni.size() == 1) {
                 // One roll and no other board: no bonus, no special square, no bounce.
                 EXPECT_EQ(ora, era + turno.dadi[0].first + turno.dadi[0].second)
@@ -448,7 +447,8 @@ Partita Verifica_Partita(const std::string& testo, const std::vector<Giocatore>&
         dadi.insert(dadi.end(), turno.dadi.begin(), turno.dadi.end());
 
         // What stands under the last board.
-        const int casella_finale = dopo.count(giocatore.colore) != 0 ? dopo.at(giocatore.colore) : 0;
+        const int casella_finale =
+            dopo.count(giocatore.colore) != 0 ? dopo.at(giocatore.colore) : 0;
         const int eccesso = Eccesso_Rimbalzo(coda);
         if (!ultimo && eccesso > 0) {
             // Bounced back from the finish onto a square with room: as far back as past it.

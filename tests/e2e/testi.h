@@ -93,9 +93,12 @@ inline std::string Faccia(int valore)
     const std::string centro = "           |      ●      |\n";
     const std::string destra = "           |          ●  |\n";
     const std::string due = "           |  ●       ●  |\n";
-    const std::string file[7][3] = {{vuota, vuota, vuota},        {vuota, centro, vuota},
-                                    {sinistra, vuota, destra},    {sinistra, centro, destra},
-                                    {due, vuota, due},            {due, centro, due},
+    const std::string file[7][3] = {{vuota, vuota, vuota},
+                                    {vuota, centro, vuota},
+                                    {sinistra, vuota, destra},
+                                    {sinistra, centro, destra},
+                                    {due, vuota, due},
+                                    {due, centro, due},
                                     {due, due, due}};
     return "            _____________\n" + vuota + file[valore][0] + vuota + file[valore][1] +
            vuota + file[valore][2] + "           |_____________|\n";
