@@ -111,11 +111,11 @@ const std::vector<Banda>& Bande()
     return bande;
 }
 
-const char* const FRECCIA_DESTRA =
-    "                                                                                              "
-    "    "
-    "\033[1;33m↓\033[1;m";
-const char* const FRECCIA_SINISTRA = "        \033[1;33m↓\033[1;m";
+// The arrow between two bands stands over the middle of the square where the
+// track turns: column 98 after a band run left to right, column 8 otherwise.
+constexpr std::size_t COLONNA_FRECCIA_DESTRA = 98;
+constexpr std::size_t COLONNA_FRECCIA_SINISTRA = 8;
+const char* const FRECCIA = "\033[1;33m↓\033[1;m";
 
 // Pawn marks in colour-table order; the bianco pawn is drawn bare.
 const char* const PEDINE[MAX_GIOCATORI] = {
@@ -233,10 +233,10 @@ const Percorso_Vuoto& Vuoto()
         const Banda* precedente = nullptr;
         for (const Banda& banda : Bande()) {
             if (precedente) {
-                // The arrow leads from the last square of one band to the first of the next.
-                v.testo.append("\n").append(precedente->passo > 0 ? FRECCIA_DESTRA
-                                                                  : FRECCIA_SINISTRA);
                 v.testo += '\n';
+                v.testo.append(
+                    precedente->passo > 0 ? COLONNA_FRECCIA_DESTRA : COLONNA_FRECCIA_SINISTRA, ' ');
+                v.testo.append(FRECCIA).append("\n");
             }
             Aggiungi_Riga(v.testo, banda.bordo_alto);
             Aggiungi_Riga(v.testo, banda.etichette);
