@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <istream>
 #include <map>
 #include <ostream>
@@ -22,6 +21,7 @@
 #include "giocatore.h"
 #include "schermo/console.h"
 #include "schermo/percorso.h"
+#include "supporto/schermo_scartato.h"
 #include "turno/dadi.h"
 
 namespace {
@@ -142,38 +142,6 @@ BENCHMARK(Scrivi_Righe_Pronte)->DenseRange(4, 6);
 
 const char* const DOMANDA_MENU = "Inserire una risposta: ";
 
-// Throws the game's screens away, keeping only the end of the last write:
-// the end-of-game menu asks its question in one piece.
-class Schermo_Scartato : public std::streambuf {
-public:
-    bool chiede_al_menu() const
-    {
-        const std::size_t n = std::strlen(DOMANDA_MENU);
-        return fine_ >= n && std::memcmp(ultima_ + fine_ - n, DOMANDA_MENU, n) == 0;
-    }
-    std::int64_t scritti = 0;
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        fine_ = 0;
-        ++scritti;
-        return traits_type::not_eof(c);
-    }
-    std::streamsize xsputn(const char* testo, std::streamsize n) override
-    {
-        const std::size_t quanti = static_cast<std::size_t>(n);
-        fine_ = std::min(quanti, sizeof ultima_);
-        std::memcpy(ultima_, testo + quanti - fine_, fine_);
-        scritti += n;
-        return n;
-    }
-
-private:
-    char ultima_[32] = {};
-    std::size_t fine_ = 0;
-};
-
 // The set-up's answers, then ENTER for every wait and "2" (leave) once the
 // menu asks. A game that never reaches the menu meets the end of input.
 class Tastiera : public std::streambuf {
@@ -181,7 +149,7 @@ public:
     static constexpr std::int64_t MAX_TASTI = 1000000;
     bool ha_risposto_al_menu = false;
 
-    Tastiera(const Schermo_Scartato& schermo, std::string impostazione)
+    Tastiera(const finto::Schermo_Scartato& schermo, std::string impostazione)
         : schermo_(schermo), impostazione_(std::move(impostazione))
     {
         setg(impostazione_.data(), impostazione_.data(),
@@ -197,7 +165,7 @@ protected:
         if (++tasti_ > MAX_TASTI) {
             return traits_type::eof();
         }
-        if (schermo_.chiede_al_menu()) {
+        if (schermo_.termina_con(DOMANDA_MENU)) {
             ha_risposto_al_menu = true;
             setg(esci_, esci_, esci_ + 2);
         } else {
@@ -207,7 +175,7 @@ protected:
     }
 
 private:
-    const Schermo_Scartato& schermo_;
+    const finto::Schermo_Scartato& schermo_;
     std::string impostazione_;
     std::int64_t tasti_ = 0;
     char invio_[1] = {'\n'};
@@ -223,7 +191,7 @@ void Partita_Sei_Giocatori(benchmark::State& stato)
     std::int64_t byte = 0;
     for (auto _ : stato) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
         stato.PauseTiming();
-        Schermo_Scartato schermo;
+        finto::Schermo_Scartato schermo;
         Tastiera tastiera(schermo, "6 Anna bruno carla Zoe 3D Ann\n\n");
         std::istream ingresso(&tastiera);
         std::ostream uscita(&schermo);
@@ -238,7 +206,7 @@ void Partita_Sei_Giocatori(benchmark::State& stato)
                   }};
         stato.ResumeTiming();
         benchmark::DoNotOptimize(Gioca(console, dadi));
-        byte = schermo.scritti;
+        byte = static_cast<std::int64_t>(schermo.scritti());
         if (!tastiera.ha_risposto_al_menu) {
             stato.SkipWithError("the game never reached the end-of-game menu");
             break;

@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -19,6 +17,7 @@
 #include "Maronda.h"
 #include "giocatore.h"
 #include "schermo/console.h"
+#include "supporto/schermo_scartato.h"
 #include "turno/caselle.h"
 #include "turno/dadi.h"
 #include "turno/turno.h"
@@ -27,60 +26,12 @@ namespace {
 
 const char* const DOMANDA_MENU = "Inserire una risposta: ";
 
-// Throws the screens away, keeping only the last bytes written: enough to
-// see whether the end-of-game menu is waiting for its answer.
-class Schermo_Scartato : public std::streambuf {
-public:
-    static constexpr std::size_t CODA = 64;
-
-    bool termina_con(const char* testo) const
-    {
-        const std::size_t n = std::strlen(testo);
-        return n <= lunghezza_ && std::equal(testo, testo + n, coda_.data() + lunghezza_ - n);
-    }
-    std::uint64_t scritti() const { return scritti_; }
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            const char carattere = traits_type::to_char_type(c);
-            xsputn(&carattere, 1);
-        }
-        return traits_type::not_eof(c);
-    }
-
-    // Appends to a buffer that keeps its last CODA bytes when it fills up.
-    std::streamsize xsputn(const char* testo, std::streamsize n) override
-    {
-        const std::size_t nuovi = static_cast<std::size_t>(n);
-        scritti_ += nuovi;
-        if (nuovi >= CODA) {
-            std::memcpy(coda_.data(), testo + nuovi - CODA, CODA);
-            lunghezza_ = CODA;
-            return n;
-        }
-        if (lunghezza_ + nuovi > coda_.size()) {
-            std::memmove(coda_.data(), coda_.data() + lunghezza_ - CODA, CODA);
-            lunghezza_ = CODA;
-        }
-        std::memcpy(coda_.data() + lunghezza_, testo, nuovi);
-        lunghezza_ += nuovi;
-        return n;
-    }
-
-private:
-    std::array<char, 64 * CODA> coda_{};
-    std::size_t lunghezza_ = 0;
-    std::uint64_t scritti_ = 0;
-};
-
 // The players: ENTER for every wait, and "2" (leave) when the end-of-game
 // menu asks. A turn that keeps asking for keys past `limite` meets the end of
 // input, which the game reports by throwing Fine_Input.
 class Tastiera : public std::streambuf {
 public:
-    Tastiera(const Schermo_Scartato& schermo, std::size_t limite)
+    Tastiera(const finto::Schermo_Scartato& schermo, std::size_t limite)
         : schermo_(schermo), limite_(limite)
     {
     }
@@ -111,7 +62,7 @@ protected:
     }
 
 private:
-    const Schermo_Scartato& schermo_;
+    const finto::Schermo_Scartato& schermo_;
     std::size_t limite_;
     std::size_t letti_nel_turno_ = 0;
     int risposte_al_menu_ = 0;
@@ -288,7 +239,7 @@ bool Gioca_E_Controlla(std::uint32_t seme, int numero_giocatori, bool affollata,
                        Statistiche& statistiche)
 {
     std::mt19937 generatore(seme);
-    Schermo_Scartato schermo;
+    finto::Schermo_Scartato schermo;
     Tastiera tastiera(schermo, MAX_TASTI_PER_TURNO);
     std::istream ingresso(&tastiera);
     std::ostream uscita(&schermo);
