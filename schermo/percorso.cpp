@@ -181,9 +181,10 @@ void Aggiungi_Numero(std::string& testo, int casella)
     }
 }
 
-// The cell segment of `casella`, appended to `testo`; true when it drew pawns.
-bool Aggiungi_Casella(std::string& testo, const giocatore* giocatori, int numero_giocatori,
-                      int casella)
+// The segment of a square with pawns on it, handed piece by piece to
+// `scrivi`; false, with nothing written, when no pawn stands there.
+template <typename Scrivi>
+bool Scrivi_Pedine(Scrivi&& scrivi, const giocatore* giocatori, int numero_giocatori, int casella)
 {
     int colori[MAX_GIOCATORI];
     int quante = 0;
@@ -193,24 +194,29 @@ bool Aggiungi_Casella(std::string& testo, const giocatore* giocatori, int numero
         }
     }
     if (quante == 0) {
-        Aggiungi_Numero(testo, casella);
         return false;
     }
     std::sort(colori, colori + quante);
     if (quante == 1) {
-        testo.append("   |    ").append(Pedina(colori[0])).append(" ");
+        scrivi("   |    ");
+        scrivi(Pedina(colori[0]));
+        scrivi(" ");
     } else if (quante == 2) {
-        testo.append("   |  ").append(Pedina(colori[0])).append("  ").append(Pedina(colori[1]));
+        scrivi("   |  ");
+        scrivi(Pedina(colori[0]));
+        scrivi("  ");
+        scrivi(Pedina(colori[1]));
     } else {
         // A crowded square keeps its six interior columns: the dots side by side.
-        testo.append("   | ");
+        scrivi("   | ");
         for (int i = 0; i < quante; ++i) {
-            testo.append(Pedina(colori[i]));
+            scrivi(Pedina(colori[i]));
         }
-        testo.append(static_cast<std::size_t>(std::max(0, 5 - quante)), ' ');
+        scrivi(
+            std::string_view("     ").substr(0, static_cast<std::size_t>(std::max(0, 5 - quante))));
     }
     if (casella == 10) {
-        testo += ' ';
+        scrivi(" ");
     }
     return true;
 }
@@ -268,9 +274,13 @@ const Percorso_Vuoto& Vuoto()
 bool Disegna_Casella(std::ostream& uscita, const giocatore* giocatori, int numero_giocatori,
                      int casella)
 {
-    std::string segmento;
-    const bool pedine = Aggiungi_Casella(segmento, giocatori, numero_giocatori, casella);
-    uscita << segmento;
+    const bool pedine = Scrivi_Pedine([&uscita](std::string_view testo) { uscita << testo; },
+                                      giocatori, numero_giocatori, casella);
+    if (!pedine) {
+        std::string numero;
+        Aggiungi_Numero(numero, casella);
+        uscita << numero;
+    }
     return pedine;
 }
 
@@ -313,17 +323,14 @@ void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_gi
 
     // The empty board, with the segments of the occupied squares put in.
     const std::string_view testo = vuoto.testo;
-    std::string segmento;
     std::size_t da = 0;
     for (int i = 0; i < quante; ++i) {
         const int casella = occupate[i];
         scrivi(testo.substr(da, vuoto.inizio[casella] - da));
-        segmento.clear();
-        Aggiungi_Casella(segmento, giocatori, numero_giocatori, casella);
+        Scrivi_Pedine(scrivi, giocatori, numero_giocatori, casella);
         if (vuoto.chiusura[casella]) {
-            segmento += vuoto.chiusura[casella];
+            scrivi(vuoto.chiusura[casella]);
         }
-        scrivi(segmento);
         da = vuoto.fine[casella];
     }
     scrivi(testo.substr(da));
