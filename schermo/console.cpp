@@ -2,11 +2,16 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <streambuf>
 
 #include "giocatore.h"
 
 Console Console_Standard()
 {
+    // The game's own buffers rather than the C library's: a word or a line is
+    // read a block at a time. Everything is still flushed before each read and
+    // each clear.
+    std::ios::sync_with_stdio(false);
     return Console{std::cin, std::cout, [] {
                        // A failing "clear" leaves the screen as it is; the game goes on.
                        [[maybe_unused]] int esito = std::system("clear");
@@ -21,8 +26,18 @@ void Pulisci_Schermo(Console& console)
 
 namespace {
 
+using Tratti = std::char_traits<char>;
+
+// The blanks that separate words: those of the C locale.
+bool Spazio(Tratti::int_type c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 [[noreturn]] void Input_Finito(Console& console)
 {
+    // A name prompt may have left the terminal in a player's colour.
+    console.uscita << RESET;
     Fine_Riga(console.uscita);
     throw Fine_Input{};
 }
@@ -32,8 +47,19 @@ namespace {
 void Attendi_Invio(Console& console)
 {
     console.uscita.flush();
-    if (console.ingresso.get() == std::istream::traits_type::eof()) {
+    std::streambuf& tasti = *console.ingresso.rdbuf();
+    Tratti::int_type c = tasti.sbumpc();
+    if (Tratti::eq_int_type(c, Tratti::eof())) {
+        console.ingresso.setstate(std::ios::eofbit);
         Input_Finito(console);
+    }
+    // Whatever was typed before ENTER belongs to this one wait.
+    while (!Tratti::eq_int_type(c, '\n')) {
+        c = tasti.sbumpc();
+        if (Tratti::eq_int_type(c, Tratti::eof())) {
+            console.ingresso.setstate(std::ios::eofbit);
+            return;  // the next read meets the end
+        }
     }
 }
 
@@ -46,10 +72,25 @@ void Doppia_Attesa(Console& console)
 std::string Leggi_Parola(Console& console)
 {
     console.uscita.flush();
-    std::string parola;
-    // A word cut short by the end of input still counts; the next read meets the end.
-    if (!(console.ingresso >> parola)) {
+    std::streambuf& tasti = *console.ingresso.rdbuf();
+    Tratti::int_type c = tasti.sgetc();
+    while (!Tratti::eq_int_type(c, Tratti::eof()) && Spazio(c)) {
+        c = tasti.snextc();
+    }
+    if (Tratti::eq_int_type(c, Tratti::eof())) {
+        console.ingresso.setstate(std::ios::eofbit);
         Input_Finito(console);
+    }
+    std::string parola;
+    while (!Tratti::eq_int_type(c, Tratti::eof()) && !Spazio(c)) {
+        if (parola.size() < PAROLA_MASSIMA) {
+            parola += Tratti::to_char_type(c);
+        }
+        c = tasti.snextc();
+    }
+    // A word cut short by the end of input still counts; the next read meets the end.
+    if (Tratti::eq_int_type(c, Tratti::eof())) {
+        console.ingresso.setstate(std::ios::eofbit);
     }
     return parola;
 }

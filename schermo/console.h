@@ -2,6 +2,7 @@
 // The shipped game uses the terminal; tests hand in their own streams.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -15,18 +16,26 @@ struct Console {
 // Standard input and output, cleared by the shell command "clear".
 Console Console_Standard();
 
-// Thrown by a read that finds no more input, after the closing line end has
-// been written. Only the game's entry catches it: the program then ends.
+// Thrown by a read that finds no more input, after the colour reset and the
+// closing line end have been written. Only the game's entry catches it: the
+// program then ends.
 struct Fine_Input {};
 
 void Pulisci_Schermo(Console& console);
 
-// Reads one byte, whatever it is.
+// Waits for ENTER: reads and drops everything up to and including the next
+// line end, so that keys typed before ENTER make one step, not several.
 void Attendi_Invio(Console& console);
 
-// The wait right after a word read: the first byte is the line end the word
-// left behind, the second the player's ENTER.
+// The wait right after a word read: the first takes the rest of the line the
+// word stood on, the second is the player's ENTER.
 void Doppia_Attesa(Console& console);
+
+// Bytes of a word that a read keeps. Every answer and every name fits in far
+// fewer (a name is at most 64 characters of at most four bytes), so a longer
+// word is refused as it would be whole; the rest of it is read and dropped,
+// and memory does not follow the input.
+constexpr std::size_t PAROLA_MASSIMA = 1024;
 
 // Skips whitespace, then takes bytes up to the next whitespace (left unread).
 std::string Leggi_Parola(Console& console);

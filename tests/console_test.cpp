@@ -11,31 +11,57 @@
 
 namespace {
 
-TEST(Console, UnaAttesaLeggeUnSoloByteQualunqueSia)
+TEST(Console, UnaAttesaPrendeTuttaLaRigaFinoAllInvio)
 {
-    // "xyz" and ENTER satisfy this wait and the next three.
-    finto::Terminale t("xyz\nZ");
-    for (int i = 0; i < 4; ++i) {
+    // Whatever is typed before ENTER goes with that one wait.
+    struct Caso {
+        std::string tasti;
+        const char* resto;
+    };
+    const Caso casi[] = {
+        {"\nZ", "Z"},
+        {"xyz\nZ", "Z"},           // a word typed before ENTER
+        {"\033[A\033[D\nZ", "Z"},  // arrow keys
+        {"\r\nZ", "Z"},            // a terminal that sends CR LF
+        {" 3 carla\n\nZ", "\nZ"},  // one line, however many words
+        {std::string(100000, 'x') + "\nZ", "Z"},
+    };
+    for (const Caso& caso : casi) {
+        finto::Terminale t(caso.tasti);
         Attendi_Invio(t.console);
+        EXPECT_EQ(t.non_letto(), caso.resto) << caso.tasti.substr(0, 20);
+        EXPECT_EQ(t.scritto(), "") << caso.tasti.substr(0, 20);
     }
-    EXPECT_EQ(t.non_letto(), "Z");
 }
 
-TEST(Console, LaDoppiaAttesaPrendeLaFineRigaLasciataDallaParola)
+TEST(Console, UnUltimaRigaSenzaInvioChiudeLAttesaELaLetturaDopoTrovaLaFine)
 {
-    finto::Terminale t("3\n\nresto");
-    EXPECT_EQ(Leggi_Parola(t.console), "3");
-    Doppia_Attesa(t.console);
-    EXPECT_EQ(t.non_letto(), "resto");
+    finto::Terminale t("ultima");
+    Attendi_Invio(t.console);
+    EXPECT_EQ(t.scritto(), "");
+    EXPECT_THROW(Attendi_Invio(t.console), Fine_Input);
+    EXPECT_EQ(t.scritto(), finto::FINE_INPUT);
 }
 
-TEST(Console, LaDoppiaAttesaDopoUnaRigaConAltreParoleNonSiFerma)
+TEST(Console, LaDoppiaAttesaPrendeIlRestoDellaRigaEPoiLInvio)
 {
-    // The two bytes come from the same line: the blank and the next letter.
-    finto::Terminale t("1 3 4\n");
-    EXPECT_EQ(Leggi_Parola(t.console), "1");
-    Doppia_Attesa(t.console);
-    EXPECT_EQ(Leggi_Parola(t.console), "4");
+    struct Caso {
+        const char* tasti;
+        const char* parola_dopo;
+    };
+    const Caso casi[] = {
+        {"3\n\nresto", "resto"},
+        // Further words on the answer's line go with the first wait; the
+        // second is the player's ENTER.
+        {"1 3 4\n\n5", "5"},
+        {"1 3 4\nsei sette\notto", "otto"},
+    };
+    for (const Caso& caso : casi) {
+        finto::Terminale t(caso.tasti);
+        Leggi_Parola(t.console);
+        Doppia_Attesa(t.console);
+        EXPECT_EQ(Leggi_Parola(t.console), caso.parola_dopo) << caso.tasti;
+    }
 }
 
 TEST(Console, LaParolaSaltaSpaziERigheVuoteELasciaIlSeparatore)
@@ -47,7 +73,15 @@ TEST(Console, LaParolaSaltaSpaziERigheVuoteELasciaIlSeparatore)
     EXPECT_EQ(t.non_letto(), "\n");
 }
 
-TEST(Console, LaFineDellInputScriveUnaFineRigaEBasta)
+TEST(Console, UnaParolaLunghissimaETenutaSoloFinoAlLimiteEIlRestoScartato)
+{
+    const std::string lunga = "é" + std::string(3 * PAROLA_MASSIMA, 'x');
+    finto::Terminale t(lunga + " dopo\n");
+    EXPECT_EQ(Leggi_Parola(t.console), lunga.substr(0, PAROLA_MASSIMA));
+    EXPECT_EQ(Leggi_Parola(t.console), "dopo");
+}
+
+TEST(Console, LaFineDellInputScriveIlResetEUnaFineRiga)
 {
     struct Caso {
         const char* tasti;
@@ -58,12 +92,13 @@ TEST(Console, LaFineDellInputScriveUnaFineRigaEBasta)
         {"  \n\n \t", [](Console& c) { Leggi_Parola(c); }},
         {"", [](Console& c) { Attendi_Invio(c); }},
         {"\n", [](Console& c) { Doppia_Attesa(c); }},
+        {"resto della riga", [](Console& c) { Doppia_Attesa(c); }},
     };
     for (const Caso& caso : casi) {
         finto::Terminale t(caso.tasti);
         t.uscita << "prompt: ";
         EXPECT_THROW(caso.lettura(t.console), Fine_Input) << caso.tasti;
-        EXPECT_EQ(t.scritto(), "prompt: \n") << caso.tasti;
+        EXPECT_EQ(t.scritto(), "prompt: " + finto::FINE_INPUT) << caso.tasti;
     }
 }
 
@@ -132,10 +167,7 @@ TEST(Console, TuttoEScrittoPrimaDiOgniLetturaEDiOgniPulizia)
 
     EXPECT_EQ(pulizie, std::vector<std::string>{"uno"});
     EXPECT_EQ(tasti.visto, std::vector<std::string>{"unodue"});
-    EXPECT_EQ(schermo.arrivato,
-              "unodue"
-              "tre"
-              "\n");
+    EXPECT_EQ(schermo.arrivato, "unoduetre" + finto::FINE_INPUT);
 }
 
 TEST(Console, LaFineRigaPortaAlTerminaleLaRigaIntera)

@@ -503,7 +503,8 @@ TEST(LanciaDadi, LaPrimaSchermataHaSoloIlPrimoGiocatoreEIlSemeUnaVolta)
     EXPECT_THROW(Lancia_Dadi(gioco.console, tavolo.dadi.dadi, tavolo.g.g, tavolo.g.n), Fine_Input);
     const std::string uscita = gioco.scritto();
     EXPECT_EQ(uscita.substr(0, 7 + tavolo.Lancio(0, 1, 2).size()), CLEAR + tavolo.Lancio(0, 1, 2));
-    EXPECT_EQ(uscita.substr(uscita.size() - attesa_fine.size() - 1), attesa_fine + "\n");
+    EXPECT_EQ(uscita.substr(uscita.size() - attesa_fine.size() - finto::FINE_INPUT.size()),
+              attesa_fine + finto::FINE_INPUT);
     EXPECT_EQ(tavolo.dadi.semine, 1);
 }
 

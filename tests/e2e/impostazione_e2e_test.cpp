@@ -49,30 +49,32 @@ INSTANTIATE_TEST_SUITE_P(
                  RISPOSTA_NON_VALIDA + CLEAR + TITOLO + "\n" + Chiedi_Nome(1) + RESET +
                  Chiedi_Nome(2) + RESET + NOME_ESISTENTE + "\n" + Chiedi_Nome(2) + RESET +
                  Chiedi_Nome(3) + RESET + NOME_ESISTENTE + "\n" + Chiedi_Nome(3) + RESET + NOTA +
-                 INIZIA + PRIMO_SCHERMO_ANNA_VERDE + "\n"},
+                 INIZIA + PRIMO_SCHERMO_ANNA_VERDE + FINE_INPUT},
         // Words, not lines: blanks and empty lines are skipped, and one line answers
         // the count and every name with no pause in between. The colour goes with
         // the prompt: Anna, typed second, is rosso and plays first.
         Caso{"OneLineAnswersTheCountAndAllNames", "\n  \n\t 3 carla Anna bruno\n\n",
              TITOLO + "\n" + Chiedi_Nome(1) + RESET + Chiedi_Nome(2) + RESET + Chiedi_Nome(3) +
-                 RESET + NOTA + INIZIA + CLEAR + Riga_Nome(1, "Anna") + LANCIA + "\n"},
-        // The end of input: one line end after the last prompt, no clear, status 0.
-        Caso{"EndOfInputAtTheCount", "", TITOLO + "\n"},
-        Caso{"EndOfInputAfterBlankLines", "\n   \n\t", TITOLO + "\n"},
-        Caso{"EndOfInputInTheWaitAfterARefusedCount", "9\n", TITOLO + RISPOSTA_NON_VALIDA + "\n"},
-        Caso{"CountCutShortByEndOfInputIsUsed", "4", TITOLO + "\n" + Chiedi_Nome(1) + "\n"},
+                 RESET + NOTA + INIZIA + CLEAR + Riga_Nome(1, "Anna") + LANCIA + FINE_INPUT},
+        // The end of input: the reset and one line end after the last prompt, no
+        // clear, status 0.
+        Caso{"EndOfInputAtTheCount", "", TITOLO + FINE_INPUT},
+        Caso{"EndOfInputAfterBlankLines", "\n   \n\t", TITOLO + FINE_INPUT},
+        Caso{"EndOfInputInTheWaitAfterARefusedCount", "9\n",
+             TITOLO + RISPOSTA_NON_VALIDA + FINE_INPUT},
+        Caso{"CountCutShortByEndOfInputIsUsed", "4", TITOLO + "\n" + Chiedi_Nome(1) + FINE_INPUT},
         Caso{"EndOfInputAtAName", "2\nAnna\n",
-             TITOLO + "\n" + Chiedi_Nome(1) + RESET + Chiedi_Nome(2) + "\n"},
+             TITOLO + "\n" + Chiedi_Nome(1) + RESET + Chiedi_Nome(2) + FINE_INPUT},
         Caso{"EndOfInputInTheWaitAfterATakenName", "2\nAnna\nAnna\n",
              TITOLO + "\n" + Chiedi_Nome(1) + RESET + Chiedi_Nome(2) + RESET + NOME_ESISTENTE +
-                 "\n"},
-        Caso{
-            "EndOfInputAtTheStartPrompt", "2\nAnna\nBruno\n",
-            TITOLO + "\n" + Chiedi_Nome(1) + RESET + Chiedi_Nome(2) + RESET + NOTA + INIZIA + "\n"},
+                 FINE_INPUT},
+        Caso{"EndOfInputAtTheStartPrompt", "2\nAnna\nBruno\n",
+             TITOLO + "\n" + Chiedi_Nome(1) + RESET + Chiedi_Nome(2) + RESET + NOTA + INIZIA +
+                 FINE_INPUT},
         Caso{"EndOfInputAtTheFirstRoll", "6\nAnna\nB\nC\nD\nE\nF\n\n",
              TITOLO + "\n" + Chiedi_Nome(1) + RESET + Chiedi_Nome(2) + RESET + Chiedi_Nome(3) +
                  RESET + Chiedi_Nome(4) + RESET + Chiedi_Nome(5) + RESET + Chiedi_Nome(6) + RESET +
-                 NOTA + INIZIA + PRIMO_SCHERMO_ANNA_VERDE + "\n"}),
+                 NOTA + INIZIA + PRIMO_SCHERMO_ANNA_VERDE + FINE_INPUT}),
     [](const ::testing::TestParamInfo<Caso>& info) { return std::string(info.param.nome); });
 
 // The dice come from the C library's generator, seeded from the clock once per
@@ -86,7 +88,7 @@ TEST(Lancio, ShowsTheFirstDrawAboveTheTotalAndTheSecondBelowIt)
     ASSERT_FALSE(esito.scaduto) << "the game hung";
     EXPECT_EQ(esito.uscita, TITOLO + "\n" + Chiedi_Nome(1) + RESET + Chiedi_Nome(2) + RESET + NOTA +
                                 INIZIA + PRIMO_SCHERMO_ANNA_VERDE + "\n" + Faccia(1) + TOTALE +
-                                "7\n" + Faccia(6) + SPOSTA_SUL_PERCORSO + "\n");
+                                "7\n" + Faccia(6) + SPOSTA_SUL_PERCORSO + FINE_INPUT);
     EXPECT_EQ(esito.semi, (std::vector<long>{1234567}));
     EXPECT_EQ(esito.valori_rand, (std::vector<long>{0, 11}));
     EXPECT_EQ(esito.errori, "");

@@ -116,30 +116,29 @@ TEST_P(Dopo_La_Vittoria, TheMenuAnswersAsTyped)
         << "every game is seeded once, from the clock";
 }
 
-INSTANTIATE_TEST_SUITE_P(Maronda, Dopo_La_Vittoria,
-                         ::testing::Values(
-                             // "2" ends the program at once: nothing more is written, no clear.
-                             Menu{"TwoLeaves", "2\n", CLEAR + MENU_VITTORIA, 1},
-                             // Only the first word counts; an invalid one is refused, then a double
-                             // wait, a clear and the menu again without the winner's line.
-                             Menu{"InvalidAnswersAskAgain", "01\n\nDue\n\n  2 3\n",
-                                  CLEAR + MENU_VITTORIA + RISPOSTA_NON_VALIDA + CLEAR +
-                                      MENU_VITTORIA + RISPOSTA_NON_VALIDA + CLEAR + MENU_VITTORIA,
-                                  1},
-                             // "1" clears and starts a whole new game from the title; the 3 waiting
-                             // on the same line answers its count.
-                             Menu{"OneStartsANewGame", "1 3\nzoe Anna bruno\n\n",
-                                  CLEAR + MENU_VITTORIA + CLEAR + TITOLO + "\n" + Chiedi_Nome(1) +
-                                      RESET + Chiedi_Nome(2) + RESET + Chiedi_Nome(3) + RESET +
-                                      NOTA + INIZIA + CLEAR + Riga_Nome(1, "Anna") + LANCIA + "\n",
-                                  2},
-                             Menu{"EndOfInputAtTheMenu", "", CLEAR + MENU_VITTORIA + "\n", 1},
-                             Menu{"TwoCutShortByEndOfInputLeaves", "2", CLEAR + MENU_VITTORIA, 1},
-                             Menu{"InvalidAnswerCutShortByEndOfInput", "x",
-                                  CLEAR + MENU_VITTORIA + RISPOSTA_NON_VALIDA + "\n", 1}),
-                         [](const ::testing::TestParamInfo<Menu>& info) {
-                             return std::string(info.param.nome);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Maronda, Dopo_La_Vittoria,
+    ::testing::Values(
+        // "2" ends the program at once: nothing more is written, no clear.
+        Menu{"TwoLeaves", "2\n", CLEAR + MENU_VITTORIA, 1},
+        // Only the first word counts; an invalid one is refused, then a double
+        // wait, a clear and the menu again without the winner's line.
+        Menu{"InvalidAnswersAskAgain", "01\n\nDue\n\n  2 3\n",
+             CLEAR + MENU_VITTORIA + RISPOSTA_NON_VALIDA + CLEAR + MENU_VITTORIA +
+                 RISPOSTA_NON_VALIDA + CLEAR + MENU_VITTORIA,
+             1},
+        // "1" clears and starts a whole new game from the title; the 3 waiting
+        // on the same line answers its count.
+        Menu{"OneStartsANewGame", "1 3\nzoe Anna bruno\n\n",
+             CLEAR + MENU_VITTORIA + CLEAR + TITOLO + "\n" + Chiedi_Nome(1) + RESET +
+                 Chiedi_Nome(2) + RESET + Chiedi_Nome(3) + RESET + NOTA + INIZIA + CLEAR +
+                 Riga_Nome(1, "Anna") + LANCIA + FINE_INPUT,
+             2},
+        Menu{"EndOfInputAtTheMenu", "", CLEAR + MENU_VITTORIA + FINE_INPUT, 1},
+        Menu{"TwoCutShortByEndOfInputLeaves", "2", CLEAR + MENU_VITTORIA, 1},
+        Menu{"InvalidAnswerCutShortByEndOfInput", "x",
+             CLEAR + MENU_VITTORIA + RISPOSTA_NON_VALIDA + FINE_INPUT, 1}),
+    [](const ::testing::TestParamInfo<Menu>& info) { return std::string(info.param.nome); });
 
 // Anna (verde) rolls 12, 12 and 6 into the well (30); Bruno (rosso) rolls 4 and
 // then 12 four times, 4, 16, 28, 40, into the prison (52). Anna's turns in

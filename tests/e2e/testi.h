@@ -8,6 +8,9 @@ namespace e2e {
 
 inline const std::string RESET = "\033[1;m";
 
+// The last bytes when the input runs out: the reset, then a line end.
+inline const std::string FINE_INPUT = RESET + "\n";
+
 struct Colore {
     const char* nome;
     const char* sequenza;

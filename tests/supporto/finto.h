@@ -17,6 +17,10 @@ namespace finto {
 // What a clear leaves in the output, so tests can see where the screen was wiped.
 inline const std::string PULITO = "<CLEAR>";
 
+// The last bytes written when the input runs out: the colour reset, then a
+// line end.
+inline const std::string FINE_INPUT = "\033[1;m\n";
+
 struct Terminale {
     std::istringstream ingresso;
     std::ostringstream uscita;
