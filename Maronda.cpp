@@ -1,6 +1,9 @@
 #include "Maronda.h"
 
+#include <cstddef>
 #include <ostream>
+#include <string>
+#include <utility>
 
 #include "turno/turno.h"
 
@@ -25,6 +28,70 @@ void Ordine_Alfabetico(giocatore* giocatori, int n)
             }
         }
     }
+}
+
+namespace {
+
+constexpr int NOME_MASSIMO = 64;  // characters
+
+// The next character of a UTF-8 text starting at `i`, moving `i` past it;
+// -1 for a byte that starts no character: a stray or missing continuation, an
+// overlong form, a surrogate, or anything beyond U+10FFFF.
+long Carattere_Utf8(const std::string& testo, std::size_t& i)
+{
+    const auto byte = [&testo](std::size_t j) { return static_cast<unsigned char>(testo[j]); };
+    const unsigned char primo = byte(i++);
+    if (primo < 0x80) {
+        return primo;
+    }
+    int seguito = 0;
+    long carattere = 0;
+    long minimo = 0;
+    if (primo >= 0xC0 && primo < 0xE0) {
+        seguito = 1;
+        carattere = primo & 0x1F;
+        minimo = 0x80;
+    } else if (primo >= 0xE0 && primo < 0xF0) {
+        seguito = 2;
+        carattere = primo & 0x0F;
+        minimo = 0x800;
+    } else if (primo >= 0xF0 && primo < 0xF8) {
+        seguito = 3;
+        carattere = primo & 0x07;
+        minimo = 0x10000;
+    } else {
+        return -1;
+    }
+    for (; seguito > 0; --seguito, ++i) {
+        if (i == testo.size() || (byte(i) & 0xC0) != 0x80) {
+            return -1;
+        }
+        carattere = (carattere << 6) | (byte(i) & 0x3F);
+    }
+    const bool surrogato = carattere >= 0xD800 && carattere <= 0xDFFF;
+    if (carattere < minimo || surrogato || carattere > 0x10FFFF) {
+        return -1;
+    }
+    return carattere;
+}
+
+bool Controllo(long carattere)
+{
+    return carattere < 0x20 || (carattere >= 0x7F && carattere <= 0x9F);
+}
+
+}  // namespace
+
+bool Nome_Valido(const std::string& nome)
+{
+    int caratteri = 0;
+    for (std::size_t i = 0; i < nome.size();) {
+        const long carattere = Carattere_Utf8(nome, i);
+        if (carattere < 0 || Controllo(carattere) || ++caratteri > NOME_MASSIMO) {
+            return false;
+        }
+    }
+    return caratteri > 0;
 }
 
 namespace {
@@ -66,12 +133,16 @@ void Chiedi_Nomi(Console& console, giocatore* giocatori, int numero_giocatori)
             uscita << "\nInserisci nome giocatore " << k << ": " << TABELLA_COLORI[k - 1].sequenza;
             std::string candidato = Leggi_Parola(console);
             uscita << RESET;
-            // Names not given yet are empty, and no word is.
-            if (!Nome_Esistente(giocatori, numero_giocatori, candidato)) {
+            if (!Nome_Valido(candidato)) {
+                uscita << "\n\nNome non valido: usare al massimo 64 caratteri stampabili. "
+                          "Premere INVIO per inserirne uno diverso...";
+            } else if (Nome_Esistente(giocatori, numero_giocatori, candidato)) {
+                // Names not given yet are empty, and no word is.
+                uscita << "\n\nNome già esistente. Premere INVIO per inserirne uno diverso...";
+            } else {
                 giocatori[k - 1].nome = std::move(candidato);
                 break;
             }
-            uscita << "\n\nNome già esistente. Premere INVIO per inserirne uno diverso...";
             Doppia_Attesa(console);
             Fine_Riga(uscita);
         }

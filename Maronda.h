@@ -23,6 +23,11 @@ void Ordine_Alfabetico(giocatore* giocatori, int n);
 // answer is not exactly one of "2" to "6".
 int Numero_Giocatori(const std::string& risposta);
 
+// Whether a name may be shown on every board and turn line: valid UTF-8 of 1
+// to 64 characters, none of them a control character that the terminal could
+// take for a command.
+bool Nome_Valido(const std::string& nome);
+
 // The end-of-game menu, headed by `testo_iniziale`. A new game starts on a
 // cleared screen after it returns.
 Scelta Menu_Fine_Partita(Console& console, const std::string& testo_iniziale);

@@ -21,6 +21,9 @@ const std::string NOTA =
     "\n\n\nPremere INVIO per iniziare il gioco...";
 const std::string GIA_ESISTENTE =
     "\n\nNome già esistente. Premere INVIO per inserirne uno diverso...";
+const std::string NON_VALIDO =
+    "\n\nNome non valido: usare al massimo 64 caratteri stampabili. Premere INVIO per inserirne "
+    "uno diverso...";
 const std::string MENU =
     "1) Iniziare una nuova partita\n2) Uscire dal gioco\n\n\nInserire una risposta: ";
 const std::string VITTORIA = "\n\nOPERAZIONI POSSIBILI:\n\n\n";
@@ -46,7 +49,7 @@ TEST(Impostazione, UnaRigaRispondeAlNumeroEATuttiINomi)
         TITOLO + "\n" + Prompt_Nome(1, "\033[1;32m") + "\033[1;m" + Prompt_Nome(2, "\033[1;31m") +
         "\033[1;m" + Prompt_Nome(3, "\033[1;33m") + "\033[1;m" + NOTA + "<CLEAR>" +
         // Anna typed second is rosso and plays first.
-        "\n\n\033[1;31mAnna:\033[1;m Premi INVIO per lanciare i dadi..." + "\n";
+        "\n\n\033[1;31mAnna:\033[1;m Premi INVIO per lanciare i dadi..." + finto::FINE_INPUT;
     EXPECT_EQ(Gioca_Con("3 bruno Anna carla\n\n"), atteso);
 }
 
@@ -62,7 +65,7 @@ TEST(Impostazione, OgniRispostaTranneDueASeiERifiutata)
 
 TEST(Impostazione, DueESeiSonoAccettati)
 {
-    EXPECT_EQ(Gioca_Con("2\n"), TITOLO + "\n" + Prompt_Nome(1, "\033[1;32m") + "\n");
+    EXPECT_EQ(Gioca_Con("2\n"), TITOLO + "\n" + Prompt_Nome(1, "\033[1;32m") + finto::FINE_INPUT);
     const std::string sei = Gioca_Con("\n  \n6 a b c d e f\n\n");
     EXPECT_NE(sei.find(Prompt_Nome(6, "\033[1;37m") + "\033[1;m" + NOTA), std::string::npos);
     EXPECT_EQ(sei.find(RIFIUTO), std::string::npos);
@@ -77,6 +80,113 @@ TEST(Impostazione, UnNomeGiaPresoERifiutatoConLoStessoPrompt)
                                Prompt_Nome(3, "\033[1;33m") + "\033[1;m" + GIA_ESISTENTE + "\n" +
                                Prompt_Nome(3, "\033[1;33m") + "\033[1;m" + NOTA + "<CLEAR>";
     EXPECT_EQ(uscita.substr(0, atteso.size()), atteso);
+}
+
+std::string Ripeti(const std::string& testo, int volte)
+{
+    std::string ripetuto;
+    for (int i = 0; i < volte; ++i) {
+        ripetuto += testo;
+    }
+    return ripetuto;
+}
+
+// Every name is shown raw on the board and the turn lines, so only printable
+// UTF-8 text of 1 to 64 characters is taken; the first name too.
+TEST(Impostazione, SoloNomiStampabiliDaUnoASessantaquattroCaratteri)
+{
+    using namespace std::string_literals;
+    const std::string accettati[] = {
+        "Ñ",
+        Ripeti("è", 64),
+        Ripeti("\xF0\x9F\x8E\xB2", 64),  // 64 emoji, 256 bytes
+        "a\xC2\xA0"
+        "b",  // a no-break space
+        Ripeti("x", 64),
+        "\xF4\x8F\xBF\xBF",  // U+10FFFF, the last character
+    };
+    const std::string rifiutati[] = {
+        Ripeti("\xF0\x9F\x8E\xB2", 65),  // 65 emoji, 260 bytes
+        Ripeti("x", 65),
+        "\033]0;titolo\007",   // sets the window title
+        "\033]52;c;YQ==\007",  // writes the clipboard
+        "\033[6n",             // makes the terminal answer
+        "An\033[Dna",          // an arrow key pressed while typing
+        "a\x7F"
+        "b",  // DEL
+        "a\xC2\x9B"
+        "b",  // U+009B, a C1 control
+        "a\xFF"
+        "b",                           // not UTF-8
+        "\xC3",                        // a character cut short
+        "\xC0\xAF",                    // overlong
+        "\xE0\x80\xAF",                // overlong
+        "\xED\xA0\x80",                // a surrogate
+        "\xF4\x90\x80\x80",            // beyond U+10FFFF
+        "a\0b"s,                       // NUL
+        std::string(100 * 1024, 'x'),  // 100 KB
+    };
+    const std::string inizio = TITOLO + "\n" + Prompt_Nome(1, "\033[1;32m") + "\033[1;m";
+    const std::string secondo = Prompt_Nome(2, "\033[1;31m") + "\033[1;m";
+    for (const std::string& nome : accettati) {
+        // The first name read back exactly, in its colour, on the first turn line.
+        const bool prima_anna = std::string("Anna") < nome;
+        const std::string turno = prima_anna ? "\033[1;31mAnna" : "\033[1;32m" + nome;
+        EXPECT_EQ(Gioca_Con("2\n" + nome + "\nAnna\n\n"),
+                  inizio + secondo + NOTA + "<CLEAR>\n\n" + turno +
+                      ":\033[1;m Premi INVIO per lanciare i dadi..." + finto::FINE_INPUT)
+            << nome.substr(0, 40);
+    }
+    for (const std::string& nome : rifiutati) {
+        // Refused as a taken name is: double wait, line end, the same prompt.
+        EXPECT_EQ(Gioca_Con("2\n" + nome + "\n\nAnna\nBea\n"),
+                  inizio + NON_VALIDO + "\n" + inizio.substr(TITOLO.size() + 1) + secondo + NOTA +
+                      finto::FINE_INPUT)
+            << nome.substr(0, 40);
+    }
+    // The check comes before the duplicate check, for every player.
+    EXPECT_EQ(Gioca_Con("3\nAnna\n\033[6n\n\nAnna\n\nBea\nCarla\n"),
+              inizio + secondo + NON_VALIDO + "\n" + secondo + GIA_ESISTENTE + "\n" + secondo +
+                  Prompt_Nome(3, "\033[1;33m") + "\033[1;m" + NOTA + finto::FINE_INPUT);
+}
+
+// One ENTER is one step: what is typed before it goes with that wait.
+TEST(Impostazione, LaDoppiaAttesaPrendeLaRigaDellaRispostaEQuellaDellInvio)
+{
+    const std::string p1 = Prompt_Nome(1, "\033[1;32m") + "\033[1;m";
+    const std::string p2 = Prompt_Nome(2, "\033[1;31m") + "\033[1;m";
+    struct Caso {
+        const char* tasti;
+        std::string atteso;
+    };
+    const Caso casi[] = {
+        {"ciao mondo\nrumore\n2 Anna Bea\n\n",
+         TITOLO + RIFIUTO + "<CLEAR>" + TITOLO + "\n" + p1 + p2 + NOTA},
+        {"2\nAnna\nAnna\nanna bob\nBea\n\n",
+         TITOLO + "\n" + p1 + p2 + GIA_ESISTENTE + "\n" + p2 + NOTA},
+        {"2\n\033[D\033[D pippo\n\033[A\nAnna Bea pluto\nBob\n",
+         TITOLO + "\n" + p1 + NON_VALIDO + "\n" + p1 + p2 + NOTA},
+    };
+    for (const Caso& caso : casi) {
+        const std::string uscita = Gioca_Con(caso.tasti);
+        EXPECT_EQ(uscita.substr(0, caso.atteso.size() + 7), caso.atteso + "<CLEAR>") << caso.tasti;
+        // Anna and Bea play: the names after the waits' lines were taken.
+        EXPECT_NE(uscita.find("<CLEAR>\n\n\033[1;3"), std::string::npos) << caso.tasti;
+        EXPECT_EQ(uscita.find("anna"), std::string::npos) << caso.tasti;
+    }
+}
+
+TEST(Impostazione, UnaParolaPrimaDellInvioNonFaAvanzareLaPartitaDiPiuPassi)
+{
+    finto::Terminale t("2 Anna Bea\n\nciao\n");
+    finto::Dadi_Scritti dadi{1, 2};
+    EXPECT_EQ(Gioca(t.console, dadi.dadi), 0);
+    const std::string fine =
+        "\n\nPremere INVIO per spostare la pedina sul percorso..." + finto::FINE_INPUT;
+    const std::string uscita = t.scritto();
+    ASSERT_GE(uscita.size(), fine.size());
+    EXPECT_EQ(uscita.substr(uscita.size() - fine.size()), fine);
+    EXPECT_EQ(uscita.find("GIOCATORI"), std::string::npos);  // no board yet
 }
 
 TEST(OrdineAlfabetico, OrdinaPerByteSenzaSegno)
