@@ -1,0 +1,233 @@
+// What the built game does at the edges of the player's world: memory that
+// stays small whatever the input, and a word when the terminal is too narrow
+// for the board.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <fstream>
+#include <string>
+
+#include "processo.h"
+#include "testi.h"
+
+namespace e2e {
+namespace {
+
+// What an uninstrumented game may hold, whatever it reads.
+constexpr long MEMORIA_MASSIMA_KB = 8 * 1024;
+
+// A long input made on the fly, so that the test does not hold it either.
+struct Ingresso_Lungo {
+    std::string prima;
+    char byte;
+    std::size_t quanti;
+    std::string dopo;
+
+    std::size_t lunghezza() const { return prima.size() + quanti + dopo.size(); }
+    char operator[](std::size_t i) const
+    {
+        if (i < prima.size()) {
+            return prima[i];
+        }
+        i -= prima.size();
+        return i < quanti ? byte : dopo[i - quanti];
+    }
+};
+
+long Picco_Kb(pid_t processo)
+{
+    std::ifstream stato("/proc/" + std::to_string(processo) + "/status");
+    std::string voce;
+    while (stato >> voce) {
+        if (voce == "VmHWM:") {
+            long kb = -1;
+            stato >> kb;
+            return kb;
+        }
+    }
+    return -1;
+}
+
+// The game's peak resident memory once it has read the whole input and
+// written `segno`, which it writes only after the last byte. Its input stays
+// open until then, so the game is still there to be measured.
+long Memoria_Dopo(const Ingresso_Lungo& ingresso, const std::string& segno)
+{
+    int tasti[2];
+    int schermo[2];
+    if (pipe2(tasti, O_CLOEXEC) != 0 || pipe2(schermo, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "pipe2: " << errno;
+        return -1;
+    }
+    const std::string path = std::string("PATH=") + MARONDA_CLEAR_FINTO + ":/usr/bin:/bin";
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        dup2(tasti[0], STDIN_FILENO);
+        dup2(schermo[1], STDOUT_FILENO);
+        char* argv[] = {const_cast<char*>(MARONDA_BINARIO), nullptr};
+        char* envp[] = {const_cast<char*>(path.c_str()), nullptr};
+        execve(MARONDA_BINARIO, argv, envp);
+        _exit(127);
+    }
+    close(tasti[0]);
+    close(schermo[1]);
+    fcntl(tasti[1], F_SETFL, O_NONBLOCK);
+
+    std::size_t inviati = 0;
+    std::string uscita;
+    long picco = -1;
+    char blocco[1 << 16];
+    const auto scadenza = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (picco < 0 && std::chrono::steady_clock::now() < scadenza) {
+        const bool da_inviare = inviati < ingresso.lunghezza();
+        pollfd attesi[2] = {{schermo[0], POLLIN, 0}, {da_inviare ? tasti[1] : -1, POLLOUT, 0}};
+        if (poll(attesi, 2, 1000) < 0) {
+            continue;
+        }
+        if (attesi[1].revents != 0) {
+            std::size_t n = 0;
+            for (; n < sizeof blocco && inviati + n < ingresso.lunghezza(); ++n) {
+                blocco[n] = ingresso[inviati + n];
+            }
+            const ssize_t scritti = write(tasti[1], blocco, n);
+            if (scritti > 0) {
+                inviati += static_cast<std::size_t>(scritti);
+            }
+        }
+        if (attesi[0].revents != 0) {
+            const ssize_t letti = read(schermo[0], blocco, sizeof blocco);
+            if (letti <= 0) {
+                break;
+            }
+            uscita.append(blocco, static_cast<std::size_t>(letti));
+            if (inviati == ingresso.lunghezza() && uscita.find(segno) != std::string::npos) {
+                picco = Picco_Kb(figlio);
+            }
+        }
+    }
+    close(tasti[1]);
+    while (read(schermo[0], blocco, sizeof blocco) > 0) {
+    }
+    close(schermo[0]);
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << uscita.substr(0, 200);
+    EXPECT_GT(picco, 0) << "never saw: " << segno;
+    return picco;
+}
+
+TEST(Memoria, NonSegueLaLunghezzaDellInput)
+{
+    constexpr std::size_t MB = 1 << 20;
+    const long base = Memoria_Dopo({"", 0, 0, ""}, "(MIN: 2, MAX: 6): ");
+    struct Caso {
+        const char* nome;
+        Ingresso_Lungo ingresso;
+        std::string segno;
+    };
+    const Caso casi[] = {
+        {"100 MB word as the count", {"", 'x', 100 * MB, "\n"}, RISPOSTA_NON_VALIDA},
+        {"100 MB word as a name", {"2\n", 'x', 100 * MB, "\n"}, "Nome non valido"},
+        {"200 MB of NUL bytes", {"", '\0', 200 * MB, "\n"}, RISPOSTA_NON_VALIDA},
+        {"100 MB line at a wait", {"9\n", 'x', 100 * MB, "\n"}, CLEAR + TITOLO},
+    };
+    for (const Caso& caso : casi) {
+        const long picco = Memoria_Dopo(caso.ingresso, caso.segno);
+        // An instrumented build starts far bigger; there it may only not grow.
+        EXPECT_LE(picco, MARONDA_SANITIZZATO ? base + MEMORIA_MASSIMA_KB : MEMORIA_MASSIMA_KB)
+            << caso.nome << " (with no input: " << base << " KB)";
+    }
+}
+
+struct Terminale {
+    std::string schermo;  // what the game wrote to its terminal
+    std::string errori;   // its standard error
+    int stato = -1;
+};
+
+// The game on a pseudo-terminal of `colonne` columns, its standard error on a
+// pipe; Ctrl-D at the first question ends it.
+Terminale Su_Terminale(unsigned short colonne)
+{
+    int errori[2];
+    if (pipe(errori) != 0) {
+        ADD_FAILURE() << "pipe: " << errno;
+        return {};
+    }
+    winsize dimensioni{};
+    dimensioni.ws_row = 40;
+    dimensioni.ws_col = colonne;
+    int master = -1;
+    const pid_t figlio = forkpty(&master, nullptr, nullptr, &dimensioni);
+    if (figlio == 0) {
+        dup2(errori[1], STDERR_FILENO);
+        close(errori[0]);
+        close(errori[1]);
+        execl(MARONDA_BINARIO, MARONDA_BINARIO, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(errori[1]);
+    Terminale terminale;
+    if (figlio < 0) {
+        ADD_FAILURE() << "forkpty: " << errno;
+        close(errori[0]);
+        return terminale;
+    }
+    char blocco[4096];
+    bool fine_mandata = false;
+    for (;;) {
+        const ssize_t letti = read(master, blocco, sizeof blocco);
+        if (letti <= 0) {
+            if (letti < 0 && errno == EINTR) {
+                continue;
+            }
+            break;  // EIO: the game has gone and the terminal closed
+        }
+        terminale.schermo.append(blocco, static_cast<std::size_t>(letti));
+        if (!fine_mandata && terminale.schermo.find("(MIN: 2, MAX: 6): ") != std::string::npos) {
+            const char ctrl_d = 4;
+            EXPECT_EQ(write(master, &ctrl_d, 1), 1);
+            fine_mandata = true;
+        }
+    }
+    ssize_t letti = 0;
+    while ((letti = read(errori[0], blocco, sizeof blocco)) > 0) {
+        terminale.errori.append(blocco, static_cast<std::size_t>(letti));
+    }
+    close(errori[0]);
+    close(master);
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    terminale.stato = WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
+    return terminale;
+}
+
+TEST(TerminaleStretto, UnaRigaSuglErroriSoloSeMancanoColonne)
+{
+    const Terminale stretto = Su_Terminale(80);
+    EXPECT_EQ(stretto.errori,
+              "maronda: il percorso richiede 104 colonne, ma il terminale ne ha 80: allargare "
+              "la finestra.\n");
+    EXPECT_EQ(stretto.stato, 0);
+    // Standard output is the same as on a wide terminal.
+    const Terminale largo = Su_Terminale(110);
+    EXPECT_EQ(largo.errori, "");
+    EXPECT_EQ(largo.stato, 0);
+    EXPECT_EQ(stretto.schermo, largo.schermo);
+    EXPECT_NE(largo.schermo.find("MARONDA"), std::string::npos);
+    EXPECT_EQ(Su_Terminale(104).errori, "");
+    // Standard output on a pipe: nothing to say.
+    EXPECT_EQ(Esegui("").errori, "");
+}
+
+}  // namespace
+}  // namespace e2e
