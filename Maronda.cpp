@@ -197,8 +197,8 @@ int Gioca(Console& console, Dadi& dadi)
         while (Nuova_Partita(console, dadi) == Scelta::nuova_partita) {
         }
     } catch (const Fine_Input&) {
-        // The closing line end is already written.
+        // The reset and the closing line end are already written.
     }
-    console.uscita.flush();
+    Scarica(console.uscita);
     return 0;
 }

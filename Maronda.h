@@ -33,5 +33,6 @@ bool Nome_Valido(const std::string& nome);
 Scelta Menu_Fine_Partita(Console& console, const std::string& testo_iniziale);
 
 // Games one after another until the players leave or the input ends;
-// the exit status of the program.
+// the exit status of the program. Throws Uscita_Fallita when standard output
+// fails.
 int Gioca(Console& console, Dadi& dadi);

@@ -1,4 +1,5 @@
 // Maronda: a race board game for two to six players at one terminal.
+#include <cstring>
 #include <iostream>
 
 #include <unistd.h>
@@ -14,5 +15,11 @@ int main()
     // Said once, before the title: on a narrow terminal every board line wraps.
     std::cerr << Avviso_Larghezza(Colonne_Terminale(STDOUT_FILENO));
     Dadi dadi = Dadi_Standard();
-    return Gioca(console, dadi);
+    try {
+        return Gioca(console, dadi);
+    } catch (const Uscita_Fallita& fallita) {
+        std::cerr << "maronda: impossibile scrivere sull'uscita standard: "
+                  << std::strerror(fallita.errore) << "\n";
+        return 1;
+    }
 }

@@ -1,5 +1,6 @@
 #include "schermo/console.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <streambuf>
@@ -18,9 +19,22 @@ Console Console_Standard()
                    }};
 }
 
+void Scarica(std::ostream& uscita)
+{
+    if (uscita) {
+        errno = 0;
+        uscita.flush();
+    }
+    if (!uscita) {
+        // errno is cleared at each flush, so a write that failed since (a full
+        // buffer written out midway) has left its own number there.
+        throw Uscita_Fallita{errno != 0 ? errno : EIO};
+    }
+}
+
 void Pulisci_Schermo(Console& console)
 {
-    console.uscita.flush();
+    Scarica(console.uscita);
     console.pulisci();
 }
 
@@ -46,7 +60,7 @@ bool Spazio(Tratti::int_type c)
 
 void Attendi_Invio(Console& console)
 {
-    console.uscita.flush();
+    Scarica(console.uscita);
     std::streambuf& tasti = *console.ingresso.rdbuf();
     Tratti::int_type c = tasti.sbumpc();
     if (Tratti::eq_int_type(c, Tratti::eof())) {
@@ -71,7 +85,7 @@ void Doppia_Attesa(Console& console)
 
 std::string Leggi_Parola(Console& console)
 {
-    console.uscita.flush();
+    Scarica(console.uscita);
     std::streambuf& tasti = *console.ingresso.rdbuf();
     Tratti::int_type c = tasti.sgetc();
     while (!Tratti::eq_int_type(c, Tratti::eof()) && Spazio(c)) {
@@ -98,7 +112,7 @@ std::string Leggi_Parola(Console& console)
 void Fine_Riga(std::ostream& uscita)
 {
     uscita << '\n';
-    uscita.flush();
+    Scarica(uscita);
 }
 
 const char* Codice_Colore(const std::string& colore)

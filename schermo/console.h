@@ -21,6 +21,17 @@ Console Console_Standard();
 // program then ends.
 struct Fine_Input {};
 
+// Thrown when what the game writes cannot reach standard output (closed, a
+// full disk, a pipe nobody reads): playing on blind would only hide it.
+// `errore` is the error number of the failed write.
+struct Uscita_Fallita {
+    int errore;
+};
+
+// Sends what is written so far to the terminal; throws Uscita_Fallita when it
+// cannot. Every read and every clear is preceded by it.
+void Scarica(std::ostream& uscita);
+
 void Pulisci_Schermo(Console& console);
 
 // Waits for ENTER: reads and drops everything up to and including the next

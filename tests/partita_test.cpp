@@ -2,6 +2,9 @@
 // games one after another.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -337,6 +340,49 @@ TEST(Gioca, CentinaiaDiPartiteNonFannoCrescereLoStack)
     ASSERT_EQ(profondita.size(), static_cast<std::size_t>(PARTITE));
     for (const void* p : profondita) {
         EXPECT_EQ(p, profondita.front());
+    }
+}
+
+// An output with room for `spazio` bytes that then fails as a full disk does.
+struct Uscita_Limitata : std::streambuf {
+    std::size_t spazio;
+    std::string arrivato;
+    explicit Uscita_Limitata(std::size_t n) : spazio(n) {}
+    int_type overflow(int_type c) override
+    {
+        if (arrivato.size() >= spazio) {
+            errno = ENOSPC;
+            return traits_type::eof();
+        }
+        arrivato += traits_type::to_char_type(c);
+        return c;
+    }
+};
+
+TEST(Gioca, UnaScritturaFallitaFermaIlGiocoConIlSuoErrore)
+{
+    // Nothing written, the title but not the reset at the end of input, part
+    // of the reset, and a failure in the middle of a game.
+    const std::size_t spazi[] = {0, TITOLO.size(), TITOLO.size() + 3, 2000};
+    for (const std::size_t spazio : spazi) {
+        Uscita_Limitata schermo(spazio);
+        std::ostream uscita(&schermo);
+        std::istringstream ingresso(spazio < 2000 ? "" : NOMI + INVIO_A_VOLONTA);
+        bool pulito_dopo_il_guasto = false;
+        Console console{ingresso, uscita,
+                        [&] { pulito_dopo_il_guasto = pulito_dopo_il_guasto || !uscita; }};
+        finto::Dadi_Scritti dadi;
+        dadi.valori.assign(DADI_VITTORIA_ANNA.begin(), DADI_VITTORIA_ANNA.end());
+        try {
+            Gioca(console, dadi.dadi);
+            ADD_FAILURE() << spazio << ": the game went on";
+        } catch (const Uscita_Fallita& fallita) {
+            EXPECT_EQ(fallita.errore, ENOSPC) << spazio;
+        }
+        EXPECT_EQ(schermo.arrivato.size(), spazio);
+        // The game stopped at the first flush after the failure: no clear ran
+        // on a screen it could not write.
+        EXPECT_FALSE(pulito_dopo_il_guasto) << spazio;
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstddef>
 #include <fstream>
 #include <string>
@@ -227,6 +228,86 @@ TEST(TerminaleStretto, UnaRigaSuglErroriSoloSeMancanoColonne)
     EXPECT_EQ(Su_Terminale(104).errori, "");
     // Standard output on a pipe: nothing to say.
     EXPECT_EQ(Esegui("").errori, "");
+}
+
+// The game with standard output that cannot be written, and an input that
+// never runs dry (as from `yes`): it must stop, say why and fail.
+TEST(UscitaFallita, FermaIlGiocoConUnaRigaSuglErroriEStatoUno)
+{
+    char file_tasti[] = "/tmp/maronda_tasti_XXXXXX";
+    const int tasti = mkstemp(file_tasti);
+    ASSERT_GE(tasti, 0);
+    std::string sempre_si;
+    for (int i = 0; i < 200000; ++i) {
+        sempre_si += "y\n";
+    }
+    ASSERT_EQ(write(tasti, sempre_si.data(), sempre_si.size()),
+              static_cast<ssize_t>(sempre_si.size()));
+    unlink(file_tasti);
+
+    enum class Uscita { chiusa, piena, tubo_chiuso };
+    struct Caso {
+        const char* nome;
+        Uscita uscita;
+        const char* errore;
+    };
+    const Caso casi[] = {
+        {"standard output closed", Uscita::chiusa, "Bad file descriptor"},
+        {"/dev/full", Uscita::piena, "No space left on device"},
+        {"closed pipe, SIGPIPE ignored", Uscita::tubo_chiuso, "Broken pipe"},
+    };
+    for (const Caso& caso : casi) {
+        lseek(tasti, 0, SEEK_SET);
+        int errori[2];
+        int tubo[2];
+        ASSERT_EQ(pipe2(errori, O_CLOEXEC), 0);
+        ASSERT_EQ(pipe2(tubo, O_CLOEXEC), 0);
+        close(tubo[0]);  // nobody reads the game's output
+        const pid_t figlio = fork();
+        if (figlio == 0) {
+            dup2(tasti, STDIN_FILENO);
+            dup2(errori[1], STDERR_FILENO);
+            if (caso.uscita == Uscita::chiusa) {
+                close(STDOUT_FILENO);
+            } else if (caso.uscita == Uscita::piena) {
+                const int piena = open("/dev/full", O_WRONLY);
+                dup2(piena, STDOUT_FILENO);
+            } else {
+                signal(SIGPIPE, SIG_IGN);  // kept across exec
+                dup2(tubo[1], STDOUT_FILENO);
+            }
+            execl(MARONDA_BINARIO, MARONDA_BINARIO, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(errori[1]);
+        close(tubo[1]);
+        std::string scritto;
+        char blocco[4096];
+        pollfd attesa{errori[0], POLLIN, 0};
+        bool finito = false;
+        // A game that plays on blind never closes its standard error.
+        while (!finito && poll(&attesa, 1, 30000) > 0) {
+            const ssize_t letti = read(errori[0], blocco, sizeof blocco);
+            finito = letti <= 0;
+            if (letti > 0) {
+                scritto.append(blocco, static_cast<std::size_t>(letti));
+            }
+        }
+        close(errori[0]);
+        int stato = 0;
+        if (!finito) {
+            kill(figlio, SIGKILL);
+            waitpid(figlio, &stato, 0);
+            ADD_FAILURE() << caso.nome << ": the game played on";
+            continue;
+        }
+        waitpid(figlio, &stato, 0);
+        EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 1) << caso.nome << ": " << stato;
+        EXPECT_EQ(scritto, std::string("maronda: impossibile scrivere sull'uscita standard: ") +
+                               caso.errore + "\n")
+            << caso.nome;
+    }
+    close(tasti);
 }
 
 }  // namespace
