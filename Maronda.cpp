@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "schermo/interruzione.h"
 #include "turno/turno.h"
 
 int Numero_Giocatori(const std::string& risposta)
@@ -64,7 +65,9 @@ void Chiedi_Nomi(Console& console, giocatore* giocatori, int numero_giocatori)
         for (;;) {
             // The colour comes before the player types, so the name is echoed in it.
             uscita << "\nInserisci nome giocatore " << k << ": " << TABELLA_COLORI[k - 1].sequenza;
+            Colore_In_Attesa(TABELLA_COLORI[k - 1].sequenza);
             std::string candidato = Leggi_Parola(console);
+            Colore_In_Attesa(nullptr);
             uscita << RESET;
             // Names not given yet are empty, and no word is.
             if (!Nome_Esistente(giocatori, numero_giocatori, candidato)) {
