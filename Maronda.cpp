@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "schermo/interruzione.h"
 #include "turno/turno.h"
 
 int Numero_Giocatori(const std::string& risposta)
@@ -131,7 +132,9 @@ void Chiedi_Nomi(Console& console, giocatore* giocatori, int numero_giocatori)
         for (;;) {
             // The colour comes before the player types, so the name is echoed in it.
             uscita << "\nInserisci nome giocatore " << k << ": " << TABELLA_COLORI[k - 1].sequenza;
+            Colore_In_Attesa(TABELLA_COLORI[k - 1].sequenza);
             std::string candidato = Leggi_Parola(console);
+            Colore_In_Attesa(nullptr);
             uscita << RESET;
             if (!Nome_Valido(candidato)) {
                 uscita << "\n\nNome non valido: usare al massimo 64 caratteri stampabili. "

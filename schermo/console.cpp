@@ -6,6 +6,7 @@
 #include <streambuf>
 
 #include "giocatore.h"
+#include "schermo/interruzione.h"
 
 Console Console_Standard()
 {
@@ -14,8 +15,9 @@ Console Console_Standard()
     // each clear.
     std::ios::sync_with_stdio(false);
     return Console{std::cin, std::cout, [] {
-                       // A failing "clear" leaves the screen as it is; the game goes on.
-                       [[maybe_unused]] int esito = std::system("clear");
+                       // A failing "clear" leaves the screen as it is and the game
+                       // goes on; a Ctrl-C or Ctrl-\ that ended it ends the game.
+                       Esito_Pulizia(std::system("clear"));
                    }};
 }
 

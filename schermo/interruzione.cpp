@@ -1,71 +1,191 @@
 #include "schermo/interruzione.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
+#include <cstring>
 
 #include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int SEGNALI[] = {SIGINT, SIGTERM, SIGHUP};
+// The signals that end the game.
+constexpr int TERMINALI[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Every signal the game handles. All of them wait while one is handled, so
+// the reset is written once and no colour can follow it.
+constexpr int GESTITI[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT};
 
 // The reset and a line end: a name prompt may have left the terminal in the
 // player's colour, and the shell prompt should start on a line of its own.
 constexpr char CHIUSURA[] = "\033[1;m\n";
+// Ctrl-Z writes the reset alone: after fg the game goes on on the same line.
+constexpr std::size_t LUNGHEZZA_RESET = sizeof CHIUSURA - 2;
 
-// Runs in signal context: only async-signal-safe calls, no streams.
-extern "C" void Interrotto(int segnale)
+// The colour a name is being typed in; handlers read it.
+std::atomic<const char*> colore_in_attesa{nullptr};
+static_assert(std::atomic<const char*>::is_always_lock_free, "read in signal context");
+
+// Set once Ctrl-Z has written the reset, cleared when the colour is back.
+volatile std::sig_atomic_t colore_spento = 0;
+
+// The functions below run in signal context: only async-signal-safe calls.
+
+void Scrivi(const char* testo, std::size_t lunghezza)
 {
-    const char* resto = CHIUSURA;
-    std::size_t da_scrivere = sizeof CHIUSURA - 1;
-    while (da_scrivere > 0) {
-        const ssize_t scritti = write(STDOUT_FILENO, resto, da_scrivere);
+    while (lunghezza > 0) {
+        const ssize_t scritti = write(STDOUT_FILENO, testo, lunghezza);
         if (scritti < 0 && errno == EINTR) {
             continue;
         }
         if (scritti <= 0) {
-            break;  // nowhere to write to: end all the same
+            return;  // nowhere to write to: go on all the same
         }
-        resto += scritti;
-        da_scrivere -= static_cast<std::size_t>(scritti);
+        testo += scritti;
+        lunghezza -= static_cast<std::size_t>(scritti);
     }
+}
 
-    // End as the signal itself would: default action, then the signal again.
-    // It is blocked while this handler runs, so unblock it for the default
-    // action to take effect at once.
+sigset_t Gestiti()
+{
+    sigset_t insieme;
+    sigemptyset(&insieme);
+    for (int segnale : GESTITI) {
+        sigaddset(&insieme, segnale);
+    }
+    return insieme;
+}
+
+void Maschera_Uno(int come, int segnale)
+{
+    sigset_t questo;
+    sigemptyset(&questo);
+    sigaddset(&questo, segnale);
+    sigprocmask(come, &questo, nullptr);
+}
+
+void Azione(int segnale, void (*gestore)(int))
+{
+    struct sigaction azione {};
+    azione.sa_handler = gestore;
+    azione.sa_mask = Gestiti();
+    // A read interrupted by a handler that returns (Ctrl-Z, fg) goes on
+    // instead of failing like the end of input.
+    azione.sa_flags = SA_RESTART;
+    sigaction(segnale, &azione, nullptr);
+}
+
+// The reset and a line end, then the default action of `segnale`, so the
+// shell sees the usual status.
+[[noreturn]] void Termina_Per(int segnale)
+{
+    const sigset_t gestiti = Gestiti();
+    sigprocmask(SIG_BLOCK, &gestiti, nullptr);
+    Scrivi(CHIUSURA, sizeof CHIUSURA - 1);
+
     struct sigaction predefinita {};
     predefinita.sa_handler = SIG_DFL;
     sigemptyset(&predefinita.sa_mask);
     sigaction(segnale, &predefinita, nullptr);
-    sigset_t questo;
-    sigemptyset(&questo);
-    sigaddset(&questo, segnale);
-    sigprocmask(SIG_UNBLOCK, &questo, nullptr);
     raise(segnale);
+    // Pending while blocked: the unblock delivers it at once.
+    Maschera_Uno(SIG_UNBLOCK, segnale);
+    _exit(128 + segnale);  // not reached: each of these signals ends the program
+}
+
+extern "C" void Interrotto(int segnale)
+{
+    Termina_Per(segnale);
+}
+
+extern "C" void Sospeso(int segnale)
+{
+    const int errno_salvato = errno;
+    Scrivi(CHIUSURA, LUNGHEZZA_RESET);
+    colore_spento = 1;
+
+    // Stop as the default action would. SIGCONT, blocked here, wakes the
+    // program all the same, and Ripreso runs once this handler returns.
+    struct sigaction predefinita {};
+    predefinita.sa_handler = SIG_DFL;
+    sigemptyset(&predefinita.sa_mask);
+    sigaction(segnale, &predefinita, nullptr);
+    Maschera_Uno(SIG_UNBLOCK, segnale);
+    raise(segnale);
+
+    // Resumed: ready for the next Ctrl-Z.
+    Maschera_Uno(SIG_BLOCK, segnale);
+    Azione(segnale, Sospeso);
+    errno = errno_salvato;
+}
+
+extern "C" void Ripreso(int /*segnale*/)
+{
+    if (colore_spento == 0) {
+        return;  // stopped by some other means: the colour never went off
+    }
+    const int errno_salvato = errno;
+    // Resumed in the background (bg), the colour would tint the shell's
+    // lines; it waits for fg, which sends SIGCONT again.
+    const pid_t primo_piano = tcgetpgrp(STDOUT_FILENO);
+    if (primo_piano < 0 || primo_piano == getpgrp()) {
+        colore_spento = 0;
+        const char* colore = colore_in_attesa.load();
+        if (colore != nullptr) {
+            Scrivi(colore, std::strlen(colore));
+        }
+    }
+    errno = errno_salvato;
+}
+
+// Installs `gestore` unless the game started with the signal ignored (nohup,
+// a background job), which keeps it ignored. True if installed.
+bool Installa(int segnale, void (*gestore)(int))
+{
+    struct sigaction attuale {};
+    sigaction(segnale, nullptr, &attuale);
+    if (attuale.sa_handler == SIG_IGN) {
+        return false;
+    }
+    Azione(segnale, gestore);
+    return true;
 }
 
 }  // namespace
 
 void Prepara_Interruzioni()
 {
-    struct sigaction azione {};
-    azione.sa_handler = Interrotto;
-    // While one of them is handled the others wait, so the reset is written once.
-    sigemptyset(&azione.sa_mask);
-    for (int segnale : SEGNALI) {
-        sigaddset(&azione.sa_mask, segnale);
+    for (int segnale : TERMINALI) {
+        Installa(segnale, Interrotto);
     }
-    azione.sa_flags = 0;
+    if (Installa(SIGTSTP, Sospeso)) {
+        Installa(SIGCONT, Ripreso);
+    }
+}
 
-    for (int segnale : SEGNALI) {
-        struct sigaction attuale {};
-        sigaction(segnale, nullptr, &attuale);
-        // A game started with the signal ignored (nohup, a background job)
-        // keeps it ignored.
-        if (attuale.sa_handler == SIG_IGN) {
-            continue;
-        }
-        sigaction(segnale, &azione, nullptr);
+void Esito_Pulizia(int esito)
+{
+    if (esito == -1 || !WIFSIGNALED(esito)) {
+        return;
     }
+    const int segnale = WTERMSIG(esito);
+    if (segnale != SIGINT && segnale != SIGQUIT) {
+        return;
+    }
+    // A signal the game started with ignored stays ignored here too.
+    struct sigaction attuale {};
+    sigaction(segnale, nullptr, &attuale);
+    if (attuale.sa_handler == SIG_IGN) {
+        return;
+    }
+    Termina_Per(segnale);
+}
+
+void Colore_In_Attesa(const char* sequenza)
+{
+    colore_in_attesa.store(sequenza);
 }

@@ -1,5 +1,6 @@
-// The shipped program, interrupted while a player types a name: the terminal
-// gets the colour reset and a line end, and the program dies of the signal.
+// The shipped program, interrupted or suspended: the terminal gets the colour
+// reset, a line end when the program dies of the signal, and the player's
+// colour back when a suspended name prompt is resumed.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -35,10 +37,10 @@ bool Finisce_Con(const std::string& testo, const std::string& coda)
 }
 
 // A directory holding a stand-in "clear" that clears nothing, so the game
-// never touches the real terminal.
+// never touches the real terminal. `corpo`: what it does, in sh.
 class Cartella_Finta {
 public:
-    Cartella_Finta()
+    explicit Cartella_Finta(const std::string& corpo = "exit 0\n")
     {
         char modello[] = "/tmp/maronda_interruzione_XXXXXX";
         if (mkdtemp(modello) == nullptr) {
@@ -50,8 +52,8 @@ public:
         if (fd < 0) {
             throw std::runtime_error(std::string("open: ") + std::strerror(errno));
         }
-        const char script[] = "#!/bin/sh\nexit 0\n";
-        const bool scritto = write(fd, script, sizeof script - 1) == ssize_t(sizeof script - 1);
+        const std::string script = "#!/bin/sh\n" + corpo;
+        const bool scritto = write(fd, script.data(), script.size()) == ssize_t(script.size());
         close(fd);
         if (!scritto) {
             throw std::runtime_error("cannot write the stand-in clear");
@@ -112,14 +114,19 @@ public:
             close(ingresso[1]);
             close(uscita[0]);
             close(uscita[1]);
-            // Start as from an interactive shell: the signals in their
-            // default state and not blocked, whatever the test runner set.
+            // Start as a job of an interactive shell: a process group of its
+            // own, so that signals sent to the group spare the test, and the
+            // signals in their default state and not blocked, whatever the
+            // test runner set. No core file from SIGQUIT.
+            setpgid(0, 0);
+            const rlimit senza_core{0, 0};
+            setrlimit(RLIMIT_CORE, &senza_core);
             struct sigaction predefinita {};
             predefinita.sa_handler = SIG_DFL;
             sigemptyset(&predefinita.sa_mask);
             sigset_t segnali;
             sigemptyset(&segnali);
-            for (int segnale : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+            for (int segnale : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGPIPE}) {
                 sigaction(segnale, &predefinita, nullptr);
                 sigaddset(&segnali, segnale);
             }
@@ -130,6 +137,8 @@ public:
             execve(programma, argv, envp.data());
             _exit(127);
         }
+        // Also in the parent, so that no signal to the group can come first.
+        setpgid(pid_, pid_);
         close(ingresso[0]);
         close(uscita[1]);
         scrivi_ = ingresso[1];
@@ -143,7 +152,7 @@ public:
         }
         close(leggi_);
         if (pid_ > 0 && !terminata_) {
-            kill(pid_, SIGKILL);
+            kill(-pid_, SIGKILL);  // with a stand-in "clear" still running
             waitpid(pid_, nullptr, 0);
         }
     }
@@ -178,13 +187,31 @@ public:
         return true;
     }
 
+    // Ends the input, as Ctrl-D at the start of a line would.
+    void Chiudi_Ingresso()
+    {
+        close(scrivi_);
+        scrivi_ = -1;
+    }
+
     void Segnala(int segnale) { ASSERT_EQ(kill(pid_, segnale), 0); }
+
+    // As a Ctrl-C at the terminal: the whole process group, "clear" too.
+    void Segnala_Al_Gruppo(int segnale) { ASSERT_EQ(kill(-pid_, segnale), 0); }
 
     int Attendi_Fine()
     {
         int stato = 0;
         EXPECT_EQ(waitpid(pid_, &stato, 0), pid_);
         terminata_ = true;
+        return stato;
+    }
+
+    // Waits until the game stops (Ctrl-Z) and gives its status.
+    int Attendi_Arresto()
+    {
+        int stato = 0;
+        EXPECT_EQ(waitpid(pid_, &stato, WUNTRACED), pid_);
         return stato;
     }
 
@@ -249,6 +276,9 @@ protected:
     }
 };
 
+constexpr char PROMPT_NOME_1[] = "\nInserisci nome giocatore 1: \033[1;32m";
+constexpr char PROMPT_NOME_2[] = "\nInserisci nome giocatore 2: \033[1;31m";
+
 TEST_P(Interruzione, RipristinaIlColoreEMuoreDelSegnale)
 {
     const Caso caso = GetParam();
@@ -278,30 +308,38 @@ TEST_P(Interruzione, RipristinaIlColoreEMuoreDelSegnale)
 
 std::string Nome_Caso(const ::testing::TestParamInfo<Caso>& info)
 {
-    static const char* const nomi[] = {"Sigint", "Sigterm", "Sighup", "SigintSecondoNome"};
+    static const char* const nomi[] = {"Sigint", "Sigterm", "Sighup", "Sigquit",
+                                       "SigintSecondoNome"};
     return nomi[info.index];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Segnali, Interruzione,
-    ::testing::Values(Caso{SIGINT, "2\n", "\nInserisci nome giocatore 1: \033[1;32m"},
-                      Caso{SIGTERM, "2\n", "\nInserisci nome giocatore 1: \033[1;32m"},
-                      Caso{SIGHUP, "2\n", "\nInserisci nome giocatore 1: \033[1;32m"},
-                      Caso{SIGINT, "3 Zoe\n", "\nInserisci nome giocatore 2: \033[1;31m"}),
-    Nome_Caso);
+INSTANTIATE_TEST_SUITE_P(Segnali, Interruzione,
+                         ::testing::Values(Caso{SIGINT, "2\n", PROMPT_NOME_1},
+                                           Caso{SIGTERM, "2\n", PROMPT_NOME_1},
+                                           Caso{SIGHUP, "2\n", PROMPT_NOME_1},
+                                           Caso{SIGQUIT, "2\n", PROMPT_NOME_1},
+                                           Caso{SIGINT, "3 Zoe\n", PROMPT_NOME_2}),
+                         Nome_Caso);
 
-// A game started with SIGHUP ignored (nohup) keeps ignoring it: the hang-up
-// leaves it running, and the next signal is the one it dies of.
-TEST(Interruzione_Ignorata, UnSegnaleIgnoratoAllAvvioRestaIgnorato)
+// A game started with a signal ignored (nohup, a job of a shell without job
+// control) keeps ignoring it: the signal leaves it running, without a byte
+// written, and the next signal is the one it dies of. A stop instead would
+// leave SIGTERM pending and the output open.
+class Interruzione_Ignorata : public ::testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite() { signal(SIGPIPE, SIG_IGN); }
+};
+
+TEST_P(Interruzione_Ignorata, UnSegnaleIgnoratoAllAvvioRestaIgnorato)
 {
+    const int ignorato = GetParam();
     Cartella_Finta cartella;
-    Partita partita(cartella.percorso(), SIGHUP);
-    const std::string prompt = "\nInserisci nome giocatore 1: \033[1;32m";
+    Partita partita(cartella.percorso(), ignorato);
     partita.Scrivi("2\n");
-    ASSERT_TRUE(partita.Leggi_Fino_A(prompt)) << ::testing::PrintToString(partita.uscita());
+    ASSERT_TRUE(partita.Leggi_Fino_A(PROMPT_NOME_1)) << ::testing::PrintToString(partita.uscita());
     const std::string prima = partita.uscita();
 
-    partita.Segnala(SIGHUP);
+    partita.Segnala(ignorato);
     partita.Segnala(SIGTERM);
     ASSERT_TRUE(partita.Leggi_Fino_Alla_Fine()) << ::testing::PrintToString(partita.uscita());
     const int stato = partita.Attendi_Fine();
@@ -310,5 +348,178 @@ TEST(Interruzione_Ignorata, UnSegnaleIgnoratoAllAvvioRestaIgnorato)
     ASSERT_TRUE(WIFSIGNALED(stato)) << "status " << stato;
     EXPECT_EQ(WTERMSIG(stato), SIGTERM);
 }
+
+std::string Nome_Ignorato(const ::testing::TestParamInfo<int>& info)
+{
+    static const char* const nomi[] = {"Sighup", "Sigquit", "Sigtstp"};
+    return nomi[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Segnali, Interruzione_Ignorata,
+                         ::testing::Values(SIGHUP, SIGQUIT, SIGTSTP), Nome_Ignorato);
+
+// The first screen, and an invalid player count with its ENTER: the screen
+// is cleared and the first screen comes again.
+constexpr char PRIMO_SCHERMO[] =
+    "\nMARONDA\n\n\nImpostazioni generali del gioco: \n\n"
+    "Quanti giocatori vogliono giocare? (MIN: 2, MAX: 6): ";
+constexpr char RISPOSTA_NON_VALIDA[] = "x\n\n";
+constexpr char RIFIUTO[] =
+    "\n\nLa risposta inserita non è valida. Premere INVIO per reinserirla...";
+
+// Ctrl-C or Ctrl-\ while "clear" runs: the game ignores them meanwhile and
+// only "clear" and its shell die of them, so the game must notice and end as
+// if it had been hit itself.
+class Pulizia_Interrotta : public ::testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite() { signal(SIGPIPE, SIG_IGN); }
+};
+
+TEST_P(Pulizia_Interrotta, MuoreDelSegnaleConIlColoreRipristinato)
+{
+    const int segnale = GetParam();
+    // Marks the screen, then blocks until a signal ends it.
+    Cartella_Finta cartella("printf '<CLEAR>'\nexec sleep 600\n");
+    Partita partita(cartella.percorso());
+    partita.Scrivi(RISPOSTA_NON_VALIDA);
+    ASSERT_TRUE(partita.Leggi_Fino_A("<CLEAR>")) << ::testing::PrintToString(partita.uscita());
+    const std::string prima = partita.uscita();
+    EXPECT_EQ(prima, std::string(PRIMO_SCHERMO) + RIFIUTO + "<CLEAR>");
+
+    partita.Segnala_Al_Gruppo(segnale);
+    ASSERT_TRUE(partita.Leggi_Fino_Alla_Fine()) << ::testing::PrintToString(partita.uscita());
+    const int stato = partita.Attendi_Fine();
+
+    EXPECT_EQ(partita.uscita(), prima + "\033[1;m\n");
+    ASSERT_TRUE(WIFSIGNALED(stato)) << "status " << stato;
+    EXPECT_EQ(WTERMSIG(stato), segnale);
+}
+
+std::string Nome_Pulizia(const ::testing::TestParamInfo<int>& info)
+{
+    static const char* const nomi[] = {"Sigint", "Sigquit"};
+    return nomi[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Segnali, Pulizia_Interrotta, ::testing::Values(SIGINT, SIGQUIT),
+                         Nome_Pulizia);
+
+// Any other end of "clear" leaves the screen as it is and the game goes on.
+struct Pulizia_Caso {
+    const char* nome;
+    const char* corpo;  // the stand-in "clear"
+};
+
+void PrintTo(const Pulizia_Caso& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
+
+class Pulizia_Ignorata : public ::testing::TestWithParam<Pulizia_Caso> {
+protected:
+    static void SetUpTestSuite() { signal(SIGPIPE, SIG_IGN); }
+};
+
+TEST_P(Pulizia_Ignorata, LaPartitaContinua)
+{
+    Cartella_Finta cartella(GetParam().corpo);
+    Partita partita(cartella.percorso());
+    partita.Scrivi(RISPOSTA_NON_VALIDA);
+    const std::string atteso = std::string(PRIMO_SCHERMO) + RIFIUTO + "<CLEAR>" + PRIMO_SCHERMO;
+    ASSERT_TRUE(partita.Leggi_Fino_A(atteso)) << ::testing::PrintToString(partita.uscita());
+    EXPECT_EQ(partita.uscita(), atteso);
+
+    partita.Chiudi_Ingresso();
+    ASSERT_TRUE(partita.Leggi_Fino_Alla_Fine()) << ::testing::PrintToString(partita.uscita());
+    const int stato = partita.Attendi_Fine();
+    EXPECT_EQ(partita.uscita(), atteso + "\n");
+    ASSERT_TRUE(WIFEXITED(stato)) << "status " << stato;
+    EXPECT_EQ(WEXITSTATUS(stato), 0);
+}
+
+const Pulizia_Caso ESITI_IGNORATI[] = {
+    {"Fallita", "printf '<CLEAR>'\nexit 1\n"},
+    // Killed by a signal other than Ctrl-C's, and so is the shell that runs
+    // it, unless that is the game itself (a shell may exec "clear").
+    {"UccisaDaSigterm",
+     "printf '<CLEAR>'\n"
+     "read -r _ _ _ _ gruppo _ </proc/$$/stat\n"
+     "[ \"$PPID\" = \"$gruppo\" ] || kill -TERM \"$PPID\"\n"
+     "kill -TERM $$\n"},
+};
+
+std::string Nome_Esito(const ::testing::TestParamInfo<Pulizia_Caso>& info)
+{
+    return info.param.nome;
+}
+
+INSTANTIATE_TEST_SUITE_P(Esiti, Pulizia_Ignorata, ::testing::ValuesIn(ESITI_IGNORATI), Nome_Esito);
+
+// Ctrl-Z: the reset, then a stop; SIGCONT (fg) gives a name prompt its colour
+// back and nothing else, and the read goes on where it was.
+struct Sospensione_Caso {
+    const char* nome;
+    const char* tasti;    // what the players type before Ctrl-Z
+    const char* prompt;   // the output Ctrl-Z interrupts
+    const char* ripresa;  // written on SIGCONT
+    const char* poi;      // typed after SIGCONT
+    const char* seguito;  // the output that answers it
+};
+
+void PrintTo(const Sospensione_Caso& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
+
+class Sospensione : public ::testing::TestWithParam<Sospensione_Caso> {
+protected:
+    static void SetUpTestSuite() { signal(SIGPIPE, SIG_IGN); }
+};
+
+TEST_P(Sospensione, RipristinaIlColoreSiFermaERiprende)
+{
+    const Sospensione_Caso caso = GetParam();
+    Cartella_Finta cartella;
+    Partita partita(cartella.percorso());
+    partita.Scrivi(caso.tasti);
+    ASSERT_TRUE(partita.Leggi_Fino_A(caso.prompt)) << ::testing::PrintToString(partita.uscita());
+    const std::string prima = partita.uscita();
+
+    partita.Segnala(SIGTSTP);
+    const int stato = partita.Attendi_Arresto();
+    ASSERT_TRUE(WIFSTOPPED(stato)) << "status " << stato;
+    EXPECT_EQ(WSTOPSIG(stato), SIGTSTP);
+    ASSERT_TRUE(partita.Leggi_Fino_A("\033[1;m")) << ::testing::PrintToString(partita.uscita());
+    EXPECT_EQ(partita.uscita(), prima + "\033[1;m");
+
+    partita.Segnala(SIGCONT);
+    partita.Scrivi(caso.poi);
+    ASSERT_TRUE(partita.Leggi_Fino_A(caso.seguito)) << ::testing::PrintToString(partita.uscita());
+    EXPECT_EQ(partita.uscita(), prima + "\033[1;m" + caso.ripresa + caso.seguito);
+
+    // Still a game that ends at the end of its input, and a second Ctrl-Z works too.
+    partita.Segnala(SIGTSTP);
+    ASSERT_TRUE(WIFSTOPPED(partita.Attendi_Arresto()));
+    partita.Segnala(SIGCONT);
+    partita.Chiudi_Ingresso();
+    ASSERT_TRUE(partita.Leggi_Fino_Alla_Fine()) << ::testing::PrintToString(partita.uscita());
+    const int fine = partita.Attendi_Fine();
+    ASSERT_TRUE(WIFEXITED(fine)) << "status " << fine;
+    EXPECT_EQ(WEXITSTATUS(fine), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Segnali, Sospensione,
+    ::testing::Values(Sospensione_Caso{"NumeroGiocatori", "", "(MIN: 2, MAX: 6): ", "", "2\n",
+                                       "\n\nInserisci nome giocatore 1: \033[1;32m"},
+                      Sospensione_Caso{"SecondoNome", "3 Zoe\n", PROMPT_NOME_2, "\033[1;31m",
+                                       "Ugo\n", "\033[1;m\nInserisci nome giocatore 3: \033[1;33m"},
+                      Sospensione_Caso{
+                          "DopoINomi", "2\nAnna\nBruno\n", "Premere INVIO per iniziare il gioco...",
+                          "", "\n",
+                          "\n\n\033[1;32mAnna:\033[1;m Premi INVIO per lanciare i dadi..."}),
+    [](const ::testing::TestParamInfo<Sospensione_Caso>& info) {
+        return std::string(info.param.nome);
+    });
 
 }  // namespace

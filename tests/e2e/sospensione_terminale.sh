@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Ctrl-Z and fg in a real terminal: tmux, 110 columns by 80 lines, an
+# interactive bash that runs the game as a job, the real "clear".
+# At a name prompt, Ctrl-Z turns the colours off before the shell reports the
+# stop, fg brings the player's colour back before the name is typed, and the
+# name is taken. During play, the ENTER wait cut by Ctrl-Z and fg still takes
+# its key. Every byte the terminal receives is logged with pipe-pane.
+# Usage: sospensione_terminale.sh MARONDA
+# Exit 77 (skipped) where tmux, bash or clear is missing.
+set -u
+
+maronda=$1
+
+for programma in tmux bash clear; do
+  if ! command -v "$programma" >/dev/null 2>&1; then
+    echo "SKIPPED: $programma is not installed"
+    exit 77
+  fi
+done
+
+cartella=$(mktemp -d)
+export TMUX_TMPDIR=$cartella
+unset TMUX
+socket=maronda_sospensione_$$
+registro=$cartella/terminale
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tm kill-server >/dev/null 2>&1
+  rm -rf "$cartella"
+}
+trap cleanup EXIT
+
+fallisci() {
+  echo "FAILED: $*"
+  echo "--- screen ---"
+  tm capture-pane -p -t gioco 2>/dev/null
+  echo "--- bytes received by the terminal ---"
+  cat -v "$registro" 2>/dev/null
+  echo
+  echo "--------------"
+  exit 1
+}
+
+# Polls (up to 20 s) until the command "$@" succeeds.
+entro_20_secondi() {
+  local limite=$((SECONDS + 20))
+  while ((SECONDS < limite)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+sullo_schermo() { tm capture-pane -p -t gioco 2>/dev/null | grep -qF -- "$1"; }
+attendi() { entro_20_secondi sullo_schermo "$1" || fallisci "\"$1\" never appeared on the screen"; }
+
+# The terminal's bytes after the last occurrence of the fixed text $1, in
+# $dopo; false while $1 is not there.
+dopo_l_ultimo() {
+  local tutto
+  tutto=$(cat "$registro" 2>/dev/null)
+  [[ $tutto == *"$1"* ]] || return 1
+  dopo=${tutto##*"$1"}
+}
+# True once the bytes after the last $1 contain $2.
+segue() { dopo_l_ultimo "$1" && [[ $dopo == *"$2"* ]]; }
+in_primo_piano() {
+  [[ $(tm display-message -p -t gioco '#{pane_current_command}') == "$(basename "$maronda")" ]]
+}
+# Ctrl-Z: the shell reports the stop, and the reset came before that report,
+# after the last output $1 of the game.
+sospendi() {
+  tm send-keys -t gioco C-z
+  attendi "Stopped"
+  dopo_l_ultimo "$1"
+  [[ ${dopo%%Stopped*} == *"$RESET"* ]] || fallisci "no reset between \"$1\" and the stop"
+}
+# fg: the next key must reach the game, not the shell.
+riprendi() {
+  tm send-keys -t gioco "fg" Enter
+  entro_20_secondi in_primo_piano || fallisci "fg did not bring the game back"
+}
+
+VERDE=$'\e[1;32m'
+RESET=$'\e[1;m'
+
+tm new-session -d -s gioco -x 110 -y 80 \
+  "env -i PATH='$PATH' TERM=xterm-256color HOME='$cartella' HISTFILE=/dev/null \
+   PS1='shell\$ ' bash --norc --noprofile -i" ||
+  fallisci "tmux would not start"
+tm pipe-pane -t gioco -o "cat >> '$registro'"
+attendi "shell\$"
+tm send-keys -t gioco -l "$(printf '%q' "$maronda")"
+tm send-keys -t gioco Enter
+
+attendi "Quanti giocatori vogliono giocare? (MIN: 2, MAX: 6):"
+tm send-keys -t gioco "2" Enter
+prompt="Inserisci nome giocatore 1: $VERDE"
+entro_20_secondi dopo_l_ultimo "$prompt" || fallisci "no green name prompt"
+
+sospendi "$prompt"
+
+# fg: the green again, before the name is typed.
+riprendi
+entro_20_secondi segue "Stopped" "$VERDE" || fallisci "fg did not bring the green back"
+tm send-keys -t gioco "Anna" Enter
+attendi "Inserisci nome giocatore 2:"
+dopo_l_ultimo "Stopped"
+[[ ${dopo%%Anna*} == *"$VERDE"* ]] || fallisci "Anna was echoed before the green came back"
+
+tm send-keys -t gioco "Bruno" Enter
+attendi "Premere INVIO per iniziare il gioco..."
+tm send-keys -t gioco Enter
+attendi "Anna: Premi INVIO per lanciare i dadi..."
+
+# Ctrl-Z during play: the reset, and after fg the wait takes ENTER as before.
+sospendi "Premi INVIO per lanciare i dadi..."
+riprendi
+tm send-keys -t gioco Enter
+attendi "Premere INVIO per spostare la pedina sul percorso..."
+
+echo "passed: Ctrl-Z and fg at a name prompt and during play"
+exit 0
