@@ -432,7 +432,7 @@ TEST_P(Pulizia_Ignorata, LaPartitaContinua)
     partita.Chiudi_Ingresso();
     ASSERT_TRUE(partita.Leggi_Fino_Alla_Fine()) << ::testing::PrintToString(partita.uscita());
     const int stato = partita.Attendi_Fine();
-    EXPECT_EQ(partita.uscita(), atteso + "\n");
+    EXPECT_EQ(partita.uscita(), atteso + "\033[1;m\n");
     ASSERT_TRUE(WIFEXITED(stato)) << "status " << stato;
     EXPECT_EQ(WEXITSTATUS(stato), 0);
 }
