@@ -1,5 +1,5 @@
 # Installing into a fresh prefix puts the program and its manual page where a
-# game belongs, and the installed program runs.
+# game belongs, and nothing else, and the installed program runs.
 # Run as: cmake -DCOSTRUZIONE=<build dir> -DPREFISSO=<scratch dir>
 #   -DBINDIR=<bin dir> -DMANDIR=<man dir> -DPAGINA=<source maronda.6>
 #   -P installazione_test.cmake
@@ -26,6 +26,15 @@ if(NOT EXISTS "${programma}" OR IS_DIRECTORY "${programma}")
 endif()
 if(NOT EXISTS "${pagina}")
   message(FATAL_ERROR "not installed: ${pagina}\n${uscita}")
+endif()
+# Nothing else: the package's own layout (games/, the compressed page, the
+# doc files) is only for cpack.
+file(GLOB_RECURSE installati LIST_DIRECTORIES false RELATIVE "${PREFISSO}" "${PREFISSO}/*")
+list(SORT installati)
+set(attesi "${BINDIR}/maronda" "${MANDIR}/man6/maronda.6")
+list(SORT attesi)
+if(NOT installati STREQUAL attesi)
+  message(FATAL_ERROR "installed: ${installati}\nexpected: ${attesi}")
 endif()
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E compare_files "${PAGINA}" "${pagina}"
