@@ -19,7 +19,7 @@ int Altre_Pedine(const Partita& partita, int corrente, int casella)
 
 void Ridisegna(Partita& partita)
 {
-    Genera_Percorso(partita.console, partita.giocatori, partita.numero_giocatori);
+    Genera_Percorso(partita.console, partita.giocatori, partita.numero_giocatori, partita.percorso);
 }
 
 namespace {

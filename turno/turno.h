@@ -5,6 +5,7 @@
 
 #include "giocatore.h"
 #include "schermo/console.h"
+#include "schermo/percorso.h"
 #include "turno/dadi.h"
 
 // How a game ended: a pawn on the finish, or the two-player deadlock.
@@ -22,6 +23,9 @@ struct Partita {
     giocatore* giocatori;  // all six records; the first numero_giocatori play
     int numero_giocatori;
     int numero_turno = 1;
+    // The players do not change during a game: their legend and colours are
+    // ready for every drawing of the board.
+    Percorso_Partita percorso = Prepara_Percorso(giocatori, numero_giocatori);
 };
 
 // One roll, set afresh every time the dice are thrown.
