@@ -277,13 +277,19 @@ bool Inizia_Con(const char* testo, const char* inizio)
 
 int main(int argc, char** argv)
 {
-    // A ratio from one sample is noise: five repetitions unless told otherwise.
+    // A ratio from one sample is noise: five repetitions unless told
+    // otherwise, interleaved at random so that the drawing and the plain write
+    // are timed over the same stretch of the machine's load.
     std::vector<char*> argomenti(argv, argv + argc);
     char cinque_ripetizioni[] = "--benchmark_repetitions=5";
-    if (std::none_of(argomenti.begin(), argomenti.end(), [](const char* argomento) {
-            return Inizia_Con(argomento, "--benchmark_repetitions");
-        })) {
-        argomenti.push_back(cinque_ripetizioni);
+    char mescolate[] = "--benchmark_enable_random_interleaving=true";
+    for (char* predefinito : {cinque_ripetizioni, mescolate}) {
+        const std::string nome(predefinito, std::strchr(predefinito, '='));
+        if (std::none_of(argomenti.begin(), argomenti.end(), [&nome](const char* argomento) {
+                return Inizia_Con(argomento, nome.c_str());
+            })) {
+            argomenti.push_back(predefinito);
+        }
     }
     int quanti = static_cast<int>(argomenti.size());
     argomenti.push_back(nullptr);
