@@ -1,6 +1,8 @@
-// How fast the board is drawn, next to copying the same bytes, and how long
-// a whole six-player game takes in-process. The closing lines give, for each
-// board, the time of drawing it over the time of writing its bytes.
+// How fast the board is drawn, next to writing the same bytes in one go, and
+// how long a whole six-player game takes in-process. The closing lines give,
+// for each board, the median CPU time of drawing it over the median CPU time
+// of writing its bytes; the counters say how many writes and flushes a board
+// and a screen take, which no noise of the machine changes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <istream>
 #include <map>
 #include <ostream>
@@ -27,21 +30,41 @@
 namespace {
 
 // An in-memory stream buffer, large enough for a board, rewound before
-// every drawing.
+// every drawing. It counts the writes and the flushes it receives.
 class Memoria : public std::streambuf {
 public:
+    std::int64_t pezzi = 0;
+    std::int64_t flush = 0;
+
     Memoria() : spazio_(1 << 20) { riavvolgi(); }
     void riavvolgi() { setp(spazio_.data(), spazio_.data() + spazio_.size()); }
     std::string contenuto() const { return std::string(pbase(), pptr()); }
 
 protected:
-    int_type overflow(int_type) override
+    std::streamsize xsputn(const char* testo, std::streamsize n) override
+    {
+        ++pezzi;
+        if (n > epptr() - pptr()) {
+            Troppo_Piccola();
+        }
+        std::memcpy(pptr(), testo, static_cast<std::size_t>(n));
+        pbump(static_cast<int>(n));
+        return n;
+    }
+    int_type overflow(int_type) override { Troppo_Piccola(); }
+    int sync() override
+    {
+        ++flush;
+        return 0;
+    }
+
+private:
+    [[noreturn]] static void Troppo_Piccola()
     {
         std::fputs("the memory stream is too small for a board\n", stderr);
         std::abort();
     }
 
-private:
     std::vector<char> spazio_;
 };
 
@@ -80,18 +103,31 @@ std::string Tavola_Disegnata(int numero)
     return memoria.contenuto();
 }
 
+// Per board: how many writes reached the stream and how many flushes.
+void Conta(benchmark::State& stato, const Memoria& memoria)
+{
+    stato.counters["pezzi"] =
+        benchmark::Counter(static_cast<double>(memoria.pezzi), benchmark::Counter::kAvgIterations);
+    stato.counters["flush"] =
+        benchmark::Counter(static_cast<double>(memoria.flush), benchmark::Counter::kAvgIterations);
+}
+
+// The board as a game draws it: the legend and the colours prepared once,
+// when the game starts.
 void Disegna_Percorso(benchmark::State& stato)
 {
     const Tavolo tavolo(static_cast<int>(stato.range(0)));
+    const Percorso_Partita percorso = Prepara_Percorso(tavolo.g, tavolo.numero);
     Memoria memoria;
     std::ostream uscita(&memoria);
     std::istream nessun_ingresso(nullptr);
     Console console{nessun_ingresso, uscita, [] {}};
     for (auto _ : stato) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
         memoria.riavvolgi();
-        Genera_Percorso(console, tavolo.g, tavolo.numero);
+        Genera_Percorso(console, tavolo.g, tavolo.numero, percorso);
         benchmark::ClobberMemory();
     }
+    Conta(stato, memoria);
     stato.SetBytesProcessed(static_cast<std::int64_t>(stato.iterations()) *
                             static_cast<std::int64_t>(Tavola_Disegnata(tavolo.numero).size()));
 }
@@ -107,38 +143,13 @@ void Scrivi_Byte_Pronti(benchmark::State& stato)
         uscita.write(byte.data(), static_cast<std::streamsize>(byte.size()));
         benchmark::ClobberMemory();
     }
-    stato.SetBytesProcessed(static_cast<std::int64_t>(stato.iterations()) *
-                            static_cast<std::int64_t>(byte.size()));
-}
-
-// The same bytes again, one line at a time with a flush after each, as the
-// board itself ends its lines.
-void Scrivi_Righe_Pronte(benchmark::State& stato)
-{
-    const std::string byte = Tavola_Disegnata(static_cast<int>(stato.range(0)));
-    std::vector<std::string> righe;
-    for (std::size_t inizio = 0; inizio < byte.size();) {
-        const std::size_t fine = std::min(byte.find('\n', inizio), byte.size() - 1) + 1;
-        righe.push_back(byte.substr(inizio, fine - inizio));
-        inizio = fine;
-    }
-    Memoria memoria;
-    std::ostream uscita(&memoria);
-    for (auto _ : stato) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
-        memoria.riavvolgi();
-        for (const std::string& riga : righe) {
-            uscita.write(riga.data(), static_cast<std::streamsize>(riga.size()));
-            uscita.flush();
-        }
-        benchmark::ClobberMemory();
-    }
+    Conta(stato, memoria);
     stato.SetBytesProcessed(static_cast<std::int64_t>(stato.iterations()) *
                             static_cast<std::int64_t>(byte.size()));
 }
 
 BENCHMARK(Disegna_Percorso)->DenseRange(4, 6);
 BENCHMARK(Scrivi_Byte_Pronti)->DenseRange(4, 6);
-BENCHMARK(Scrivi_Righe_Pronte)->DenseRange(4, 6);
 
 const char* const DOMANDA_MENU = "Inserire una risposta: ";
 
@@ -182,6 +193,19 @@ private:
     char esci_[2] = {'2', '\n'};
 };
 
+// The discarding screen, counting the flushes it receives.
+class Schermo_Contato : public finto::Schermo_Scartato {
+public:
+    std::int64_t flush = 0;
+
+protected:
+    int sync() override
+    {
+        ++flush;
+        return 0;
+    }
+};
+
 // One whole game of six, from the count question to the menu's "2"; every
 // iteration plays the same game.
 void Partita_Sei_Giocatori(benchmark::State& stato)
@@ -189,9 +213,10 @@ void Partita_Sei_Giocatori(benchmark::State& stato)
     std::int64_t lanci = 0;
     std::int64_t schermate = 0;
     std::int64_t byte = 0;
+    std::int64_t flush = 0;
     for (auto _ : stato) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
         stato.PauseTiming();
-        finto::Schermo_Scartato schermo;
+        Schermo_Contato schermo;
         Tastiera tastiera(schermo, "6 Anna bruno carla Zoe 3D Ann\n\n");
         std::istream ingresso(&tastiera);
         std::ostream uscita(&schermo);
@@ -207,6 +232,7 @@ void Partita_Sei_Giocatori(benchmark::State& stato)
         stato.ResumeTiming();
         benchmark::DoNotOptimize(Gioca(console, dadi));
         byte = static_cast<std::int64_t>(schermo.scritti());
+        flush = schermo.flush;
         if (!tastiera.ha_risposto_al_menu) {
             stato.SkipWithError("the game never reached the end-of-game menu");
             break;
@@ -215,50 +241,77 @@ void Partita_Sei_Giocatori(benchmark::State& stato)
     stato.counters["dadi"] = static_cast<double>(lanci);
     stato.counters["schermate"] = static_cast<double>(schermate);
     stato.counters["byte"] = static_cast<double>(byte);
+    stato.counters["flush_per_schermata"] =
+        schermate > 0 ? static_cast<double>(flush) / static_cast<double>(schermate) : 0.0;
 }
 
 BENCHMARK(Partita_Sei_Giocatori)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table and keeps every time, to give the ratios at the end.
+// Prints the usual table and keeps the median CPU time of every benchmark
+// run with repetitions.
 class Rapporto : public benchmark::ConsoleReporter {
 public:
     Rapporto() : ConsoleReporter(OO_Tabular) {}
 
-    std::map<std::string, double> tempi;
+    std::map<std::string, double> mediane;
 
     void ReportRuns(const std::vector<Run>& esecuzioni) override
     {
         for (const Run& esecuzione : esecuzioni) {
-            tempi[esecuzione.benchmark_name()] = esecuzione.GetAdjustedRealTime();
+            if (!esecuzione.error_occurred && esecuzione.run_type == Run::RT_Aggregate &&
+                esecuzione.aggregate_name == "median") {
+                mediane[esecuzione.run_name.function_name + "/" + esecuzione.run_name.args] =
+                    esecuzione.GetAdjustedCPUTime();
+            }
         }
         ConsoleReporter::ReportRuns(esecuzioni);
     }
 };
 
+bool Inizia_Con(const char* testo, const char* inizio)
+{
+    return std::strncmp(testo, inizio, std::strlen(inizio)) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    // A ratio from one sample is noise: five repetitions unless told
+    // otherwise, interleaved at random so that the drawing and the plain write
+    // are timed over the same stretch of the machine's load.
+    std::vector<char*> argomenti(argv, argv + argc);
+    char cinque_ripetizioni[] = "--benchmark_repetitions=5";
+    char mescolate[] = "--benchmark_enable_random_interleaving=true";
+    for (char* predefinito : {cinque_ripetizioni, mescolate}) {
+        const std::string nome(predefinito, std::strchr(predefinito, '='));
+        if (std::none_of(argomenti.begin(), argomenti.end(), [&nome](const char* argomento) {
+                return Inizia_Con(argomento, nome.c_str());
+            })) {
+            argomenti.push_back(predefinito);
+        }
+    }
+    int quanti = static_cast<int>(argomenti.size());
+    argomenti.push_back(nullptr);
+    benchmark::Initialize(&quanti, argomenti.data());
+    if (benchmark::ReportUnrecognizedArguments(quanti, argomenti.data())) {
         return 1;
     }
     Rapporto rapporto;
     benchmark::RunSpecifiedBenchmarks(&rapporto);
     for (int numero = 4; numero <= 6; ++numero) {
         const std::string n = "/" + std::to_string(numero);
-        const auto disegno = rapporto.tempi.find("Disegna_Percorso" + n);
-        const auto byte = rapporto.tempi.find("Scrivi_Byte_Pronti" + n);
-        const auto righe = rapporto.tempi.find("Scrivi_Righe_Pronte" + n);
-        if (disegno == rapporto.tempi.end() || byte == rapporto.tempi.end()) {
-            continue;
+        const auto disegno = rapporto.mediane.find("Disegna_Percorso" + n);
+        const auto byte = rapporto.mediane.find("Scrivi_Byte_Pronti" + n);
+        if (disegno != rapporto.mediane.end() && byte != rapporto.mediane.end()) {
+            std::printf("board of %d players: drawing / writing its bytes = %.1fx\n", numero,
+                        disegno->second / byte->second);
+        } else if (disegno != rapporto.mediane.end() || byte != rapporto.mediane.end()) {
+            std::printf("board of %d players: no ratio, one of the two was not run\n", numero);
         }
-        std::printf("board of %d players: drawing / writing its bytes = %.1fx", numero,
-                    disegno->second / byte->second);
-        if (righe != rapporto.tempi.end()) {
-            std::printf(", drawing / writing its lines = %.1fx", disegno->second / righe->second);
-        }
-        std::printf("\n");
+    }
+    if (rapporto.mediane.empty()) {
+        std::printf("no ratios: they need --benchmark_repetitions of 2 or more\n");
     }
     benchmark::Shutdown();
     return 0;

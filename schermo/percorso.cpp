@@ -1,12 +1,15 @@
 #include "schermo/percorso.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <ostream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "turno/caselle.h"
+#include "caselle.h"
+#include "giocatore.h"
 
 namespace {
 
@@ -117,15 +120,17 @@ constexpr std::size_t COLONNA_FRECCIA_DESTRA = 98;
 constexpr std::size_t COLONNA_FRECCIA_SINISTRA = 8;
 const char* const FRECCIA = "\033[1;33m↓\033[1;m";
 
-// Pawn marks in colour-table order; the bianco pawn is drawn bare.
-const char* const PEDINE[MAX_GIOCATORI] = {
+// Pawn marks in colour-table order; the bianco pawn is drawn bare, and so is
+// a colour the table does not have.
+constexpr std::string_view PEDINE[MAX_GIOCATORI] = {
     "\033[1;32m●\033[1;m", "\033[1;31m●\033[1;m", "\033[1;33m●\033[1;m",
     "\033[1;36m●\033[1;m", "\033[1;35m●\033[1;m", "●",
 };
 
-const char* Pedina(int riga_colore)
+std::string_view Pedina(int riga_colore)
 {
-    return riga_colore >= 0 && riga_colore < MAX_GIOCATORI ? PEDINE[riga_colore] : "●";
+    return riga_colore >= 0 && riga_colore < MAX_GIOCATORI ? PEDINE[riga_colore]
+                                                           : PEDINE[MAX_GIOCATORI - 1];
 }
 
 const char* Colore_Casella(Effetto effetto)
@@ -181,45 +186,61 @@ void Aggiungi_Numero(std::string& testo, int casella)
     }
 }
 
-// The segment of a square with pawns on it, handed piece by piece to
-// `scrivi`; false, with nothing written, when no pawn stands there.
-template <typename Scrivi>
-bool Scrivi_Pedine(Scrivi&& scrivi, const giocatore* giocatori, int numero_giocatori, int casella)
+// Square 10 keeps the seventh column of its interior with a blank after its
+// pawns, as after its number.
+bool Spazio_Dopo_Le_Pedine(int casella)
 {
-    int colori[MAX_GIOCATORI];
-    int quante = 0;
-    for (int i = 0; i < numero_giocatori && quante < MAX_GIOCATORI; ++i) {
-        if (giocatori[i].posizione == casella) {
-            colori[quante++] = Indice_Colore(giocatori[i].colore);
-        }
-    }
-    if (quante == 0) {
-        return false;
-    }
-    std::sort(colori, colori + quante);
+    return casella == 10;
+}
+
+// The cell segment of a square with `quante` pawns (at least one), given their
+// colour rows in colour-table order, which puts the colour earlier in the table
+// on the left of a pair.
+std::string Segmento_Pedine(const int* righe, int quante, bool spazio_dopo)
+{
+    std::string segmento;
     if (quante == 1) {
-        scrivi("   |    ");
-        scrivi(Pedina(colori[0]));
-        scrivi(" ");
+        segmento.append("   |    ").append(Pedina(righe[0])).append(" ");
     } else if (quante == 2) {
-        scrivi("   |  ");
-        scrivi(Pedina(colori[0]));
-        scrivi("  ");
-        scrivi(Pedina(colori[1]));
+        segmento.append("   |  ").append(Pedina(righe[0])).append("  ").append(Pedina(righe[1]));
     } else {
         // A crowded square keeps its six interior columns: the dots side by side.
-        scrivi("   | ");
+        segmento.append("   | ");
         for (int i = 0; i < quante; ++i) {
-            scrivi(Pedina(colori[i]));
+            segmento.append(Pedina(righe[i]));
         }
-        scrivi(
-            std::string_view("     ").substr(0, static_cast<std::size_t>(std::max(0, 5 - quante))));
+        segmento.append(static_cast<std::size_t>(std::max(0, 5 - quante)), ' ');
     }
-    if (casella == 10) {
-        scrivi(" ");
+    if (spazio_dopo) {
+        segmento += ' ';
     }
-    return true;
+    return segmento;
 }
+
+// The pawns on one square: their colour rows in colour-table order.
+struct Casella_Occupata {
+    int casella;
+    int quante;
+    int righe[MAX_GIOCATORI];
+
+    void aggiungi(int riga)
+    {
+        int dove = quante++;
+        for (; dove > 0 && righe[dove - 1] > riga; --dove) {
+            righe[dove] = righe[dove - 1];
+        }
+        righe[dove] = riga;
+    }
+};
+
+// The writes of one pawn or of a pair, for every colour row, ready for the
+// squares of one kind: squares alike in what follows their pawns.
+struct Pedine_Pronte {
+    bool spazio_dopo = false;  // square 10's blank
+    std::string chiusura;      // a row closer that changes under the pawns (band 9's)
+    std::string singola[MAX_GIOCATORI];
+    std::string coppia[MAX_GIOCATORI][MAX_GIOCATORI];  // left row, then right row
+};
 
 // The nine bands as they look with no pawn on the track, built once from the
 // band table, and where in them each square's segment lies. A board with
@@ -228,9 +249,32 @@ struct Percorso_Vuoto {
     std::string testo;
     std::size_t inizio[caselle::ARRIVO + 1] = {};
     std::size_t fine[caselle::ARRIVO + 1] = {};
-    // What follows the pawns where the row closer depends on them (band 9's).
-    const char* chiusura[caselle::ARRIVO + 1] = {};
+    int tipo[caselle::ARRIVO + 1] = {};  // the square's kind in `pronte`
+    std::vector<Pedine_Pronte> pronte;
 };
+
+// The kind of a square whose pawns take `spazio_dopo` and then `chiusura`,
+// added to the kinds already known if it is a new one.
+int Tipo_Casella(std::vector<Pedine_Pronte>& pronte, bool spazio_dopo, std::string_view chiusura)
+{
+    for (std::size_t i = 0; i < pronte.size(); ++i) {
+        if (pronte[i].spazio_dopo == spazio_dopo && pronte[i].chiusura == chiusura) {
+            return static_cast<int>(i);
+        }
+    }
+    Pedine_Pronte tipo;
+    tipo.spazio_dopo = spazio_dopo;
+    tipo.chiusura = chiusura;
+    for (int sinistra = 0; sinistra < MAX_GIOCATORI; ++sinistra) {
+        tipo.singola[sinistra] = Segmento_Pedine(&sinistra, 1, spazio_dopo) + tipo.chiusura;
+        for (int destra = sinistra; destra < MAX_GIOCATORI; ++destra) {
+            const int coppia[] = {sinistra, destra};
+            tipo.coppia[sinistra][destra] = Segmento_Pedine(coppia, 2, spazio_dopo) + tipo.chiusura;
+        }
+    }
+    pronte.push_back(std::move(tipo));
+    return static_cast<int>(pronte.size()) - 1;
+}
 
 const Percorso_Vuoto& Vuoto()
 {
@@ -247,17 +291,22 @@ const Percorso_Vuoto& Vuoto()
             Aggiungi_Riga(v.testo, banda.bordo_alto);
             Aggiungi_Riga(v.testo, banda.etichette);
             Aggiungi_Riga(v.testo, banda.vuota_sopra);
+            const int ultima = banda.prima + 9 * banda.passo;
+            const bool chiusura_propria =
+                std::string_view(banda.chiusura) != banda.chiusura_senza_pedine;
             for (int k = 0; k < 10; ++k) {
                 const int casella = banda.prima + k * banda.passo;
                 v.inizio[casella] = v.testo.size();
                 Aggiungi_Numero(v.testo, casella);
                 v.fine[casella] = v.testo.size();
+                const bool chiude = casella == ultima && chiusura_propria;
+                v.tipo[casella] = Tipo_Casella(v.pronte, Spazio_Dopo_Le_Pedine(casella),
+                                               chiude ? banda.chiusura : "");
             }
             v.testo += banda.chiusura_senza_pedine;
-            const int ultima = banda.prima + 9 * banda.passo;
-            if (std::string_view(banda.chiusura) != banda.chiusura_senza_pedine) {
+            if (chiusura_propria) {
+                // Pawns on the last square replace the closer too.
                 v.fine[ultima] = v.testo.size();
-                v.chiusura[ultima] = banda.chiusura;
             }
             v.testo += '\n';
             Aggiungi_Riga(v.testo, banda.vuota_sotto);
@@ -269,70 +318,129 @@ const Percorso_Vuoto& Vuoto()
     return vuoto;
 }
 
+// The squares with pawns on them, in the order they stand in the text of the
+// board. Returns how many.
+int Caselle_Occupate(const Percorso_Vuoto& vuoto, const giocatore* giocatori, int numero_giocatori,
+                     const int* riga_colore, Casella_Occupata (&occupate)[MAX_GIOCATORI])
+{
+    int quante = 0;
+    for (int i = 0; i < numero_giocatori && i < MAX_GIOCATORI; ++i) {
+        const int casella = giocatori[i].posizione;
+        if (casella < caselle::PRIMA || casella > caselle::ARRIVO) {
+            continue;
+        }
+        int dove = 0;
+        while (dove < quante && vuoto.inizio[occupate[dove].casella] < vuoto.inizio[casella]) {
+            ++dove;
+        }
+        if (dove == quante || occupate[dove].casella != casella) {
+            for (int j = quante++; j > dove; --j) {
+                occupate[j] = occupate[j - 1];
+            }
+            occupate[dove] = Casella_Occupata{casella, 0, {}};
+        }
+        occupate[dove].aggiungi(riga_colore[i]);
+    }
+    return quante;
+}
+
+bool Riga_Valida(int riga)
+{
+    return riga >= 0 && riga < MAX_GIOCATORI;
+}
+
+// What replaces the number of an occupied square, in one piece: ready-made for
+// one pawn or a pair, put together in `riserva` for a crowded square.
+std::string_view Pedine(const Percorso_Vuoto& vuoto, const Casella_Occupata& occupata,
+                        std::string& riserva)
+{
+    const Pedine_Pronte& pronte =
+        vuoto.pronte[static_cast<std::size_t>(vuoto.tipo[occupata.casella])];
+    const int* righe = occupata.righe;
+    if (occupata.quante == 1 && Riga_Valida(righe[0])) {
+        return pronte.singola[righe[0]];
+    }
+    if (occupata.quante == 2 && Riga_Valida(righe[0]) && Riga_Valida(righe[1])) {
+        return pronte.coppia[righe[0]][righe[1]];
+    }
+    riserva = Segmento_Pedine(righe, occupata.quante, pronte.spazio_dopo) + pronte.chiusura;
+    return riserva;
+}
+
+void Scrivi(std::streambuf& schermo, std::string_view testo)
+{
+    schermo.sputn(testo.data(), static_cast<std::streamsize>(testo.size()));
+}
+
 }  // namespace
+
+Percorso_Partita Prepara_Percorso(const giocatore* giocatori, int numero_giocatori)
+{
+    Percorso_Partita percorso;
+    percorso.testo = "\n\n   \033[1;37mGIOCATORI:\033[1;m \n\n";
+    for (int i = 0; i < numero_giocatori && i < MAX_GIOCATORI; ++i) {
+        percorso.testo.append("   ")
+            .append(Codice_Colore(giocatori[i].colore))
+            .append("• ")
+            .append(giocatori[i].nome)
+            .append(RESET)
+            .append("\n");
+        percorso.riga_colore[i] = Indice_Colore(giocatori[i].colore);
+    }
+    percorso.testo += '\n';
+    percorso.inizio_bande = percorso.testo.size();
+    percorso.testo += Vuoto().testo;
+    return percorso;
+}
 
 bool Disegna_Casella(std::ostream& uscita, const giocatore* giocatori, int numero_giocatori,
                      int casella)
 {
-    const bool pedine = Scrivi_Pedine([&uscita](std::string_view testo) { uscita << testo; },
-                                      giocatori, numero_giocatori, casella);
-    if (!pedine) {
+    Casella_Occupata occupata{casella, 0, {}};
+    for (int i = 0; i < numero_giocatori && i < MAX_GIOCATORI; ++i) {
+        if (giocatori[i].posizione == casella) {
+            occupata.aggiungi(Indice_Colore(giocatori[i].colore));
+        }
+    }
+    if (occupata.quante == 0) {
         std::string numero;
         Aggiungi_Numero(numero, casella);
         uscita << numero;
+        return false;
     }
-    return pedine;
+    uscita << Segmento_Pedine(occupata.righe, occupata.quante, Spazio_Dopo_Le_Pedine(casella));
+    return true;
+}
+
+void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_giocatori,
+                     const Percorso_Partita& percorso)
+{
+    Pulisci_Schermo(console);
+    const Percorso_Vuoto& vuoto = Vuoto();
+    // Filled as far as the squares found; no need to clear all six first.
+    Casella_Occupata occupate[MAX_GIOCATORI];
+    const int quante =
+        Caselle_Occupate(vuoto, giocatori, numero_giocatori, percorso.riga_colore, occupate);
+
+    // Straight into the stream's buffer: the legend and the empty board in
+    // stretches, with one write for the pawns of each occupied square between them.
+    std::streambuf& schermo = *console.uscita.rdbuf();
+    const std::string_view testo = percorso.testo;
+    std::size_t da = 0;
+    std::string riserva;
+    for (int i = 0; i < quante; ++i) {
+        const int casella = occupate[i].casella;
+        const std::size_t inizio = percorso.inizio_bande + vuoto.inizio[casella];
+        Scrivi(schermo, testo.substr(da, inizio - da));
+        Scrivi(schermo, Pedine(vuoto, occupate[i], riserva));
+        da = percorso.inizio_bande + vuoto.fine[casella];
+    }
+    Scrivi(schermo, testo.substr(da));
+    console.uscita.flush();
 }
 
 void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_giocatori)
 {
-    Pulisci_Schermo(console);
-    const Percorso_Vuoto& vuoto = Vuoto();
-
-    // The occupied squares, in the order they stand in the text.
-    int occupate[MAX_GIOCATORI];
-    int quante = 0;
-    for (int i = 0; i < numero_giocatori && i < MAX_GIOCATORI; ++i) {
-        const int casella = giocatori[i].posizione;
-        if (casella < caselle::PRIMA || casella > caselle::ARRIVO ||
-            std::find(occupate, occupate + quante, casella) != occupate + quante) {
-            continue;
-        }
-        int dove = quante++;
-        for (; dove > 0 && vuoto.inizio[occupate[dove - 1]] > vuoto.inizio[casella]; --dove) {
-            occupate[dove] = occupate[dove - 1];
-        }
-        occupate[dove] = casella;
-    }
-
-    // Straight into the stream's buffer: a board is some 8 KB in a few dozen pieces.
-    std::streambuf& schermo = *console.uscita.rdbuf();
-    const auto scrivi = [&schermo](std::string_view testo) {
-        schermo.sputn(testo.data(), static_cast<std::streamsize>(testo.size()));
-    };
-    scrivi("\n\n   \033[1;37mGIOCATORI:\033[1;m \n\n");
-    for (int i = 0; i < numero_giocatori; ++i) {
-        scrivi("   ");
-        scrivi(Codice_Colore(giocatori[i].colore));
-        scrivi("• ");
-        scrivi(giocatori[i].nome);
-        scrivi(RESET);
-        scrivi("\n");
-    }
-    scrivi("\n");
-
-    // The empty board, with the segments of the occupied squares put in.
-    const std::string_view testo = vuoto.testo;
-    std::size_t da = 0;
-    for (int i = 0; i < quante; ++i) {
-        const int casella = occupate[i];
-        scrivi(testo.substr(da, vuoto.inizio[casella] - da));
-        Scrivi_Pedine(scrivi, giocatori, numero_giocatori, casella);
-        if (vuoto.chiusura[casella]) {
-            scrivi(vuoto.chiusura[casella]);
-        }
-        da = vuoto.fine[casella];
-    }
-    scrivi(testo.substr(da));
-    console.uscita.flush();
+    Genera_Percorso(console, giocatori, numero_giocatori,
+                    Prepara_Percorso(giocatori, numero_giocatori));
 }

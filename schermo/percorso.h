@@ -1,13 +1,33 @@
 // The board: the player legend and the nine bands of ten squares.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
+#include <string>
 
 #include "giocatore.h"
 #include "schermo/console.h"
 
+// What every drawing of one game shares. Names, colours and the order of the
+// players stay as they are from the start of a game to its end, so the legend
+// and each pawn's colour are worked out once, when the game starts.
+struct Percorso_Partita {
+    // The legend (the heading, one line per player, an empty line) and then
+    // the nine bands with no pawn on the track, starting at `inizio_bande`.
+    std::string testo;
+    std::size_t inizio_bande = 0;
+    int riga_colore[MAX_GIOCATORI] = {};  // each player's row of the colour table, -1 if none
+};
+
+Percorso_Partita Prepara_Percorso(const giocatore* giocatori, int numero_giocatori);
+
 // Clears the screen and draws the legend and the whole track as the records
 // stand now. Writes only; what the caller writes next stands under the board.
+// `percorso` is what Prepara_Percorso gave for these records.
+void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_giocatori,
+                     const Percorso_Partita& percorso);
+
+// The same for a single drawing, prepared on the spot.
 void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_giocatori);
 
 // The cell segment of one square on its band's square line: the pawns on it,

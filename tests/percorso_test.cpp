@@ -2,7 +2,10 @@
 // the square lines built from the pawns, square by square.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -415,6 +418,66 @@ TEST(Percorso, FixedLinesCarryTheColoursOfTheSpecialSquares)
 }
 
 // ---------------------------------------------------------------------------
+// The whole empty board against a file typed by hand, not written by the
+// drawing: a colour slip on any line shows, though it takes no column.
+
+// The file percorso_vuoto.txt beside this source: the nine bands with every
+// pawn off the track, the arrows between them, each line ended by a newline.
+std::string Percorso_Vuoto_Di_Riferimento()
+{
+    std::string percorso = __FILE__;
+    percorso.erase(percorso.find_last_of('/') + 1);
+    percorso += "percorso_vuoto.txt";
+    std::ifstream file(percorso, std::ios::binary);
+    if (!file) {
+        ADD_FAILURE() << "cannot read " << percorso;
+        return "";
+    }
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+std::vector<std::string> Righe(const std::string& testo)
+{
+    std::vector<std::string> righe;
+    std::size_t inizio = 0;
+    for (std::size_t fine; (fine = testo.find('\n', inizio)) != std::string::npos;
+         inizio = fine + 1) {
+        righe.push_back(testo.substr(inizio, fine - inizio));
+    }
+    righe.push_back(testo.substr(inizio));  // empty when the text ends with its newline
+    return righe;
+}
+
+TEST(Percorso, PercorsoVuotoUgualeAlFileDiRiferimento)
+{
+    const std::vector<std::string> attese = Righe(Percorso_Vuoto_Di_Riferimento());
+    ASSERT_EQ(attese.size(), 71u) << "nine bands of six lines, eight arrows with their empty lines";
+    // Pawns before the start or past the finish stand on no square.
+    const std::vector<Tavolo> tavoli = {
+        Tavolo({{"verde", 0}, {"rosso", 0}}),
+        Tavolo({{"verde", 0}, {"rosso", 95}, {"giallo", 0}, {"azzurro", 91}}),
+        Tavolo({{"verde", 0},
+                {"rosso", 0},
+                {"giallo", 0},
+                {"azzurro", 0},
+                {"viola", 0},
+                {"bianco", 0}}),
+    };
+    for (const Tavolo& tavolo : tavoli) {
+        const Schermo s = Disegna(tavolo);
+        const std::vector<std::string> disegnate(
+            s.righe.begin() + static_cast<std::ptrdiff_t>(s.Inizio_Banda(1)), s.righe.end());
+        // The drawing's lines lack the empty piece after the last newline.
+        ASSERT_EQ(disegnate.size() + 1, attese.size()) << tavolo.n << " players";
+        for (std::size_t i = 0; i < disegnate.size(); ++i) {
+            EXPECT_EQ(disegnate[i], attese[i])
+                << "line " << i + 1 << " of the file, " << tavolo.n << " players";
+        }
+        EXPECT_EQ(s.scritto.back(), '\n');
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Whole square lines, closers included.
 
 struct Riga_Caselle {
@@ -514,6 +577,99 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Riga_Caselle>& info) {
         return std::string(info.param.nome);
     });
+
+// Every square line is the ten segments Disegna_Casella writes for the band's
+// squares, then the band's closer: crowded squares, pairs and single pawns on
+// 10 and 90 included.
+TEST(Percorso, LaRigaDelleCaselleEFattaDeiSegmentiDiOgniCasella)
+{
+    const std::vector<std::vector<Pedina>> tavoli = {
+        {{"verde", 10},
+         {"rosso", 10},
+         {"giallo", 10},
+         {"azzurro", 90},
+         {"viola", 90},
+         {"bianco", 90}},
+        {{"bianco", 2}, {"viola", 2}, {"azzurro", 2}, {"giallo", 38}, {"rosso", 38}, {"verde", 38}},
+        {{"viola", 1},
+         {"bianco", 19},
+         {"verde", 18},
+         {"rosso", 90},
+         {"giallo", 58},
+         {"azzurro", 58}},
+        {{"verde", 2}, {"rosso", 2}, {"giallo", 2}, {"azzurro", 2}, {"viola", 2}, {"bianco", 10}},
+        {{"bianco", 10}, {"viola", 90}, {"rosso", 0}, {"verde", 95}},
+    };
+    for (const auto& pedine : tavoli) {
+        const Tavolo tavolo(pedine);
+        const Schermo s = Disegna(tavolo);
+        for (int banda = 1; banda <= 9; ++banda) {
+            std::ostringstream attesa;
+            bool pedine_sull_ultima = false;
+            for (const int casella : Caselle_Banda(banda)) {
+                pedine_sull_ultima = Disegna_Casella(attesa, tavolo.g, tavolo.n, casella);
+            }
+            attesa << (banda == 1 ? "  |" : banda < 9 || pedine_sull_ultima ? "   |" : "|");
+            EXPECT_EQ(s.Caselle(banda), attesa.str())
+                << "band " << banda << ", first pawn on " << pedine[0].posizione;
+        }
+    }
+}
+
+// A stream that only counts the writes it is given.
+class Conta_Scritture : public std::streambuf {
+public:
+    int scritture = 0;
+
+protected:
+    std::streamsize xsputn(const char*, std::streamsize n) override
+    {
+        ++scritture;
+        return n;
+    }
+    int_type overflow(int_type c) override
+    {
+        ++scritture;
+        return traits_type::not_eof(c);
+    }
+};
+
+// The board reaches the screen in few pieces: the stretches of the empty board
+// and one write for the pawns of each occupied square.
+TEST(Percorso, UnaScritturaPerOgniCasellaOccupataEUnaPerOgniTrattoFraLoro)
+{
+    struct Caso {
+        std::vector<Pedina> pedine;
+        int occupate;
+    };
+    const std::vector<Caso> casi = {
+        {{{"verde", 0}, {"rosso", 0}}, 0},
+        {{{"verde", 1}, {"rosso", 90}}, 2},
+        {{{"verde", 6},
+          {"rosso", 19},
+          {"giallo", 39},
+          {"azzurro", 39},
+          {"viola", 64},
+          {"bianco", 90}},
+         5},
+        {{{"verde", 2},
+          {"rosso", 2},
+          {"giallo", 2},
+          {"azzurro", 10},
+          {"viola", 10},
+          {"bianco", 95}},
+         2},
+    };
+    for (const Caso& caso : casi) {
+        const Tavolo tavolo(caso.pedine);
+        Conta_Scritture conta;
+        std::ostream uscita(&conta);
+        std::istringstream nessun_tasto;
+        Console console{nessun_tasto, uscita, [] {}};
+        Genera_Percorso(console, tavolo.g, tavolo.n);
+        EXPECT_EQ(conta.scritture, 2 * caso.occupate + 1) << caso.occupate << " squares occupied";
+    }
+}
 
 // ---------------------------------------------------------------------------
 // One cell segment at a time.
