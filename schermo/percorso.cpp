@@ -367,9 +367,14 @@ std::string_view Pedine(const Percorso_Vuoto& vuoto, const Casella_Occupata& occ
     return riserva;
 }
 
-void Scrivi(std::streambuf& schermo, std::string_view testo)
+// Straight into the stream's buffer, but a short write still marks the stream
+// as failed, as an insertion would.
+void Scrivi(std::ostream& uscita, std::streambuf& schermo, std::string_view testo)
 {
-    schermo.sputn(testo.data(), static_cast<std::streamsize>(testo.size()));
+    const auto lunghezza = static_cast<std::streamsize>(testo.size());
+    if (schermo.sputn(testo.data(), lunghezza) != lunghezza) {
+        uscita.setstate(std::ios::badbit);
+    }
 }
 
 }  // namespace
@@ -431,12 +436,12 @@ void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_gi
     for (int i = 0; i < quante; ++i) {
         const int casella = occupate[i].casella;
         const std::size_t inizio = percorso.inizio_bande + vuoto.inizio[casella];
-        Scrivi(schermo, testo.substr(da, inizio - da));
-        Scrivi(schermo, Pedine(vuoto, occupate[i], riserva));
+        Scrivi(console.uscita, schermo, testo.substr(da, inizio - da));
+        Scrivi(console.uscita, schermo, Pedine(vuoto, occupate[i], riserva));
         da = percorso.inizio_bande + vuoto.fine[casella];
     }
-    Scrivi(schermo, testo.substr(da));
-    console.uscita.flush();
+    Scrivi(console.uscita, schermo, testo.substr(da));
+    Scarica(console.uscita);
 }
 
 void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_giocatori)
