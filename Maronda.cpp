@@ -1,6 +1,7 @@
 #include "Maronda.h"
 
 #include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -167,7 +168,12 @@ Scelta Nuova_Partita(Console& console, Dadi& dadi)
                    << "\n\n\nPremere INVIO per iniziare il gioco...";
     Doppia_Attesa(console);
     Ordine_Alfabetico(giocatori, numero_giocatori);
-    return Lancia_Dadi(console, dadi, giocatori, numero_giocatori);
+    const std::optional<Fine_Partita> fine =
+        Lancia_Dadi(console, dadi, giocatori, numero_giocatori);
+    if (!fine) {
+        return Scelta::esci;  // the game loop stopped by its own test: nothing to choose
+    }
+    return Menu_Fine_Partita(console, Testo_Iniziale(*fine));
 }
 
 Scelta Menu_Fine_Partita(Console& console, const std::string& testo_iniziale)
@@ -188,6 +194,18 @@ Scelta Menu_Fine_Partita(Console& console, const std::string& testo_iniziale)
         console.uscita << "\n\nLa risposta inserita non è valida. Premere INVIO per reinserirla...";
         Doppia_Attesa(console);
     }
+}
+
+const char* Testo_Iniziale(const Fine_Partita& fine)
+{
+    switch (fine.esito) {
+    case Esito::vittoria:
+        break;
+    case Esito::game_over:
+        return "\n\nGAME OVER, le pedine non possono più essere liberate!"
+               "\n\n\nOPERAZIONI POSSIBILI:\n\n\n";
+    }
+    return "\n\nOPERAZIONI POSSIBILI:\n\n\n";
 }
 
 int Gioca(Console& console, Dadi& dadi)

@@ -7,12 +7,13 @@
 #include "giocatore.h"
 #include "schermo/console.h"
 #include "turno/dadi.h"
+#include "turno/turno.h"
 
 // What the players choose once a game is over.
 enum class Scelta { nuova_partita, esci };
 
-// The whole set-up dialogue, then the game. Returns the players' choice at
-// the end of it.
+// The whole set-up dialogue, the game, then the end-of-game menu. Returns the
+// players' choice in it.
 Scelta Nuova_Partita(Console& console, Dadi& dadi);
 
 // Puts the first n records in ascending byte order of their names, moving
@@ -31,6 +32,10 @@ bool Nome_Valido(const std::string& nome);
 // The end-of-game menu, headed by `testo_iniziale`. A new game starts on a
 // cleared screen after it returns.
 Scelta Menu_Fine_Partita(Console& console, const std::string& testo_iniziale);
+
+// The menu's heading for a game that ended as `fine` says: after GAME OVER
+// its line stands above the heading.
+const char* Testo_Iniziale(const Fine_Partita& fine);
 
 // Games one after another until the players leave or the input ends;
 // the exit status of the program. Throws Uscita_Fallita when standard output

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "turno/caselle.h"
+#include "caselle.h"
 
 namespace {
 

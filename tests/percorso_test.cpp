@@ -2,6 +2,8 @@
 // the square lines built from the pawns, square by square.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -411,6 +413,66 @@ TEST(Percorso, FixedLinesCarryTheColoursOfTheSpecialSquares)
     for (const Riga_Fissa& caso : casi) {
         EXPECT_EQ(s.Banda(caso.banda, caso.riga), caso.attesa)
             << "band " << caso.banda << " line " << caso.riga;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The whole empty board against a file typed by hand, not written by the
+// drawing: a colour slip on any line shows, though it takes no column.
+
+// The file percorso_vuoto.txt beside this source: the nine bands with every
+// pawn off the track, the arrows between them, each line ended by a newline.
+std::string Percorso_Vuoto_Di_Riferimento()
+{
+    std::string percorso = __FILE__;
+    percorso.erase(percorso.find_last_of('/') + 1);
+    percorso += "percorso_vuoto.txt";
+    std::ifstream file(percorso, std::ios::binary);
+    if (!file) {
+        ADD_FAILURE() << "cannot read " << percorso;
+        return "";
+    }
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+std::vector<std::string> Righe(const std::string& testo)
+{
+    std::vector<std::string> righe;
+    std::size_t inizio = 0;
+    for (std::size_t fine; (fine = testo.find('\n', inizio)) != std::string::npos;
+         inizio = fine + 1) {
+        righe.push_back(testo.substr(inizio, fine - inizio));
+    }
+    righe.push_back(testo.substr(inizio));  // empty when the text ends with its newline
+    return righe;
+}
+
+TEST(Percorso, PercorsoVuotoUgualeAlFileDiRiferimento)
+{
+    const std::vector<std::string> attese = Righe(Percorso_Vuoto_Di_Riferimento());
+    ASSERT_EQ(attese.size(), 71u) << "nine bands of six lines, eight arrows with their empty lines";
+    // Pawns before the start or past the finish stand on no square.
+    const std::vector<Tavolo> tavoli = {
+        Tavolo({{"verde", 0}, {"rosso", 0}}),
+        Tavolo({{"verde", 0}, {"rosso", 95}, {"giallo", 0}, {"azzurro", 91}}),
+        Tavolo({{"verde", 0},
+                {"rosso", 0},
+                {"giallo", 0},
+                {"azzurro", 0},
+                {"viola", 0},
+                {"bianco", 0}}),
+    };
+    for (const Tavolo& tavolo : tavoli) {
+        const Schermo s = Disegna(tavolo);
+        const std::vector<std::string> disegnate(
+            s.righe.begin() + static_cast<std::ptrdiff_t>(s.Inizio_Banda(1)), s.righe.end());
+        // The drawing's lines lack the empty piece after the last newline.
+        ASSERT_EQ(disegnate.size() + 1, attese.size()) << tavolo.n << " players";
+        for (std::size_t i = 0; i < disegnate.size(); ++i) {
+            EXPECT_EQ(disegnate[i], attese[i])
+                << "line " << i + 1 << " of the file, " << tavolo.n << " players";
+        }
+        EXPECT_EQ(s.scritto.back(), '\n');
     }
 }
 

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "Maronda.h"
+#include "caselle.h"
 #include "giocatore.h"
 #include "schermo/console.h"
 #include "supporto/schermo_scartato.h"
-#include "turno/caselle.h"
 #include "turno/dadi.h"
 #include "turno/turno.h"
 
@@ -289,15 +289,20 @@ bool Gioca_E_Controlla(std::uint32_t seme, int numero_giocatori, bool affollata,
 
         tastiera.nuovo_turno();
         dadi_del_turno.clear();
+        std::optional<Fine_Partita> fine;
         std::optional<Scelta> scelta;
         try {
-            scelta = Turno(partita, corrente);
+            fine = Turno(partita, corrente);
+            // The game flow's menu, as after a game played from the set-up.
+            if (fine) {
+                scelta = Menu_Fine_Partita(console, Testo_Iniziale(*fine));
+            }
         } catch (const Fine_Input&) {
             errori.push_back("the turn kept waiting for keys: more than " +
                              std::to_string(MAX_TASTI_PER_TURNO) + " of them");
         }
         ++statistiche.turni;
-        const bool finita = scelta.has_value();
+        const bool finita = fine.has_value();
         const giocatore& io = giocatori[corrente];
 
         // The end of the game, and only there, goes through the menu.
@@ -305,7 +310,7 @@ bool Gioca_E_Controlla(std::uint32_t seme, int numero_giocatori, bool affollata,
                   finita ? "the game ended without asking the menu once"
                          : "the menu was asked in a turn that did not end the game");
         if (finita) {
-            controlla(*scelta == Scelta::esci, "the menu's \"2\" did not leave");
+            controlla(scelta == Scelta::esci, "the menu's \"2\" did not leave");
             controlla(partita.numero_turno == numero_turno_prima,
                       "the turn that ends the game moved the turn counter");
         } else {
@@ -316,6 +321,11 @@ bool Gioca_E_Controlla(std::uint32_t seme, int numero_giocatori, bool affollata,
         const bool stallo = Stallo(giocatori, n);
         if (finita) {
             controlla(vittoria != stallo, "a game ended with neither a victory nor GAME OVER");
+            controlla(fine->esito == (vittoria ? Esito::vittoria : Esito::game_over),
+                      "the game reported the other ending");
+            controlla(fine->vincitore == (vittoria ? corrente : -1),
+                      vittoria ? "the winner reported is not the pawn on 90"
+                               : "GAME OVER reported a winner");
         } else {
             controlla(!vittoria, "a pawn on 90 and the game goes on");
             controlla(!stallo, "two players held in the well and the prison and the game goes on");

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "Maronda.h"
 #include "schermo/dado.h"
 #include "schermo/percorso.h"
 #include "supporto/finto.h"
@@ -74,15 +75,24 @@ struct Tavolo {
     }
 
     // Plays the turn of record `corrente` and gives back what it wrote.
-    std::string Turno_Di(int corrente, std::optional<Scelta>* scelta = nullptr)
+    std::string Turno_Di(int corrente, std::optional<Fine_Partita>* fine = nullptr)
     {
         const std::size_t prima = t.scritto().size();
-        const std::optional<Scelta> esito = Turno(partita, corrente);
-        if (scelta) {
-            *scelta = esito;
+        const std::optional<Fine_Partita> esito = Turno(partita, corrente);
+        if (fine) {
+            *fine = esito;
         } else {
             EXPECT_FALSE(esito.has_value()) << "the game ended unexpectedly";
         }
+        return t.scritto().substr(prima);
+    }
+
+    // The end-of-game menu as the game flow shows it after `fine`; gives back
+    // what it wrote.
+    std::string Menu_Dopo(const Fine_Partita& fine, Scelta* scelta)
+    {
+        const std::size_t prima = t.scritto().size();
+        *scelta = Menu_Fine_Partita(t.console, Testo_Iniziale(fine));
         return t.scritto().substr(prima);
     }
 
@@ -289,16 +299,21 @@ TEST(Trattenute, DueGiocatoriNelPozzoENellaPrigioneFannoGameOver)
         trattenuto.fermo = trattenuto.imprigionato = true;
         tavolo.g.g[caso.chi_arriva].posizione = caso.partenza;
 
-        std::optional<Scelta> scelta;
-        const std::string uscita = tavolo.Turno_Di(caso.chi_arriva, &scelta);
+        std::optional<Fine_Partita> fine;
+        const std::string uscita = tavolo.Turno_Di(caso.chi_arriva, &fine);
+        ASSERT_TRUE(fine.has_value());
+        EXPECT_EQ(fine->esito, Esito::game_over);
+        // The turn ends on the board; the game flow clears it for the menu.
+        const std::string tabellone = tavolo.Tabellone();
+        ASSERT_GE(uscita.size(), tabellone.size());
+        EXPECT_EQ(uscita.substr(uscita.size() - tabellone.size()), tabellone);
+        Scelta scelta = Scelta::nuova_partita;
+        EXPECT_EQ(tavolo.Menu_Dopo(*fine, &scelta),
+                  CLEAR +
+                      "\n\nGAME OVER, le pedine non possono più essere liberate!\n\n\nOPERAZIONI "
+                      "POSSIBILI:\n\n\n" +
+                      MENU);
         EXPECT_EQ(scelta, Scelta::esci);
-        const std::string fine =
-            tavolo.Tabellone() + CLEAR +
-            "\n\nGAME OVER, le pedine non possono più essere liberate!\n\n\nOPERAZIONI "
-            "POSSIBILI:\n\n\n" +
-            MENU;
-        ASSERT_GE(uscita.size(), fine.size());
-        EXPECT_EQ(uscita.substr(uscita.size() - fine.size()), fine);
         EXPECT_EQ(tavolo.partita.numero_turno, 1);
     }
 }
@@ -422,7 +437,13 @@ TEST(Traguardo, NovantaEsattoVinceSenzaAltroTurno)
 {
     Tavolo tavolo({{"Anna", 0}, {"Bruno", 80}, {"Carla", 0}}, {6, 6, 4, 6},
                   std::string(10, '\n') + "2\n");
-    const Scelta scelta = Lancia_Dadi(tavolo.t.console, tavolo.dadi.dadi, tavolo.g.g, tavolo.g.n);
+    const std::optional<Fine_Partita> fine =
+        Lancia_Dadi(tavolo.t.console, tavolo.dadi.dadi, tavolo.g.g, tavolo.g.n);
+    ASSERT_TRUE(fine.has_value());
+    EXPECT_EQ(fine->esito, Esito::vittoria);
+    EXPECT_EQ(fine->vincitore, 1);
+    Scelta scelta = Scelta::nuova_partita;
+    tavolo.Menu_Dopo(*fine, &scelta);
     EXPECT_EQ(scelta, Scelta::esci);
     // Anna rolls 12 to 12; Bruno rolls 10 to 90 and wins; Carla never plays.
     Tavolo dopo({{"Anna", 12}, {"Bruno", 90}, {"Carla", 0}}, {});
@@ -441,8 +462,17 @@ TEST(Traguardo, NovantaEsattoVinceSenzaAltroTurno)
 TEST(Traguardo, LaVittoriaNonContaIlTurno)
 {
     Tavolo tavolo({{"Anna", 80}, {"Bruno", 0}}, {4, 6}, "\n\n\n2\n");
-    std::optional<Scelta> scelta;
-    const std::string uscita = tavolo.Turno_Di(0, &scelta);
+    std::optional<Fine_Partita> fine;
+    const std::string uscita = tavolo.Turno_Di(0, &fine);
+    ASSERT_TRUE(fine.has_value());
+    EXPECT_EQ(fine->esito, Esito::vittoria);
+    EXPECT_EQ(fine->vincitore, 0);
+    // The turn ends with the winner's wait; the menu is the game flow's.
+    const std::string attesa = "\n\n\n   Premere INVIO per continuare...";
+    ASSERT_GE(uscita.size(), attesa.size());
+    EXPECT_EQ(uscita.substr(uscita.size() - attesa.size()), attesa);
+    Scelta scelta = Scelta::nuova_partita;
+    EXPECT_EQ(tavolo.Menu_Dopo(*fine, &scelta), CLEAR + "\n\nOPERAZIONI POSSIBILI:\n\n\n" + MENU);
     EXPECT_EQ(scelta, Scelta::esci);
     EXPECT_EQ(tavolo.partita.numero_turno, 1);
     EXPECT_EQ(uscita.find(FINE_TURNO), std::string::npos);

@@ -2,8 +2,8 @@
 // from the well and the prison, the finish and the prompt to the next turn.
 #include <ostream>
 
+#include "caselle.h"
 #include "schermo/percorso.h"
-#include "turno/caselle.h"
 #include "turno/turno.h"
 
 namespace {
@@ -80,45 +80,44 @@ void Rimbalzo(Partita& partita, int corrente)
                << giocatore.posizione << "."
                << "\n\n   Premere INVIO per spostare la pedina...";
         Attendi_Invio(partita.console);
-        Genera_Percorso(partita.console, partita.giocatori, partita.numero_giocatori);
+        Ridisegna(partita);
         collisione = true;
     }
     if (!collisione) {
-        Genera_Percorso(partita.console, partita.giocatori, partita.numero_giocatori);
+        Ridisegna(partita);
         Scrivi_Rimbalzo(uscita, eccesso);
     }
 }
 
-Scelta Vittoria(Partita& partita, const giocatore& vincitore)
+Fine_Partita Vittoria(Partita& partita, int vincitore)
 {
+    const giocatore& giocatore = partita.giocatori[vincitore];
     std::ostream& uscita = partita.console.uscita;
     Fine_Riga(uscita);
     Fine_Riga(uscita);
-    uscita << "\033[1;37m   IL VINCITORE È: " << Codice_Colore(vincitore.colore) << vincitore.nome
+    uscita << "\033[1;37m   IL VINCITORE È: " << Codice_Colore(giocatore.colore) << giocatore.nome
            << RESET << "\n\n\n   Premere INVIO per continuare...";
     Attendi_Invio(partita.console);
-    return Menu_Fine_Partita(partita.console, "\n\nOPERAZIONI POSSIBILI:\n\n\n");
+    return Fine_Partita{Esito::vittoria, vincitore};
 }
 
 }  // namespace
 
-std::optional<Scelta> Fine_Turno(Partita& partita, int corrente)
+std::optional<Fine_Partita> Fine_Turno(Partita& partita, int corrente)
 {
-    Genera_Percorso(partita.console, partita.giocatori, partita.numero_giocatori);
+    Ridisegna(partita);
     Conto_Alla_Rovescia(partita.giocatori[corrente]);
     if (Liberazioni(partita)) {
-        return Menu_Fine_Partita(partita.console,
-                                 "\n\nGAME OVER, le pedine non possono più essere liberate!"
-                                 "\n\n\nOPERAZIONI POSSIBILI:\n\n\n");
+        return Fine_Partita{Esito::game_over};
     }
     return std::nullopt;
 }
 
-std::optional<Scelta> Traguardo(Partita& partita, int corrente)
+std::optional<Fine_Partita> Traguardo(Partita& partita, int corrente)
 {
     giocatore& giocatore = partita.giocatori[corrente];
     if (giocatore.posizione == caselle::ARRIVO) {
-        return Vittoria(partita, giocatore);
+        return Vittoria(partita, corrente);
     }
     if (giocatore.posizione > caselle::ARRIVO) {
         Rimbalzo(partita, corrente);

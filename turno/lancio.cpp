@@ -1,8 +1,9 @@
 // The game loop, the turn and the roll of the dice.
 #include <ostream>
 
+#include "caselle.h"
 #include "schermo/dado.h"
-#include "turno/caselle.h"
+#include "schermo/percorso.h"
 #include "turno/turno.h"
 
 int Altre_Pedine(const Partita& partita, int corrente, int casella)
@@ -14,6 +15,11 @@ int Altre_Pedine(const Partita& partita, int corrente, int casella)
         }
     }
     return altre;
+}
+
+void Ridisegna(Partita& partita)
+{
+    Genera_Percorso(partita.console, partita.giocatori, partita.numero_giocatori);
 }
 
 namespace {
@@ -93,20 +99,21 @@ void Turno_Fermo(Partita& partita, int corrente)
     Pulisci_Schermo(partita.console);
 }
 
-std::optional<Scelta> Turno(Partita& partita, int corrente)
+std::optional<Fine_Partita> Turno(Partita& partita, int corrente)
 {
     if (partita.giocatori[corrente].fermo) {
         Turno_Fermo(partita, corrente);
     } else {
         Turno_Di_Gioco(partita, corrente);
     }
-    if (const std::optional<Scelta> scelta = Fine_Turno(partita, corrente)) {
-        return scelta;
+    if (const std::optional<Fine_Partita> fine = Fine_Turno(partita, corrente)) {
+        return fine;
     }
     return Traguardo(partita, corrente);
 }
 
-Scelta Lancia_Dadi(Console& console, Dadi& dadi, giocatore* giocatori, int numero_giocatori)
+std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, giocatore* giocatori,
+                                        int numero_giocatori)
 {
     Pulisci_Schermo(console);
     Partita partita{console, dadi, giocatori, numero_giocatori};
@@ -114,10 +121,10 @@ Scelta Lancia_Dadi(Console& console, Dadi& dadi, giocatore* giocatori, int numer
 
     while (Partita_In_Corso(giocatori)) {
         for (int corrente = 0; corrente < numero_giocatori; ++corrente) {
-            if (const std::optional<Scelta> scelta = Turno(partita, corrente)) {
-                return *scelta;
+            if (const std::optional<Fine_Partita> fine = Turno(partita, corrente)) {
+                return fine;
             }
         }
     }
-    return Scelta::esci;
+    return std::nullopt;
 }

@@ -1,8 +1,8 @@
 // What the square reached by a roll does to the pawn.
 #include <ostream>
 
+#include "caselle.h"
 #include "schermo/percorso.h"
-#include "turno/caselle.h"
 #include "turno/turno.h"
 
 namespace {
@@ -17,11 +17,6 @@ const char* const APERTURE_BONUS[MAX_AVANZATE_BONUS] = {
 };
 
 const char* const SPOSTA_PEDINA = "\n\n   Premere INVIO per spostare la pedina...";
-
-void Ridisegna(Partita& partita)
-{
-    Genera_Percorso(partita.console, partita.giocatori, partita.numero_giocatori);
-}
 
 // The square that sent the pawn back in this roll, if one did.
 const Casella_Speciale* Rimandata_Da(const Stato_Lancio& lancio)

@@ -3,10 +3,17 @@
 
 #include <optional>
 
-#include "Maronda.h"
 #include "giocatore.h"
 #include "schermo/console.h"
 #include "turno/dadi.h"
+
+// How a game ended: a pawn on the finish, or the two-player deadlock.
+enum class Esito { vittoria, game_over };
+
+struct Fine_Partita {
+    Esito esito;
+    int vincitore = -1;  // the winner's record after a victory
+};
 
 // One game in progress, for the length of one call of Lancia_Dadi.
 struct Partita {
@@ -25,16 +32,21 @@ struct Stato_Lancio {
     bool da_scheletro = false;
 };
 
-// The game itself: turns in array order until a victory or GAME OVER, then
-// the end-of-game menu. Returns the players' choice.
-Scelta Lancia_Dadi(Console& console, Dadi& dadi, giocatore* giocatori, int numero_giocatori);
+// The game itself: turns in array order until a victory or GAME OVER, and
+// how the game ended. Nothing when the loop stops by its own test, which a
+// game played by its rules never makes it do.
+std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, giocatore* giocatori,
+                                        int numero_giocatori);
 
 // The pawns other than record `corrente`'s that stand on `casella`.
 int Altre_Pedine(const Partita& partita, int corrente, int casella);
 
+// The board with the records as they stand now.
+void Ridisegna(Partita& partita);
+
 // One whole turn of record `corrente`, from the name line to the prompt for
-// the next turn. Once the game is over, the choice made in the menu.
-std::optional<Scelta> Turno(Partita& partita, int corrente);
+// the next turn; how the game ended, if the turn ended it.
+std::optional<Fine_Partita> Turno(Partita& partita, int corrente);
 
 // A play turn: rolls until a roll is not void.
 void Turno_Di_Gioco(Partita& partita, int corrente);
@@ -49,9 +61,9 @@ void Controllo_Occupazione(Partita& partita, int corrente, Stato_Lancio& lancio)
 void Messaggio_Arrivo(Partita& partita, int corrente, const Stato_Lancio& lancio);
 
 // The end of every turn: redraw, countdown of timed stops, release from the
-// well and the prison; on a two-player deadlock the menu's choice.
-std::optional<Scelta> Fine_Turno(Partita& partita, int corrente);
+// well and the prison; GAME OVER on a two-player deadlock.
+std::optional<Fine_Partita> Fine_Turno(Partita& partita, int corrente);
 
-// Victory, bounce back from the finish, and the prompt to the next turn; on a
-// victory the menu's choice.
-std::optional<Scelta> Traguardo(Partita& partita, int corrente);
+// Victory, with the winner's line and its wait, or the bounce back from the
+// finish and the prompt to the next turn.
+std::optional<Fine_Partita> Traguardo(Partita& partita, int corrente);
