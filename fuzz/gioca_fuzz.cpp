@@ -1,18 +1,38 @@
 // Whole games driven by arbitrary bytes: the first byte says how many of the
-// bytes after it are dice, the rest are what the players type. Every read of
-// the game consumes at least one byte, so each input plays until its
-// keystrokes run out, or until the end-of-game menu gets "2".
+// bytes after it are dice, the rest are what the players type. Each input
+// plays game after game until its keys run out or the end-of-game menu gets
+// "2", and every game is checked as it goes: the screen and the reads as they
+// stream through (osservatore.h), the rules after every turn by the referee
+// the soak test uses too, and the menu's way out.
+//
+// The set-up and the menu are the game's own; the turns in between are
+// played here one by one, as the game loop plays them, so that the referee
+// sees the records after each. The set-up ends where the game seeds its dice:
+// the seeding throws, and the records are built again from the answers the
+// set-up read, as the set-up builds them.
+//
+// The seeds in corpus/: two and six players; a refused count, a name given
+// twice, names refused (too long, a control character, broken UTF-8); the
+// menu refused, then a new game; and three games played to their end: two
+// players with names of 64 characters winning through the maze, the
+// skeleton, the bridge, the house, the well and the bounce from 90; six
+// players crowding full squares, up to the two lines the rules make wider
+// than the board; GAME OVER, the menu refused, then a new game cut short.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <sstream>
+#include <istream>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "Maronda.h"
+#include "osservatore.h"
 #include "schermo/console.h"
-#include "supporto/schermo_scartato.h"
+#include "supporto/arbitro.h"
 #include "turno/dadi.h"
+#include "turno/turno.h"
 
 namespace {
 
@@ -36,6 +56,69 @@ private:
     std::size_t prossimo_ = 0;
 };
 
+// Thrown by the seeding of the dice, which comes once the set-up is over.
+struct Impostata {};
+
+struct Tavolo {
+    Console& console;
+    Dadi& dadi;
+    fuzz::Schermo_Controllato& schermo;
+    std::vector<int>& dadi_del_turno;
+};
+
+// One game: the game's own set-up, every turn checked by the referee, then
+// the game's own menu; the players' choice in it.
+Scelta Una_Partita(Tavolo& tavolo)
+{
+    fuzz::Schermo_Controllato& schermo = tavolo.schermo;
+    schermo.nuova_impostazione();
+    try {
+        Nuova_Partita(tavolo.console, tavolo.dadi);
+        fuzz::Guasto("a game ended without seeding its dice");
+    } catch (const Impostata&) {
+    }
+    schermo.letture();
+
+    const int n = schermo.nomi_chiesti();
+    if (n != Numero_Giocatori(schermo.numero_giocatori())) {
+        fuzz::Guasto("the set-up asked for " + std::to_string(n) + " names after the answer \"" +
+                     schermo.numero_giocatori() + "\"");
+    }
+    giocatore giocatori[MAX_GIOCATORI];
+    for (int i = 0; i < MAX_GIOCATORI; ++i) {
+        giocatori[i].colore = TABELLA_COLORI[i].nome;
+        if (i < n) {
+            giocatori[i].nome = schermo.nome(i + 1);
+        }
+    }
+    Ordine_Alfabetico(giocatori, n);
+    schermo.nomi(giocatori, n);
+
+    Partita partita{tavolo.console, tavolo.dadi, giocatori, n};
+    arbitro::Arbitro arbitro;
+    for (int corrente = 0;; corrente = (corrente + 1) % n) {
+        std::vector<std::string> errori;
+        arbitro::Prima_Del_Turno(arbitro, partita, corrente, errori);
+        tavolo.dadi_del_turno.clear();
+        const std::optional<Fine_Partita> fine = Turno(partita, corrente);
+        arbitro::Dopo_Il_Turno(arbitro, partita, tavolo.dadi_del_turno, fine, errori);
+        if (!errori.empty()) {
+            fuzz::Guasto("a turn broke the rules, " + arbitro::Rapporto(arbitro, partita, errori));
+        }
+        if (fine) {
+            const Scelta scelta = Menu_Fine_Partita(tavolo.console, Testo_Iniziale(*fine));
+            schermo.letture();
+            const char* attesa = scelta == Scelta::esci ? "2" : "1";
+            if (schermo.risposta_menu() != attesa) {
+                fuzz::Guasto(std::string("the menu ") +
+                             (scelta == Scelta::esci ? "left the game" : "started a new game") +
+                             " on the answer \"" + schermo.risposta_menu() + "\"");
+            }
+            return scelta;
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dimensione)
@@ -45,26 +128,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
     }
     const std::size_t numero_dadi = std::min<std::size_t>(dati[0], dimensione - 1);
     const std::uint8_t* byte_dadi = dati + 1;
-    const char* tasti = reinterpret_cast<const char*>(byte_dadi + numero_dadi);
-    const std::size_t numero_tasti = dimensione - 1 - numero_dadi;
+    const char* tasti_dati = reinterpret_cast<const char*>(byte_dadi + numero_dadi);
 
-    std::istringstream ingresso(std::string(tasti, numero_tasti));
-    finto::Schermo_Scartato schermo;
+    fuzz::Tasti tasti(tasti_dati, dimensione - 1 - numero_dadi);
+    std::istream ingresso(&tasti);
+    fuzz::Schermo_Controllato schermo(tasti);
     std::ostream uscita(&schermo);
-    Console console{ingresso, uscita, [&uscita] { uscita << "<CLEAR>"; }};
+    Console console{ingresso, uscita, [&schermo] { schermo.pulito(); }};
 
     Dadi_Da_Byte sorgente(byte_dadi, numero_dadi);
-    Dadi dadi{[] {}, [&sorgente] { return sorgente.lancia(); }};
+    std::vector<int> dadi_del_turno;
+    Dadi dadi{[] { throw Impostata{}; },
+              [&sorgente, &dadi_del_turno] {
+                  dadi_del_turno.push_back(sorgente.lancia());
+                  return dadi_del_turno.back();
+              }};
+    Tavolo tavolo{console, dadi, schermo, dadi_del_turno};
 
-    if (Gioca(console, dadi) != 0) {
-        std::abort();
+    // The only ways out: "2" at the menu, or the keys ran out, after which
+    // the colour reset and a line end are the last thing written.
+    try {
+        while (Una_Partita(tavolo) == Scelta::nuova_partita) {
+        }
+        return 0;
+    } catch (const Fine_Input&) {
     }
-    // The only ways out: the keystrokes ran out (the closing line end is the
-    // last thing written), or the players left at the menu.
-    const bool finito = ingresso.eof() && schermo.termina_con("\n");
-    const bool uscito = schermo.termina_con("Inserire una risposta: ");
-    if (!finito && !uscito) {
-        std::abort();
+    schermo.letture();
+    if (tasti.letti() != tasti.totale()) {
+        fuzz::Guasto("the game stopped for the end of the keys with keys still unread");
+    }
+    if (!schermo.termina_con("\033[1;m\n")) {
+        fuzz::Guasto("the end of the keys did not leave the colours reset and a line ended");
     }
     return 0;
 }

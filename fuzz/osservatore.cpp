@@ -1,0 +1,285 @@
+#include "osservatore.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "schermo/console.h"
+
+namespace fuzz {
+
+namespace {
+
+// The board's width, and that of every line the game writes but two.
+constexpr int LARGHEZZA = 104;
+
+// The two lines wider than the board, both in the words of the rules: the
+// square a pawn goes to when the one it was sent back to, or the one it
+// bounced back to, is full. Each is as wide as its text, the square's number
+// (two digits at most) and the full stop.
+const char* const RIGHE_LUNGHE[] = {
+    "Non è possibile posizionare una terza pedina sulla stessa casella, pertanto verrà "
+    "spostata alla casella ",
+    "   Non è possibile posizionare una terza pedina sulla stessa casella, pertanto verrà "
+    "spostata alla casella ",
+};
+constexpr int CIFRE_E_PUNTO = 3;
+
+constexpr int MAX_PEDINE_DISEGNATE = 5;
+
+const char* const DOMANDA_NUMERO = "Quanti giocatori vogliono giocare? (MIN: 2, MAX: 6): ";
+const char* const DOMANDA_MENU = "Inserire una risposta: ";
+
+// The name prompt of player k, ending in the colour the name is typed in.
+const std::string& Domanda_Nome(int k)
+{
+    static const auto domande = [] {
+        std::array<std::string, MAX_GIOCATORI> testi;
+        for (int i = 0; i < MAX_GIOCATORI; ++i) {
+            testi[static_cast<std::size_t>(i)] = "Inserisci nome giocatore " +
+                                                 std::to_string(i + 1) + ": " +
+                                                 TABELLA_COLORI[i].sequenza;
+        }
+        return testi;
+    }();
+    return domande[static_cast<std::size_t>(k - 1)];
+}
+
+// Columns of a text without escape sequences: one for every UTF-8 character.
+int Colonne(const char* testo)
+{
+    int colonne = 0;
+    for (; *testo != '\0'; ++testo) {
+        colonne += (static_cast<unsigned char>(*testo) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return colonne;
+}
+
+// The blanks that separate the words of an answer.
+bool Spazio(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
+
+void Guasto(const std::string& quale)
+{
+    std::fprintf(stderr, "maronda_fuzz: %s\n", quale.c_str());
+    std::abort();
+}
+
+Tasti::Tasti(const char* tasti, std::size_t quanti)
+{
+    // Only ever read: a get area needs a pointer to non-const.
+    char* inizio = const_cast<char*>(tasti);
+    setg(inizio, inizio, inizio + quanti);
+}
+
+Schermo_Controllato::Schermo_Controllato(const Tasti& tasti) : tasti_(tasti)
+{
+    Fine_Riga();
+}
+
+void Schermo_Controllato::pulito()
+{
+    letture();
+    dopo_scarico_ = false;
+    Fine_Riga();
+}
+
+void Schermo_Controllato::nomi(const giocatore* giocatori, int numero_giocatori)
+{
+    numero_nomi_ = numero_giocatori;
+    for (int i = 0; i < numero_giocatori; ++i) {
+        nomi_[i] = giocatori[i].nome;
+    }
+}
+
+void Schermo_Controllato::nuova_impostazione()
+{
+    numero_giocatori_.clear();
+    for (std::string& nome : nomi_letti_) {
+        nome.clear();
+    }
+    nomi_chiesti_ = 0;
+    risposta_menu_.clear();
+    numero_nomi_ = 0;
+}
+
+void Schermo_Controllato::letture()
+{
+    const std::size_t ora = tasti_.letti();
+    if (ora == letti_) {
+        return;
+    }
+    if (!dopo_scarico_) {
+        Guasto("keys were read while something written was not yet flushed to the screen");
+    }
+    Controlla_Lettura(letti_, ora);
+    letti_ = ora;
+}
+
+std::streamsize Schermo_Controllato::xsputn(const char* testo, std::streamsize n)
+{
+    letture();
+    dopo_scarico_ = false;
+    const auto quanti = static_cast<std::size_t>(n);
+    bool nome = false;
+    for (int i = 0; i < numero_nomi_ && !nome; ++i) {
+        nome = nomi_[i].size() == quanti && std::memcmp(nomi_[i].data(), testo, quanti) == 0;
+    }
+    if (nome) {
+        byte_pallino_ = 0;
+    } else {
+        Scritto(testo, quanti);
+    }
+    return Schermo_Scartato::xsputn(testo, n);
+}
+
+int Schermo_Controllato::sync()
+{
+    letture();
+    dopo_scarico_ = true;
+    domanda_ = Domanda_In_Corso(giocatore_chiesto_);
+    return 0;
+}
+
+void Schermo_Controllato::Scritto(const char* testo, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(testo[i]);
+        if (in_sequenza_) {
+            in_sequenza_ = c != 'm';
+            continue;
+        }
+        if (c == 033) {
+            in_sequenza_ = true;
+            continue;
+        }
+        if (c == '\n') {
+            Fine_Riga();
+            continue;
+        }
+        if (lunghezza_inizio_ < INIZIO_RIGA) {
+            inizio_riga_[lunghezza_inizio_++] = static_cast<char>(c);
+        }
+        if ((c & 0xC0) == 0x80) {
+            // A pawn is "●", E2 97 8F: counted once its last byte is in.
+            if (byte_pallino_ == 1 && c == 0x97) {
+                byte_pallino_ = 2;
+            } else if (byte_pallino_ == 2 && c == 0x8F) {
+                byte_pallino_ = 0;
+                if (++pallini_ > MAX_PEDINE_DISEGNATE) {
+                    Guasto("a square drawn with more than five pawns: " + Inizio_Riga());
+                }
+            } else {
+                byte_pallino_ = 0;
+            }
+            continue;
+        }
+        byte_pallino_ = c == 0xE2 ? 1 : 0;
+        if (c == '|') {
+            pallini_ = 0;  // the wall of the next square
+        }
+        if (++colonne_ > limite_) {
+            Troppo_Larga();
+        }
+    }
+}
+
+void Schermo_Controllato::Fine_Riga()
+{
+    colonne_ = 0;
+    limite_ = LARGHEZZA;
+    lunghezza_inizio_ = 0;
+    byte_pallino_ = 0;
+    pallini_ = 0;
+}
+
+void Schermo_Controllato::Troppo_Larga()
+{
+    if (limite_ == LARGHEZZA) {
+        for (const char* lunga : RIGHE_LUNGHE) {
+            const std::size_t confronto = std::min(lunghezza_inizio_, std::strlen(lunga));
+            if (std::memcmp(inizio_riga_.data(), lunga, confronto) == 0) {
+                limite_ = Colonne(lunga) + CIFRE_E_PUNTO;
+                break;
+            }
+        }
+    }
+    if (colonne_ > limite_) {
+        Guasto("a line wider than " + std::to_string(limite_) + " columns: " + Inizio_Riga());
+    }
+}
+
+Domanda Schermo_Controllato::Domanda_In_Corso(int& k) const
+{
+    if (termina_con(DOMANDA_MENU)) {
+        return Domanda::menu;
+    }
+    if (termina_con(DOMANDA_NUMERO)) {
+        return Domanda::numero_giocatori;
+    }
+    for (k = 1; k <= MAX_GIOCATORI; ++k) {
+        if (termina_con(Domanda_Nome(k).c_str())) {
+            return Domanda::nome;
+        }
+    }
+    return Domanda::invio;
+}
+
+void Schermo_Controllato::Controlla_Lettura(std::size_t da, std::size_t a)
+{
+    const bool alla_fine = a == tasti_.totale();
+    if (domanda_ == Domanda::invio) {
+        // One line: up to and including its line end, or to the end of the keys.
+        for (std::size_t i = da; i + 1 < a; ++i) {
+            if (tasti_.byte(i) == '\n') {
+                Guasto("an ENTER wait took more than one line");
+            }
+        }
+        if (tasti_.byte(a - 1) != '\n' && !alla_fine) {
+            Guasto("an ENTER wait stopped before the end of its line");
+        }
+        return;
+    }
+    // One word: the blanks before it, then up to the blank after it, left unread.
+    std::size_t i = da;
+    while (i < a && Spazio(tasti_.byte(i))) {
+        ++i;
+    }
+    const std::size_t inizio = i;
+    while (i < a && !Spazio(tasti_.byte(i))) {
+        ++i;
+    }
+    if (i != a) {
+        Guasto("an answer took more than one word");
+    }
+    if (!alla_fine && (inizio == a || !Spazio(tasti_.byte(a)))) {
+        Guasto("an answer stopped before the end of its word");
+    }
+    std::string parola;
+    for (std::size_t j = inizio; j < a && parola.size() < PAROLA_MASSIMA; ++j) {
+        parola += tasti_.byte(j);
+    }
+    switch (domanda_) {
+    case Domanda::numero_giocatori:
+        numero_giocatori_ = parola;
+        break;
+    case Domanda::nome:
+        nomi_letti_[giocatore_chiesto_ - 1] = parola;
+        nomi_chiesti_ = std::max(nomi_chiesti_, giocatore_chiesto_);
+        break;
+    case Domanda::menu:
+        risposta_menu_ = parola;
+        break;
+    case Domanda::invio:
+        break;
+    }
+}
+
+}  // namespace fuzz

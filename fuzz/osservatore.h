@@ -1,0 +1,106 @@
+// What a fuzzed game writes and reads, checked as it streams through and
+// never kept whole (a game writes megabytes): every line of every screen at
+// most 104 columns, no square drawn with more than five pawns, everything
+// written flushed before each read, every ENTER wait taking exactly one line
+// and every answer exactly one word. Two lines are longer by the rules' own
+// words, and a player's name, up to 64 characters, is the player's: those
+// are the only allowances (osservatore.cpp).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <streambuf>
+#include <string>
+
+#include "giocatore.h"
+#include "supporto/schermo_scartato.h"
+
+namespace fuzz {
+
+// Says which check failed, on standard error, and stops the run there.
+[[noreturn]] void Guasto(const std::string& quale);
+
+// The keys the players type: the fuzzer's bytes, and how many of them the
+// game has read so far.
+class Tasti : public std::streambuf {
+public:
+    Tasti(const char* tasti, std::size_t quanti);
+
+    std::size_t letti() const { return static_cast<std::size_t>(gptr() - eback()); }
+    std::size_t totale() const { return static_cast<std::size_t>(egptr() - eback()); }
+    // The byte at `posizione`, which must be below totale().
+    char byte(std::size_t posizione) const { return eback()[posizione]; }
+};
+
+// What the game is asking when it reads: a word, as the answer to one of its
+// questions, or else a press of ENTER.
+enum class Domanda { invio, numero_giocatori, nome, menu };
+
+class Schermo_Controllato : public finto::Schermo_Scartato {
+public:
+    explicit Schermo_Controllato(const Tasti& tasti);
+
+    // The console's clear: what follows starts a line at the top of an empty screen.
+    void pulito();
+    // The names of the players in the game now. A name is the player's own
+    // text, shown as typed: its columns are not the game's, and its dots are
+    // no pawns.
+    void nomi(const giocatore* giocatori, int numero_giocatori);
+    // Checks what the game read since the last flush; to be called once it
+    // has stopped, before looking at the answers it read.
+    void letture();
+
+    // Forgets the answers of the last set-up.
+    void nuova_impostazione();
+    // The words the game last read for each question: the number of players,
+    // the name of player k (1 to 6), the menu answer. As the game keeps them:
+    // at most PAROLA_MASSIMA bytes.
+    const std::string& numero_giocatori() const { return numero_giocatori_; }
+    const std::string& nome(int k) const { return nomi_letti_[k - 1]; }
+    int nomi_chiesti() const { return nomi_chiesti_; }
+    const std::string& risposta_menu() const { return risposta_menu_; }
+
+protected:
+    std::streamsize xsputn(const char* testo, std::streamsize n) override;
+    int sync() override;
+
+private:
+    void Scritto(const char* testo, std::size_t n);
+    void Fine_Riga();
+    void Troppo_Larga();
+    void Controlla_Lettura(std::size_t da, std::size_t a);
+    Domanda Domanda_In_Corso(int& k) const;
+    std::string Inizio_Riga() const { return std::string(inizio_riga_.data(), lunghezza_inizio_); }
+
+    // Enough of a line's start to tell it from the two long ones.
+    static constexpr std::size_t INIZIO_RIGA = 128;
+
+    const Tasti& tasti_;
+
+    // The reads: the keys read at the last flush or write, whether that was a
+    // flush (only then may the game read), and what the screen asked then.
+    std::size_t letti_ = 0;
+    bool dopo_scarico_ = false;
+    Domanda domanda_ = Domanda::invio;
+    int giocatore_chiesto_ = 0;
+    std::string numero_giocatori_;
+    std::string nomi_letti_[MAX_GIOCATORI];
+    int nomi_chiesti_ = 0;
+    std::string risposta_menu_;
+
+    // The names of the players in the game now.
+    std::string nomi_[MAX_GIOCATORI];
+    int numero_nomi_ = 0;
+
+    // The line being written: its columns, its limit, how it starts (only its
+    // visible bytes), and the dots in the square the cursor is in.
+    int colonne_ = 0;
+    int limite_ = 0;
+    std::array<char, INIZIO_RIGA> inizio_riga_{};
+    std::size_t lunghezza_inizio_ = 0;
+    bool in_sequenza_ = false;  // inside an escape sequence, which takes no column
+    int byte_pallino_ = 0;      // bytes of a "●" matched so far
+    int pallini_ = 0;
+};
+
+}  // namespace fuzz
