@@ -155,12 +155,12 @@ void Chiedi_Nomi(Console& console, giocatore* giocatori, int numero_giocatori)
 
 }  // namespace
 
-Scelta Nuova_Partita(Console& console, Dadi& dadi)
+int Imposta_Partita(Console& console, giocatore* giocatori)
 {
     const int numero_giocatori = Chiedi_Numero_Giocatori(console);
 
-    giocatore giocatori[MAX_GIOCATORI];
     for (int i = 0; i < MAX_GIOCATORI; ++i) {
+        giocatori[i] = giocatore{};
         giocatori[i].colore = TABELLA_COLORI[i].nome;
     }
     Fine_Riga(console.uscita);
@@ -171,6 +171,13 @@ Scelta Nuova_Partita(Console& console, Dadi& dadi)
                    << "\n\n\nPremere INVIO per iniziare il gioco...";
     Doppia_Attesa(console);
     Ordine_Alfabetico(giocatori, numero_giocatori);
+    return numero_giocatori;
+}
+
+Scelta Nuova_Partita(Console& console, Dadi& dadi)
+{
+    giocatore giocatori[MAX_GIOCATORI];
+    const int numero_giocatori = Imposta_Partita(console, giocatori);
     const std::optional<Fine_Partita> fine =
         Lancia_Dadi(console, dadi, giocatori, numero_giocatori);
     if (!fine) {

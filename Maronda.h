@@ -12,8 +12,14 @@
 // What the players choose once a game is over.
 enum class Scelta { nuova_partita, esci };
 
-// The whole set-up dialogue, the game, then the end-of-game menu. Returns the
-// players' choice in it.
+// The set-up dialogue: the title, the count, the names, the note and the
+// start prompt. Gives all six records (`giocatori`) their starting values,
+// the players' names and colours, sorted in turn order, and returns how many
+// play.
+int Imposta_Partita(Console& console, giocatore* giocatori);
+
+// The set-up, the game, then the end-of-game menu. Returns the players'
+// choice in it.
 Scelta Nuova_Partita(Console& console, Dadi& dadi);
 
 // Puts the first n records in ascending byte order of their names, moving

@@ -7,9 +7,7 @@
 //
 // The set-up and the menu are the game's own; the turns in between are
 // played here one by one, as the game loop plays them, so that the referee
-// sees the records after each. The set-up ends where the game seeds its dice:
-// the seeding throws, and the records are built again from the answers the
-// set-up read, as the set-up builds them.
+// sees the records after each.
 //
 // The seeds in corpus/: two and six players; a refused count, a name given
 // twice, names refused (too long, a control character, broken UTF-8); the
@@ -56,9 +54,6 @@ private:
     std::size_t prossimo_ = 0;
 };
 
-// Thrown by the seeding of the dice, which comes once the set-up is over.
-struct Impostata {};
-
 struct Tavolo {
     Console& console;
     Dadi& dadi;
@@ -72,26 +67,30 @@ Scelta Una_Partita(Tavolo& tavolo)
 {
     fuzz::Schermo_Controllato& schermo = tavolo.schermo;
     schermo.nuova_impostazione();
-    try {
-        Nuova_Partita(tavolo.console, tavolo.dadi);
-        fuzz::Guasto("a game ended without seeding its dice");
-    } catch (const Impostata&) {
-    }
+    giocatore giocatori[MAX_GIOCATORI];
+    const int n = Imposta_Partita(tavolo.console, giocatori);
+    // As the game loop starts.
+    Pulisci_Schermo(tavolo.console);
+    tavolo.dadi.semina();
     schermo.letture();
 
-    const int n = schermo.nomi_chiesti();
-    if (n != Numero_Giocatori(schermo.numero_giocatori())) {
-        fuzz::Guasto("the set-up asked for " + std::to_string(n) + " names after the answer \"" +
+    if (n != Numero_Giocatori(schermo.numero_giocatori()) || n != schermo.nomi_chiesti()) {
+        fuzz::Guasto("the set-up asked for " + std::to_string(schermo.nomi_chiesti()) +
+                     " names and set up " + std::to_string(n) + " players after the answer \"" +
                      schermo.numero_giocatori() + "\"");
     }
-    giocatore giocatori[MAX_GIOCATORI];
-    for (int i = 0; i < MAX_GIOCATORI; ++i) {
-        giocatori[i].colore = TABELLA_COLORI[i].nome;
-        if (i < n) {
-            giocatori[i].nome = schermo.nome(i + 1);
+    for (int i = 0; i < n; ++i) {
+        // Each name typed plays, in the colour of the prompt it was typed at.
+        int k = 1;
+        while (k <= n && giocatori[i].nome != schermo.nome(k)) {
+            ++k;
+        }
+        if (k > n || giocatori[i].colore != TABELLA_COLORI[k - 1].nome ||
+            (i > 0 && !(giocatori[i - 1].nome < giocatori[i].nome))) {
+            fuzz::Guasto("the set-up did not give player " + std::to_string(i + 1) +
+                         " the name, colour and place of the names typed");
         }
     }
-    Ordine_Alfabetico(giocatori, n);
     schermo.nomi(giocatori, n);
 
     Partita partita{tavolo.console, tavolo.dadi, giocatori, n};
@@ -138,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
 
     Dadi_Da_Byte sorgente(byte_dadi, numero_dadi);
     std::vector<int> dadi_del_turno;
-    Dadi dadi{[] { throw Impostata{}; },
+    Dadi dadi{[] {},
               [&sorgente, &dadi_del_turno] {
                   dadi_del_turno.push_back(sorgente.lancia());
                   return dadi_del_turno.back();
