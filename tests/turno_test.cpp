@@ -174,12 +174,13 @@ TEST(Rimandi, LabirintoEScheletroRimandanoConIlLoroMessaggio)
     for (const Caso& caso : casi) {
         Tavolo tavolo({{"Anna", caso.partenza}, {"Bruno", 0}}, {caso.primo, caso.secondo});
         const std::string somma = std::to_string(caso.primo + caso.secondo);
-        const std::string fatto_166 = tavolo.Turno_Di(0);
-        EXPECT_EQ(fatto_166, tavolo.Lancio(0, caso.primo, caso.secondo) +
-                                 tavolo.Tabellone({{0, caso.bonus}}) + BONUS_1 + somma +
-                                 " CASELLE!" + SPOSTA + tavolo.Tabellone({{0, caso.speciale}}) +
-                                 tavolo.Tabellone({{0, caso.arrivo}}) + caso.messaggio + SPOSTA +
-                                 tavolo.Tabellone({{0, caso.arrivo}}) + FINE_TURNO + CLEAR)
+        const std::string turno_del_rimando = tavolo.Turno_Di(0);
+        EXPECT_EQ(turno_del_rimando,
+                  tavolo.Lancio(0, caso.primo, caso.secondo) + tavolo.Tabellone({{0, caso.bonus}}) +
+                      BONUS_1 + somma + " CASELLE!" + SPOSTA +
+                      tavolo.Tabellone({{0, caso.speciale}}) +
+                      tavolo.Tabellone({{0, caso.arrivo}}) + caso.messaggio + SPOSTA +
+                      tavolo.Tabellone({{0, caso.arrivo}}) + FINE_TURNO + CLEAR)
             << caso.speciale;
         EXPECT_EQ(tavolo.g.g[0].posizione, caso.arrivo);
         EXPECT_FALSE(tavolo.g.g[0].fermo);
@@ -209,9 +210,10 @@ TEST(Soste, PonteECasaFermanoPerUnoETreTurniDelGiocatore)
             tavolo.dadi.valori.insert(tavolo.dadi.valori.end(), {1, 1});
         }
         tavolo.dadi.valori.insert(tavolo.dadi.valori.end(), {1, 1});
-        const std::string fatto_194 = tavolo.Turno_Di(0);
-        EXPECT_EQ(fatto_194, tavolo.Lancio(0, caso.primo, caso.secondo) + tavolo.Tabellone() +
-                                 caso.messaggio + tavolo.Tabellone() + FINE_TURNO + CLEAR);
+        const std::string turno_della_sosta = tavolo.Turno_Di(0);
+        EXPECT_EQ(turno_della_sosta, tavolo.Lancio(0, caso.primo, caso.secondo) +
+                                         tavolo.Tabellone() + caso.messaggio + tavolo.Tabellone() +
+                                         FINE_TURNO + CLEAR);
         EXPECT_TRUE(tavolo.g.g[0].fermo);
         EXPECT_EQ(tavolo.g.g[0].casella_sosta, caso.casella);
 
@@ -219,8 +221,8 @@ TEST(Soste, PonteECasaFermanoPerUnoETreTurniDelGiocatore)
             tavolo.Turno_Di(1);  // other players' turns shorten nothing
             ASSERT_TRUE(tavolo.g.g[0].fermo);
             ASSERT_FALSE(tavolo.g.g[0].imprigionato);
-            const std::string fatto_203 = tavolo.Turno_Di(0);
-            EXPECT_EQ(fatto_203,
+            const std::string turno_saltato = tavolo.Turno_Di(0);
+            EXPECT_EQ(turno_saltato,
                       "\n\n\033[1;32mAnna:\033[1;m Sei ancora imprigionato per " +
                           std::to_string(conto) +
                           " turno/i. \n\n\nPremi INVIO per visualizzare la tua posizione sul "
@@ -241,8 +243,8 @@ TEST(Trattenute, IlSecondoArrivatoNelPozzoLiberaIlPrimo)
 {
     // Anna reaches the well in turn 1, Bruno in turn 2; Carla walks elsewhere.
     Tavolo tavolo({{"Anna", 24}, {"Bruno", 27}, {"Carla", 60}}, {2, 4, 1, 2, 1, 1, 1, 1});
-    const std::string fatto_224 = tavolo.Turno_Di(0);
-    EXPECT_EQ(fatto_224,
+    const std::string arrivo_nel_pozzo = tavolo.Turno_Di(0);
+    EXPECT_EQ(arrivo_nel_pozzo,
               tavolo.Lancio(0, 2, 4) + tavolo.Tabellone() +
                   "\n\n   SEI FINITO/A SULLA CASELLA POZZO, RIMANI FERMO FINCHÈ NON ARRIVA NELLA "
                   "CASELLA UN'ALTRA PEDINA! " +
@@ -262,8 +264,8 @@ TEST(Trattenute, IlSecondoArrivatoNelPozzoLiberaIlPrimo)
     tavolo.Turno_Di(2);
     tavolo.Turno_Di(0);  // freed: Anna rolls 2 and leaves the well
     EXPECT_EQ(tavolo.g.g[0].posizione, 32);
-    const std::string fatto_244 = tavolo.Turno_Di(1);
-    EXPECT_EQ(fatto_244,
+    const std::string turno_trattenuto = tavolo.Turno_Di(1);
+    EXPECT_EQ(turno_trattenuto,
               "\n\n\033[1;31mBruno:\033[1;m Sei ancora imprigionato, devi aspettare che una pedina "
               "arrivi sulla tua casella.\n\n\nPremi INVIO per visualizzare la tua posizione sul "
               "percorso..." +
@@ -345,11 +347,11 @@ TEST(Occupazione, UnTiroVersoUnaCasellaPienaSiRipete)
 {
     // 7 twice onto Bruno and Carla, then 3: each void roll undone by its own total.
     Tavolo tavolo({{"Anna", 0}, {"Bruno", 7}, {"Carla", 7}}, {3, 4, 2, 5, 1, 2});
-    const std::string fatto_321 = tavolo.Turno_Di(0);
-    EXPECT_EQ(fatto_321, tavolo.Lancio(0, 3, 4) + Attenzione(7) + RILANCIA +
-                             tavolo.Lancio(0, 2, 5) + Attenzione(7) + RILANCIA +
-                             tavolo.Lancio(0, 1, 2) + tavolo.Tabellone({{0, 3}}) + FINE_TURNO +
-                             CLEAR);
+    const std::string turno_con_due_tiri_nulli = tavolo.Turno_Di(0);
+    EXPECT_EQ(turno_con_due_tiri_nulli, tavolo.Lancio(0, 3, 4) + Attenzione(7) + RILANCIA +
+                                            tavolo.Lancio(0, 2, 5) + Attenzione(7) + RILANCIA +
+                                            tavolo.Lancio(0, 1, 2) + tavolo.Tabellone({{0, 3}}) +
+                                            FINE_TURNO + CLEAR);
     EXPECT_EQ(tavolo.g.g[0].posizione, 3);
     EXPECT_EQ(tavolo.partita.numero_turno, 2);
 }
@@ -486,11 +488,11 @@ TEST(Traguardo, OltreNovantaSiRimbalzaIndietro)
     for (const Caso caso : {Caso{88, 6, 6, 80}, Caso{89, 6, 6, 79}, Caso{85, 3, 4, 88}}) {
         Tavolo tavolo({{"Anna", caso.partenza}, {"Bruno", 0}}, {caso.primo, caso.secondo});
         const int oltre = caso.partenza + caso.primo + caso.secondo;
-        const std::string fatto_449 = tavolo.Turno_Di(0);
-        EXPECT_EQ(fatto_449, tavolo.Lancio(0, caso.primo, caso.secondo) +
-                                 tavolo.Tabellone({{0, oltre}}) +
-                                 tavolo.Tabellone({{0, caso.arrivo}}) + Rimbalzo(oltre - 90) +
-                                 FINE_TURNO + CLEAR);
+        const std::string turno_del_rimbalzo = tavolo.Turno_Di(0);
+        EXPECT_EQ(turno_del_rimbalzo, tavolo.Lancio(0, caso.primo, caso.secondo) +
+                                          tavolo.Tabellone({{0, oltre}}) +
+                                          tavolo.Tabellone({{0, caso.arrivo}}) +
+                                          Rimbalzo(oltre - 90) + FINE_TURNO + CLEAR);
         EXPECT_EQ(tavolo.g.g[0].posizione, caso.arrivo) << "no bonus after a bounce";
         EXPECT_EQ(tavolo.partita.numero_turno, 2);
     }
@@ -517,8 +519,8 @@ TEST(Traguardo, RimbalzoSuCasellePieneScendeFinoAUnaLibera)
             atteso += Rimbalzo(10) + Casella_Piena_Al_Rimbalzo(79) + tavolo.Tabellone({{0, 78}});
         }
         atteso += FINE_TURNO + CLEAR;
-        const std::string fatto_479 = tavolo.Turno_Di(0);
-        EXPECT_EQ(fatto_479, atteso);
+        const std::string turno_del_rimbalzo = tavolo.Turno_Di(0);
+        EXPECT_EQ(turno_del_rimbalzo, atteso);
         EXPECT_EQ(tavolo.g.g[0].posizione, due_piene ? 78 : 79);
     }
 }
@@ -532,7 +534,8 @@ TEST(LanciaDadi, LaPrimaSchermataHaSoloIlPrimoGiocatoreEIlSemeUnaVolta)
     finto::Terminale gioco(std::string(3, '\n'));
     EXPECT_THROW(Lancia_Dadi(gioco.console, tavolo.dadi.dadi, tavolo.g.g, tavolo.g.n), Fine_Input);
     const std::string uscita = gioco.scritto();
-    EXPECT_EQ(uscita.substr(0, 7 + tavolo.Lancio(0, 1, 2).size()), CLEAR + tavolo.Lancio(0, 1, 2));
+    EXPECT_EQ(uscita.substr(0, CLEAR.size() + tavolo.Lancio(0, 1, 2).size()),
+              CLEAR + tavolo.Lancio(0, 1, 2));
     EXPECT_EQ(uscita.substr(uscita.size() - attesa_fine.size() - finto::FINE_INPUT.size()),
               attesa_fine + finto::FINE_INPUT);
     EXPECT_EQ(tavolo.dadi.semine, 1);
