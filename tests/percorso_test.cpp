@@ -14,6 +14,7 @@
 #include "giocatore.h"
 #include "schermo/percorso.h"
 #include "supporto/finto.h"
+#include "supporto/stranezze.h"
 
 namespace {
 
@@ -384,7 +385,7 @@ TEST(Percorso, LeRigheFissePortanoIColoriDelleCaselleSpeciali)
         // The bridge: green left wall, red label, uncoloured right wall.
         {1, 2,
          "   \033[1;36m|         |\033[1;m" + Volte("         |", 2) + "         \033[1;32m|" +
-             "BONUS  X2|\033[1;m" + "\033[1;31m  PONTE  |" + "\033[1;m         \033[1;m|" +
+             "BONUS  X2|\033[1;m" + "\033[1;31m  PONTE  |" + stranezze::RESET_DOPPIO +
              "         \033[1;32m|" + "BONUS  X2|\033[1;m" + "         |"},
         {1, 5,
          "   \033[1;36m|         |\033[1;m" + Volte("         |", 2) + "         \033[1;32m|" +
@@ -392,7 +393,7 @@ TEST(Percorso, LeRigheFissePortanoIColoriDelleCaselleSpeciali)
              "         \033[1;32m|" + "         |\033[1;m" + "         |"},
         // The house: red left wall, two uncoloured blanks after its label.
         {2, 2,
-         "   |         \033[1;31m|" + std::string("   CASA\033[1;m  \033[1;32m|") +
+         "   |         \033[1;31m|" + stranezze::ETICHETTA_CASA + "\033[1;32m|" +
              "BONUS  X2|\033[1;m" + Volte("         |", 7)},
         {6, 1,
          "    _________" + std::string("__________") + "_\033[1;31m_________\033[1;m" +
@@ -423,6 +424,8 @@ TEST(Percorso, LeRigheFissePortanoIColoriDelleCaselleSpeciali)
 
 // The file percorso_vuoto.txt beside this source: the nine bands with every
 // pawn off the track, the arrows between them, each line ended by a newline.
+// The board's oddities stand in it by name, {RESET_DOPPIO} and the like, and
+// are filled in from supporto/stranezze.h.
 std::string Percorso_Vuoto_Di_Riferimento()
 {
     std::string percorso = __FILE__;
@@ -433,7 +436,19 @@ std::string Percorso_Vuoto_Di_Riferimento()
         ADD_FAILURE() << "cannot read " << percorso;
         return "";
     }
-    return std::string(std::istreambuf_iterator<char>(file), {});
+    std::string testo(std::istreambuf_iterator<char>(file), {});
+    const std::pair<std::string, const std::string*> segnaposto[] = {
+        {"{RESET_DOPPIO}", &stranezze::RESET_DOPPIO},
+        {"{ETICHETTA_CASA}", &stranezze::ETICHETTA_CASA},
+        {"{NUMERO_19}", &stranezze::NUMERO_19},
+        {"{NUMERO_18}", &stranezze::NUMERO_18},
+    };
+    for (const auto& [nome, stranezza] : segnaposto) {
+        for (std::size_t i; (i = testo.find(nome)) != std::string::npos;) {
+            testo.replace(i, nome.size(), *stranezza);
+        }
+    }
+    return testo;
 }
 
 std::vector<std::string> Righe(const std::string& testo)
@@ -543,11 +558,11 @@ INSTANTIATE_TEST_SUITE_P(
                          "   |    7 " + "   |    8 " + "   |    \033[1;32m9\033[1;m " +
                          Coppia(P_GIALLO, P_BIANCO) + " " + "  |"},
         // While 19 and 18 show their numbers their left bars take their colours.
-        Riga_Caselle{"banda2_numeri",
-                     {{"verde", 0}, {"rosso", 25}},
-                     2,
-                     "   |    20" + std::string("   \033[1;31m|    19\033[1;m") +
-                         "   \033[1;32m|    18\033[1;m" + NUMERI_17_11 + "   |"},
+        Riga_Caselle{
+            "banda2_numeri",
+            {{"verde", 0}, {"rosso", 25}},
+            2,
+            "   |    20" + stranezze::NUMERO_19 + stranezze::NUMERO_18 + NUMERI_17_11 + "   |"},
         Riga_Caselle{
             "banda2_pedine_su_19_18_20",
             {{"verde", 18}, {"rosso", 19}, {"bianco", 20}},
@@ -821,8 +836,8 @@ INSTANTIATE_TEST_SUITE_P(
         Segmento{"numero_6", LONTANI, -1, 6, "   |    \033[1;31m6\033[1;m ", false},
         Segmento{"numero_9", LONTANI, -1, 9, "   |    \033[1;32m9\033[1;m ", false},
         Segmento{"numero_10", LONTANI, -1, 10, "   |    10 ", false},
-        Segmento{"numero_18", LONTANI, -1, 18, "   \033[1;32m|    18\033[1;m", false},
-        Segmento{"numero_19", LONTANI, -1, 19, "   \033[1;31m|    19\033[1;m", false},
+        Segmento{"numero_18", LONTANI, -1, 18, stranezze::NUMERO_18, false},
+        Segmento{"numero_19", LONTANI, -1, 19, stranezze::NUMERO_19, false},
         Segmento{"numero_20", LONTANI, -1, 20, "   |    20", false},
         Segmento{"numero_22", LONTANI, -1, 22, "   |\033[1;32m    22\033[1;m", false},
         Segmento{"numero_30", LONTANI, -1, 30, "   |\033[1;31m    30\033[1;m", false},

@@ -11,6 +11,7 @@
 #include "schermo/dado.h"
 #include "schermo/percorso.h"
 #include "supporto/finto.h"
+#include "supporto/stranezze.h"
 #include "turno/turno.h"
 
 namespace {
@@ -113,8 +114,7 @@ struct Tavolo {
         const giocatore& chi = g.g[corrente];
         return "\n\n" + std::string(Codice_Colore(chi.colore)) + chi.nome +
                ":\033[1;m Premi INVIO per lanciare i dadi...\n" + Dado(primo) +
-               "\n                                       Il risulato ottenuto dai dadi lanciati "
-               "è: " +
+               "\n                                       " + stranezze::RISULATO +
                std::to_string(primo + secondo) + "\n" + Dado(secondo) +
                "\n\nPremere INVIO per spostare la pedina sul percorso...";
     }
@@ -163,13 +163,11 @@ TEST(Rimandi, LabirintoEScheletroRimandanoConIlLoroMessaggio)
 {
     struct Caso {
         int partenza, primo, secondo, bonus, speciale, arrivo;
-        const char* messaggio;
+        std::string messaggio;
     };
     const Caso casi[] = {
-        {28, 3, 4, 35, 42, 39,
-         "\n\n   SEI FINITO SULLA CASELLA LABIRINTO, DEVI TORNARE ALLA CASELLA 39!"},
-        {38, 4, 6, 48, 58, 1,
-         "\n\n   SEI FINITO SULLA CASELLA SCHELETRO, DEVI TORNARE ALLA CASELLA 1!"},
+        {28, 3, 4, 35, 42, 39, stranezze::FINITO_NEL_LABIRINTO},
+        {38, 4, 6, 48, 58, 1, stranezze::FINITO_NELLO_SCHELETRO},
     };
     for (const Caso& caso : casi) {
         Tavolo tavolo({{"Anna", caso.partenza}, {"Bruno", 0}}, {caso.primo, caso.secondo});
@@ -223,7 +221,7 @@ TEST(Soste, PonteECasaFermanoPerUnoETreTurniDelGiocatore)
             ASSERT_FALSE(tavolo.g.g[0].imprigionato);
             const std::string turno_saltato = tavolo.Turno_Di(0);
             EXPECT_EQ(turno_saltato,
-                      "\n\n\033[1;32mAnna:\033[1;m Sei ancora imprigionato per " +
+                      "\n\n\033[1;32mAnna:\033[1;m " + stranezze::IMPRIGIONATO_PER +
                           std::to_string(conto) +
                           " turno/i. \n\n\nPremi INVIO per visualizzare la tua posizione sul "
                           "percorso..." +
@@ -403,12 +401,11 @@ TEST(Occupazione, RimandataSuUnaCasellaPienaVaAccanto)
 {
     struct Caso {
         int partenza, primo, secondo, rimando, accanto;
-        const char* messaggio;
+        std::string messaggio;
     };
     const Caso casi[] = {
-        {28, 3, 4, 39, 38,
-         "\n\n   SEI FINITO SULLA CASELLA LABIRINTO, DEVI TORNARE ALLA CASELLA 39!"},
-        {38, 4, 6, 1, 2, "\n\n   SEI FINITO SULLA CASELLA SCHELETRO, DEVI TORNARE ALLA CASELLA 1!"},
+        {28, 3, 4, 39, 38, stranezze::FINITO_NEL_LABIRINTO},
+        {38, 4, 6, 1, 2, stranezze::FINITO_NELLO_SCHELETRO},
     };
     for (const Caso& caso : casi) {
         for (const bool accanto_pieno : {false, true}) {
