@@ -47,12 +47,12 @@ std::vector<std::string> Righe(const std::string& testo)
 
 void PrintTo(const Faccia& f, std::ostream* os)
 {
-    *os << "value " << f.valore;
+    *os << "valore " << f.valore;
 }
 
 class Dado : public ::testing::TestWithParam<Faccia> {};
 
-TEST_P(Dado, WritesTheEightLinesOfItsFaceAndNothingElse)
+TEST_P(Dado, ScriveSoloLeOttoRigheDellaSuaFaccia)
 {
     const Faccia& f = GetParam();
     const std::string atteso =
@@ -60,7 +60,7 @@ TEST_P(Dado, WritesTheEightLinesOfItsFaceAndNothingElse)
     EXPECT_EQ(Disegnata(f.valore), atteso);
 }
 
-TEST_P(Dado, BarsLineUpBelowATopEdgeOneColumnShorter)
+TEST_P(Dado, LeSbarreSiAllineanoSottoUnBordoAltoPiuCortoDiUnaColonna)
 {
     const std::string testo = Disegnata(GetParam().valore);
     ASSERT_FALSE(testo.empty());
@@ -86,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Faccia>& info) {
         const int v = info.param.valore;
         if (v == INT_MIN)
-            return std::string("min_int");
+            return std::string("int_minimo");
         if (v == INT_MAX)
-            return std::string("max_int");
+            return std::string("int_massimo");
         return v < 0 ? "meno_" + std::to_string(-v) : std::to_string(v);
     });
 

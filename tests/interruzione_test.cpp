@@ -261,9 +261,26 @@ struct Caso {
     const char* prompt;  // the output the signal interrupts
 };
 
+// The signal's name, to tell the cases apart in the test list.
+const char* Nome_Segnale(int segnale)
+{
+    switch (segnale) {
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGHUP:
+        return "SIGHUP";
+    case SIGQUIT:
+        return "SIGQUIT";
+    default:
+        return "?";
+    }
+}
+
 void PrintTo(const Caso& caso, std::ostream* os)
 {
-    *os << strsignal(caso.segnale) << " after "
+    *os << Nome_Segnale(caso.segnale) << " dopo "
         << ::testing::PrintToString(std::string(caso.tasti));
 }
 

@@ -13,6 +13,7 @@
 
 namespace {
 
+const std::string CLEAR = finto::PULITO;
 const std::string TITOLO =
     "\nMARONDA\n"
     "\n\nImpostazioni generali del gioco: "
@@ -50,7 +51,7 @@ TEST(Impostazione, UnaRigaRispondeAlNumeroEATuttiINomi)
 {
     const std::string atteso =
         TITOLO + "\n" + Prompt_Nome(1, "\033[1;32m") + "\033[1;m" + Prompt_Nome(2, "\033[1;31m") +
-        "\033[1;m" + Prompt_Nome(3, "\033[1;33m") + "\033[1;m" + NOTA + "<CLEAR>" +
+        "\033[1;m" + Prompt_Nome(3, "\033[1;33m") + "\033[1;m" + NOTA + CLEAR +
         // Anna typed second is rosso and plays first.
         "\n\n\033[1;31mAnna:\033[1;m Premi INVIO per lanciare i dadi..." + finto::FINE_INPUT;
     EXPECT_EQ(Gioca_Con("3 bruno Anna carla\n\n"), atteso);
@@ -60,8 +61,8 @@ TEST(Impostazione, OgniRispostaTranneDueASeiERifiutata)
 {
     for (const char* risposta : {"02", "1", "7", "2.0", "due", "+3", "3.0", "0", "22"}) {
         const std::string uscita = Gioca_Con(std::string(risposta) + "\n\n" + "6\n");
-        EXPECT_EQ(uscita.substr(0, 2 * TITOLO.size() + RIFIUTO.size() + 7),
-                  TITOLO + RIFIUTO + "<CLEAR>" + TITOLO)
+        EXPECT_EQ(uscita.substr(0, 2 * TITOLO.size() + RIFIUTO.size() + CLEAR.size()),
+                  TITOLO + RIFIUTO + CLEAR + TITOLO)
             << risposta;
     }
 }
@@ -81,7 +82,7 @@ TEST(Impostazione, UnNomeGiaPresoERifiutatoConLoStessoPrompt)
                                Prompt_Nome(2, "\033[1;31m") + "\033[1;m" + GIA_ESISTENTE + "\n" +
                                Prompt_Nome(2, "\033[1;31m") + "\033[1;m" +
                                Prompt_Nome(3, "\033[1;33m") + "\033[1;m" + GIA_ESISTENTE + "\n" +
-                               Prompt_Nome(3, "\033[1;33m") + "\033[1;m" + NOTA + "<CLEAR>";
+                               Prompt_Nome(3, "\033[1;33m") + "\033[1;m" + NOTA + CLEAR;
     EXPECT_EQ(uscita.substr(0, atteso.size()), atteso);
 }
 
@@ -136,7 +137,7 @@ TEST(Impostazione, SoloNomiStampabiliDaUnoASessantaquattroCaratteri)
         const bool prima_anna = std::string("Anna") < nome;
         const std::string turno = prima_anna ? "\033[1;31mAnna" : "\033[1;32m" + nome;
         EXPECT_EQ(Gioca_Con("2\n" + nome + "\nAnna\n\n"),
-                  inizio + secondo + NOTA + "<CLEAR>\n\n" + turno +
+                  inizio + secondo + NOTA + CLEAR + "\n\n" + turno +
                       ":\033[1;m Premi INVIO per lanciare i dadi..." + finto::FINE_INPUT)
             << nome.substr(0, 40);
     }
@@ -164,7 +165,7 @@ TEST(Impostazione, LaDoppiaAttesaPrendeLaRigaDellaRispostaEQuellaDellInvio)
     };
     const Caso casi[] = {
         {"ciao mondo\nrumore\n2 Anna Bea\n\n",
-         TITOLO + RIFIUTO + "<CLEAR>" + TITOLO + "\n" + p1 + p2 + NOTA},
+         TITOLO + RIFIUTO + CLEAR + TITOLO + "\n" + p1 + p2 + NOTA},
         {"2\nAnna\nAnna\nanna bob\nBea\n\n",
          TITOLO + "\n" + p1 + p2 + GIA_ESISTENTE + "\n" + p2 + NOTA},
         {"2\n\033[D\033[D pippo\n\033[A\nAnna Bea pluto\nBob\n",
@@ -172,9 +173,10 @@ TEST(Impostazione, LaDoppiaAttesaPrendeLaRigaDellaRispostaEQuellaDellInvio)
     };
     for (const Caso& caso : casi) {
         const std::string uscita = Gioca_Con(caso.tasti);
-        EXPECT_EQ(uscita.substr(0, caso.atteso.size() + 7), caso.atteso + "<CLEAR>") << caso.tasti;
+        EXPECT_EQ(uscita.substr(0, caso.atteso.size() + CLEAR.size()), caso.atteso + CLEAR)
+            << caso.tasti;
         // Anna and Bea play: the names after the waits' lines were taken.
-        EXPECT_NE(uscita.find("<CLEAR>\n\n\033[1;3"), std::string::npos) << caso.tasti;
+        EXPECT_NE(uscita.find(CLEAR + "\n\n\033[1;3"), std::string::npos) << caso.tasti;
         EXPECT_EQ(uscita.find("anna"), std::string::npos) << caso.tasti;
     }
 }
@@ -261,7 +263,7 @@ TEST_F(Menu, UnoPulisceEDaUnaNuovaPartita)
 {
     finto::Terminale t("1\n");
     EXPECT_EQ(Scegli(t), Scelta::nuova_partita);
-    EXPECT_EQ(t.scritto(), "<CLEAR>" + VITTORIA + MENU + "<CLEAR>");
+    EXPECT_EQ(t.scritto(), CLEAR + VITTORIA + MENU + CLEAR);
 }
 
 TEST_F(Menu, DueEsceSenzaScrivereAltro)
@@ -269,7 +271,7 @@ TEST_F(Menu, DueEsceSenzaScrivereAltro)
     for (const char* tasti : {"2\n", "   2\n", "\n\n\n2", "2 3\n"}) {
         finto::Terminale t(tasti);
         EXPECT_EQ(Scegli(t), Scelta::esci) << tasti;
-        EXPECT_EQ(t.scritto(), "<CLEAR>" + VITTORIA + MENU) << tasti;
+        EXPECT_EQ(t.scritto(), CLEAR + VITTORIA + MENU) << tasti;
     }
 }
 
@@ -278,8 +280,7 @@ TEST_F(Menu, UnaRispostaNonValidaRiportaIlMenuConIlSuoTesto)
     for (const char* risposta : {"01", "1.", "uno", "3", "Due"}) {
         finto::Terminale t(std::string(risposta) + "\n\n2\n");
         EXPECT_EQ(Scegli(t, GAME_OVER), Scelta::esci) << risposta;
-        EXPECT_EQ(t.scritto(),
-                  "<CLEAR>" + GAME_OVER + MENU + RIFIUTO + "<CLEAR>" + GAME_OVER + MENU)
+        EXPECT_EQ(t.scritto(), CLEAR + GAME_OVER + MENU + RIFIUTO + CLEAR + GAME_OVER + MENU)
             << risposta;
     }
 }
@@ -300,8 +301,8 @@ TEST(Gioca, UnaPartitaFinoAlMenuEPoiUscita)
     const std::string uscita = t.scritto();
     const std::string fine =
         "\n\n\033[1;37m   IL VINCITORE È: \033[1;31mAnna\033[1;m"
-        "\n\n\n   Premere INVIO per continuare...<CLEAR>" +
-        VITTORIA + MENU;
+        "\n\n\n   Premere INVIO per continuare..." +
+        CLEAR + VITTORIA + MENU;
     ASSERT_GE(uscita.size(), fine.size());
     EXPECT_EQ(uscita.substr(uscita.size() - fine.size()), fine);
     EXPECT_TRUE(dadi.valori.empty());
@@ -316,7 +317,7 @@ TEST(Gioca, UnoDalMenuLasciaLeParoleInAttesaAllaNuovaPartita)
     Gioca(t.console, dadi.dadi);
     const std::string uscita = t.scritto();
     const std::string dopo_il_menu = uscita.substr(uscita.rfind(MENU) + MENU.size());
-    EXPECT_EQ(dopo_il_menu.substr(0, 7 + TITOLO.size() + 1), "<CLEAR>" + TITOLO + "\n");
+    EXPECT_EQ(dopo_il_menu.substr(0, CLEAR.size() + TITOLO.size() + 1), CLEAR + TITOLO + "\n");
     EXPECT_NE(dopo_il_menu.find("\033[1;32mx:\033[1;m Premi INVIO"), std::string::npos);
     EXPECT_EQ(dadi.semine, 2);
 }

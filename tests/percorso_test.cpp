@@ -14,6 +14,7 @@
 #include "giocatore.h"
 #include "schermo/percorso.h"
 #include "supporto/finto.h"
+#include "supporto/stranezze.h"
 
 namespace {
 
@@ -227,7 +228,7 @@ void Verifica_Struttura(const Schermo& s, const giocatore* g, int n)
         << "band 9's bottom border and its newline end the drawing";
 }
 
-TEST(Percorso, ScreenIsHeadingLegendAndNineBandsJoinedByArrows)
+TEST(Percorso, LoSchermoEIntestazioneLegendaENoveBandeUniteDaFrecce)
 {
     {
         SCOPED_TRACE("two players");
@@ -254,7 +255,7 @@ TEST(Percorso, ScreenIsHeadingLegendAndNineBandsJoinedByArrows)
 }
 
 // Names and records beyond the player count never reach the board.
-TEST(Percorso, PawnsOffTheTrackAreListedButDrawnNowhere)
+TEST(Percorso, LePedineFuoriDalPercorsoStannoInLegendaMaNonSulTabellone)
 {
     Schermo vuoto = Disegna(Tavolo({{"verde", 0}, {"rosso", 0}, {"giallo", 0}}));
     Tavolo fuori({{"verde", 0}, {"rosso", 95}, {"giallo", 91}, {"azzurro", 33}}, 3);
@@ -271,7 +272,7 @@ TEST(Percorso, PawnsOffTheTrackAreListedButDrawnNowhere)
     }
 }
 
-TEST(Percorso, EmptyTrackShowsViaTheNumbersAndArrivo)
+TEST(Percorso, IlPercorsoVuotoMostraViaINumeriEArrivo)
 {
     const Schermo s = Disegna(Tavolo(
         {{"verde", 0}, {"rosso", 0}, {"giallo", 0}, {"azzurro", 0}, {"viola", 0}, {"bianco", 0}}));
@@ -280,7 +281,7 @@ TEST(Percorso, EmptyTrackShowsViaTheNumbersAndArrivo)
     }
 }
 
-TEST(Percorso, PawnOnTheFirstOrLastSquareReplacesItsWord)
+TEST(Percorso, UnaPedinaSullaPrimaOSullUltimaCasellaNeCopreLaParola)
 {
     const Schermo s = Disegna(Tavolo({{"rosso", 1}, {"azzurro", 90}}));
     std::vector<std::string> prima = Parole_Tavolo_Vuoto(1);
@@ -292,7 +293,7 @@ TEST(Percorso, PawnOnTheFirstOrLastSquareReplacesItsWord)
 }
 
 // A bianco pawn alone, or paired, or on 90, never brings the legend's white.
-TEST(Percorso, BiancoPawnIsNeverDrawnInWhite)
+TEST(Percorso, LaPedinaBiancaNonPortaMaiIlBiancoDellaLegenda)
 {
     const std::vector<std::vector<Pedina>> tavoli = {
         {{"verde", 0}, {"rosso", 0}, {"giallo", 0}, {"azzurro", 0}, {"viola", 0}, {"bianco", 47}},
@@ -317,7 +318,7 @@ TEST(Percorso, BiancoPawnIsNeverDrawnInWhite)
 
 class Larghezze : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
-TEST_P(Larghezze, EveryLineOfTheBoardKeepsItsWidth)
+TEST_P(Larghezze, OgniRigaDelTabelloneTieneLaSuaLarghezza)
 {
     const auto [casella, quante] = GetParam();
     // The last `quante` records share the square (so bianco is among them).
@@ -355,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(Caselle, Larghezze,
 // ---------------------------------------------------------------------------
 // The fixed lines of the bands.
 
-TEST(Percorso, FixedLinesOfTheBandsDoNotDependOnThePawns)
+TEST(Percorso, LeRigheFisseDelleBandeNonDipendonoDallePedine)
 {
     const Schermo vuoto = Disegna(Tavolo({{"verde", 0}, {"rosso", 0}}));
     const Schermo pieno = Disegna(Tavolo({{"verde", 1},
@@ -378,13 +379,13 @@ struct Riga_Fissa {
     std::string attesa;
 };
 
-TEST(Percorso, FixedLinesCarryTheColoursOfTheSpecialSquares)
+TEST(Percorso, LeRigheFissePortanoIColoriDelleCaselleSpeciali)
 {
     const std::vector<Riga_Fissa> casi = {
         // The bridge: green left wall, red label, uncoloured right wall.
         {1, 2,
          "   \033[1;36m|         |\033[1;m" + Volte("         |", 2) + "         \033[1;32m|" +
-             "BONUS  X2|\033[1;m" + "\033[1;31m  PONTE  |" + "\033[1;m         \033[1;m|" +
+             "BONUS  X2|\033[1;m" + "\033[1;31m  PONTE  |" + stranezze::RESET_DOPPIO +
              "         \033[1;32m|" + "BONUS  X2|\033[1;m" + "         |"},
         {1, 5,
          "   \033[1;36m|         |\033[1;m" + Volte("         |", 2) + "         \033[1;32m|" +
@@ -392,7 +393,7 @@ TEST(Percorso, FixedLinesCarryTheColoursOfTheSpecialSquares)
              "         \033[1;32m|" + "         |\033[1;m" + "         |"},
         // The house: red left wall, two uncoloured blanks after its label.
         {2, 2,
-         "   |         \033[1;31m|" + std::string("   CASA\033[1;m  \033[1;32m|") +
+         "   |         \033[1;31m|" + stranezze::ETICHETTA_CASA + "\033[1;32m|" +
              "BONUS  X2|\033[1;m" + Volte("         |", 7)},
         {6, 1,
          "    _________" + std::string("__________") + "_\033[1;31m_________\033[1;m" +
@@ -423,6 +424,8 @@ TEST(Percorso, FixedLinesCarryTheColoursOfTheSpecialSquares)
 
 // The file percorso_vuoto.txt beside this source: the nine bands with every
 // pawn off the track, the arrows between them, each line ended by a newline.
+// The board's oddities stand in it by name, {RESET_DOPPIO} and the like, and
+// are filled in from supporto/stranezze.h.
 std::string Percorso_Vuoto_Di_Riferimento()
 {
     std::string percorso = __FILE__;
@@ -433,7 +436,19 @@ std::string Percorso_Vuoto_Di_Riferimento()
         ADD_FAILURE() << "cannot read " << percorso;
         return "";
     }
-    return std::string(std::istreambuf_iterator<char>(file), {});
+    std::string testo(std::istreambuf_iterator<char>(file), {});
+    const std::pair<std::string, const std::string*> segnaposto[] = {
+        {"{RESET_DOPPIO}", &stranezze::RESET_DOPPIO},
+        {"{ETICHETTA_CASA}", &stranezze::ETICHETTA_CASA},
+        {"{NUMERO_19}", &stranezze::NUMERO_19},
+        {"{NUMERO_18}", &stranezze::NUMERO_18},
+    };
+    for (const auto& [nome, stranezza] : segnaposto) {
+        for (std::size_t i; (i = testo.find(nome)) != std::string::npos;) {
+            testo.replace(i, nome.size(), *stranezza);
+        }
+    }
+    return testo;
 }
 
 std::vector<std::string> Righe(const std::string& testo)
@@ -494,7 +509,7 @@ void PrintTo(const Riga_Caselle& caso, std::ostream* os)
 
 class RigheCaselle : public ::testing::TestWithParam<Riga_Caselle> {};
 
-TEST_P(RigheCaselle, SquareLineIsTenSegmentsAndTheCloser)
+TEST_P(RigheCaselle, DieciSegmentiPoiLaChiusuraDellaBanda)
 {
     const Riga_Caselle& caso = GetParam();
     const Schermo s = Disegna(Tavolo(caso.pedine));
@@ -521,21 +536,21 @@ const std::string NUMERI_17_11 =
 INSTANTIATE_TEST_SUITE_P(
     Bande, RigheCaselle,
     ::testing::Values(
-        Riga_Caselle{"band1_empty",
+        Riga_Caselle{"banda1_vuota",
                      {{"verde", 0}, {"rosso", 0}},
                      1,
                      "   |   \033[1;36mVIA\033[1;m" + std::string("   |    2 ") + "   |    3 " +
                          "   |    4 " + "   |    \033[1;32m5\033[1;m " +
                          "   |    \033[1;31m6\033[1;m " + "   |    7 " + "   |    8 " +
                          "   |    \033[1;32m9\033[1;m " + "   |    10 " + "  |"},
-        Riga_Caselle{"band1_pawns_on_5_6_10",
+        Riga_Caselle{"banda1_pedine_su_5_6_10",
                      {{"verde", 5}, {"rosso", 6}, {"giallo", 6}, {"azzurro", 10}},
                      1,
                      "   |   \033[1;36mVIA\033[1;m" + std::string("   |    2 ") + "   |    3 " +
                          "   |    4 " + Singola(P_VERDE) + Coppia(P_ROSSO, P_GIALLO) +
                          "   |    7 " + "   |    8 " + "   |    \033[1;32m9\033[1;m " +
                          Singola(P_AZZURRO) + " " + "  |"},
-        Riga_Caselle{"band1_pawn_on_1_pair_on_10",
+        Riga_Caselle{"banda1_pedina_su_1_coppia_su_10",
                      {{"bianco", 10}, {"viola", 1}, {"giallo", 10}},
                      1,
                      Singola(P_VIOLA) + "   |    2 " + "   |    3 " + "   |    4 " +
@@ -543,33 +558,33 @@ INSTANTIATE_TEST_SUITE_P(
                          "   |    7 " + "   |    8 " + "   |    \033[1;32m9\033[1;m " +
                          Coppia(P_GIALLO, P_BIANCO) + " " + "  |"},
         // While 19 and 18 show their numbers their left bars take their colours.
-        Riga_Caselle{"band2_numbers",
-                     {{"verde", 0}, {"rosso", 25}},
-                     2,
-                     "   |    20" + std::string("   \033[1;31m|    19\033[1;m") +
-                         "   \033[1;32m|    18\033[1;m" + NUMERI_17_11 + "   |"},
         Riga_Caselle{
-            "band2_pawns_on_19_18_20",
+            "banda2_numeri",
+            {{"verde", 0}, {"rosso", 25}},
+            2,
+            "   |    20" + stranezze::NUMERO_19 + stranezze::NUMERO_18 + NUMERI_17_11 + "   |"},
+        Riga_Caselle{
+            "banda2_pedine_su_19_18_20",
             {{"verde", 18}, {"rosso", 19}, {"bianco", 20}},
             2,
             Singola(P_BIANCO) + Singola(P_ROSSO) + Singola(P_VERDE) + NUMERI_17_11 + "   |"},
-        Riga_Caselle{"band3_green_and_red_numbers",
+        Riga_Caselle{"banda3_numeri_verdi_e_rossi",
                      {{"verde", 0}, {"rosso", 0}},
                      3,
                      "   |    21" + std::string("   |\033[1;32m    22\033[1;m") + "   |    23" +
                          "   |    24" + "   |    25" + "   |    26" + "   |    27" + "   |    28" +
                          "   |    29" + "   |\033[1;31m    30\033[1;m" + "   |"},
-        Riga_Caselle{"band9_arrivo",
+        Riga_Caselle{"banda9_arrivo",
                      {{"verde", 0}, {"rosso", 0}},
                      9,
                      "   |    81" + std::string("   |    82") + "   |\033[1;32m    83\033[1;m" +
                          NUMERI_84_89 + "   |  \033[1;36mARRIVO\033[1;m " + "|"},
-        Riga_Caselle{"band9_pawn_on_90",
+        Riga_Caselle{"banda9_pedina_su_90",
                      {{"verde", 0}, {"viola", 90}},
                      9,
                      "   |    81" + std::string("   |    82") + "   |\033[1;32m    83\033[1;m" +
                          NUMERI_84_89 + Singola(P_VIOLA) + "   |"},
-        Riga_Caselle{"band9_pair_on_90_pawn_on_83",
+        Riga_Caselle{"banda9_coppia_su_90_pedina_su_83",
                      {{"azzurro", 90}, {"verde", 83}, {"rosso", 90}},
                      9,
                      "   |    81" + std::string("   |    82") + Singola(P_VERDE) + NUMERI_84_89 +
@@ -690,7 +705,7 @@ void PrintTo(const Segmento& caso, std::ostream* os)
 
 class SegmentiCasella : public ::testing::TestWithParam<Segmento> {};
 
-TEST_P(SegmentiCasella, WritesTheSegmentAndTellsWhetherItDrewPawns)
+TEST_P(SegmentiCasella, ScriveIlSegmentoEDiceSeHaDisegnatoPedine)
 {
     const Segmento& caso = GetParam();
     const Tavolo tavolo(caso.pedine, caso.numero_giocatori);
@@ -711,15 +726,15 @@ INSTANTIATE_TEST_SUITE_P(
     Segmenti, SegmentiCasella,
     ::testing::Values(
         // Single pawns: the dot in the middle of the square.
-        Segmento{"single_verde", {{"verde", 33}, {"rosso", 34}}, -1, 33, Singola(P_VERDE), true},
-        Segmento{"single_rosso_on_1", {{"verde", 0}, {"rosso", 1}}, -1, 1, Singola(P_ROSSO), true},
-        Segmento{"single_giallo_on_bonus",
+        Segmento{"singola_verde", {{"verde", 33}, {"rosso", 34}}, -1, 33, Singola(P_VERDE), true},
+        Segmento{"singola_rosso_su_1", {{"verde", 0}, {"rosso", 1}}, -1, 1, Singola(P_ROSSO), true},
+        Segmento{"singola_giallo_su_bonus",
                  {{"verde", 0}, {"rosso", 0}, {"giallo", 18}},
                  -1,
                  18,
                  Singola(P_GIALLO),
                  true},
-        Segmento{"single_bianco",
+        Segmento{"singola_bianco",
                  {{"verde", 46},
                   {"rosso", 0},
                   {"giallo", 0},
@@ -730,63 +745,67 @@ INSTANTIATE_TEST_SUITE_P(
                  47,
                  Singola(P_BIANCO),
                  true},
-        Segmento{"single_viola_on_10",
+        Segmento{"singola_viola_su_10",
                  {{"verde", 9}, {"viola", 10}},
                  -1,
                  10,
                  Singola(P_VIOLA) + " ",
                  true},
         Segmento{
-            "single_on_90", {{"azzurro", 90}, {"verde", 89}}, -1, 90, Singola(P_AZZURRO), true},
+            "singola_su_90", {{"azzurro", 90}, {"verde", 89}}, -1, 90, Singola(P_AZZURRO), true},
         // Pairs: the colour earlier in the table stands on the left, whatever
         // the array order.
-        Segmento{"pair_verde_rosso",
+        Segmento{"coppia_verde_rosso",
                  {{"verde", 20}, {"rosso", 20}},
                  -1,
                  20,
                  Coppia(P_VERDE, P_ROSSO),
                  true},
-        Segmento{"pair_rosso_verde",
+        Segmento{"coppia_rosso_verde",
                  {{"rosso", 20}, {"verde", 20}},
                  -1,
                  20,
                  Coppia(P_VERDE, P_ROSSO),
                  true},
-        Segmento{"pair_bianco_giallo",
+        Segmento{"coppia_bianco_giallo",
                  {{"bianco", 63}, {"verde", 62}, {"giallo", 63}},
                  -1,
                  63,
                  Coppia(P_GIALLO, P_BIANCO),
                  true},
-        Segmento{"pair_viola_azzurro",
+        Segmento{"coppia_viola_azzurro",
                  {{"viola", 52}, {"azzurro", 52}},
                  -1,
                  52,
                  Coppia(P_AZZURRO, P_VIOLA),
                  true},
-        Segmento{"pair_on_10",
+        Segmento{"coppia_su_10",
                  {{"azzurro", 10}, {"rosso", 10}},
                  -1,
                  10,
                  Coppia(P_ROSSO, P_AZZURRO) + " ",
                  true},
-        Segmento{
-            "pair_on_90", {{"bianco", 90}, {"viola", 90}}, -1, 90, Coppia(P_VIOLA, P_BIANCO), true},
+        Segmento{"coppia_su_90",
+                 {{"bianco", 90}, {"viola", 90}},
+                 -1,
+                 90,
+                 Coppia(P_VIOLA, P_BIANCO),
+                 true},
         // Three or more: the dots side by side after one blank, in table order,
         // padded to six columns.
-        Segmento{"three_on_38",
+        Segmento{"tre_su_38",
                  {{"viola", 38}, {"verde", 38}, {"azzurro", 38}},
                  -1,
                  38,
                  "   | " + P_VERDE + P_AZZURRO + P_VIOLA + "  ",
                  true},
-        Segmento{"four_on_2",
+        Segmento{"quattro_su_2",
                  {{"bianco", 2}, {"giallo", 2}, {"rosso", 2}, {"verde", 2}},
                  -1,
                  2,
                  "   | " + P_VERDE + P_ROSSO + P_GIALLO + P_BIANCO + " ",
                  true},
-        Segmento{"five_on_10",
+        Segmento{"cinque_su_10",
                  {{"viola", 10},
                   {"azzurro", 10},
                   {"giallo", 10},
@@ -798,35 +817,35 @@ INSTANTIATE_TEST_SUITE_P(
                  "   | " + P_VERDE + P_ROSSO + P_GIALLO + P_AZZURRO + P_VIOLA + " ",
                  true},
         // Records beyond the player count are not on the board.
-        Segmento{"beyond_the_count",
+        Segmento{"oltre_il_numero_di_giocatori",
                  {{"verde", 0}, {"rosso", 0}, {"giallo", 33}},
                  2,
                  33,
                  "   |    33",
                  false},
-        Segmento{"one_counted_of_two",
+        Segmento{"una_contata_su_due",
                  {{"verde", 70}, {"rosso", 0}, {"giallo", 70}},
                  2,
                  70,
                  Singola(P_VERDE),
                  true},
         // Numbers and words; pawns elsewhere, on 0 or beyond 90 change nothing.
-        Segmento{"number_1", LONTANI, -1, 1, "   |   \033[1;36mVIA\033[1;m", false},
-        Segmento{"number_3", LONTANI, -1, 3, "   |    3 ", false},
-        Segmento{"number_5", LONTANI, -1, 5, "   |    \033[1;32m5\033[1;m ", false},
-        Segmento{"number_6", LONTANI, -1, 6, "   |    \033[1;31m6\033[1;m ", false},
-        Segmento{"number_9", LONTANI, -1, 9, "   |    \033[1;32m9\033[1;m ", false},
-        Segmento{"number_10", LONTANI, -1, 10, "   |    10 ", false},
-        Segmento{"number_18", LONTANI, -1, 18, "   \033[1;32m|    18\033[1;m", false},
-        Segmento{"number_19", LONTANI, -1, 19, "   \033[1;31m|    19\033[1;m", false},
-        Segmento{"number_20", LONTANI, -1, 20, "   |    20", false},
-        Segmento{"number_22", LONTANI, -1, 22, "   |\033[1;32m    22\033[1;m", false},
-        Segmento{"number_30", LONTANI, -1, 30, "   |\033[1;31m    30\033[1;m", false},
-        Segmento{"number_42", LONTANI, -1, 42, "   |\033[1;31m    42\033[1;m", false},
-        Segmento{"number_58", LONTANI, -1, 58, "   |\033[1;31m    58\033[1;m", false},
-        Segmento{"number_83", LONTANI, -1, 83, "   |\033[1;32m    83\033[1;m", false},
-        Segmento{"number_89", LONTANI, -1, 89, "   |    89", false},
-        Segmento{"number_90", LONTANI, -1, 90, "   |  \033[1;36mARRIVO\033[1;m ", false}),
+        Segmento{"numero_1", LONTANI, -1, 1, "   |   \033[1;36mVIA\033[1;m", false},
+        Segmento{"numero_3", LONTANI, -1, 3, "   |    3 ", false},
+        Segmento{"numero_5", LONTANI, -1, 5, "   |    \033[1;32m5\033[1;m ", false},
+        Segmento{"numero_6", LONTANI, -1, 6, "   |    \033[1;31m6\033[1;m ", false},
+        Segmento{"numero_9", LONTANI, -1, 9, "   |    \033[1;32m9\033[1;m ", false},
+        Segmento{"numero_10", LONTANI, -1, 10, "   |    10 ", false},
+        Segmento{"numero_18", LONTANI, -1, 18, stranezze::NUMERO_18, false},
+        Segmento{"numero_19", LONTANI, -1, 19, stranezze::NUMERO_19, false},
+        Segmento{"numero_20", LONTANI, -1, 20, "   |    20", false},
+        Segmento{"numero_22", LONTANI, -1, 22, "   |\033[1;32m    22\033[1;m", false},
+        Segmento{"numero_30", LONTANI, -1, 30, "   |\033[1;31m    30\033[1;m", false},
+        Segmento{"numero_42", LONTANI, -1, 42, "   |\033[1;31m    42\033[1;m", false},
+        Segmento{"numero_58", LONTANI, -1, 58, "   |\033[1;31m    58\033[1;m", false},
+        Segmento{"numero_83", LONTANI, -1, 83, "   |\033[1;32m    83\033[1;m", false},
+        Segmento{"numero_89", LONTANI, -1, 89, "   |    89", false},
+        Segmento{"numero_90", LONTANI, -1, 90, "   |  \033[1;36mARRIVO\033[1;m ", false}),
     [](const ::testing::TestParamInfo<Segmento>& info) { return std::string(info.param.nome); });
 
 }  // namespace

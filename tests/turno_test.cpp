@@ -11,6 +11,7 @@
 #include "schermo/dado.h"
 #include "schermo/percorso.h"
 #include "supporto/finto.h"
+#include "supporto/stranezze.h"
 #include "turno/turno.h"
 
 namespace {
@@ -113,8 +114,7 @@ struct Tavolo {
         const giocatore& chi = g.g[corrente];
         return "\n\n" + std::string(Codice_Colore(chi.colore)) + chi.nome +
                ":\033[1;m Premi INVIO per lanciare i dadi...\n" + Dado(primo) +
-               "\n                                       Il risulato ottenuto dai dadi lanciati "
-               "è: " +
+               "\n                                       " + stranezze::RISULATO +
                std::to_string(primo + secondo) + "\n" + Dado(secondo) +
                "\n\nPremere INVIO per spostare la pedina sul percorso...";
     }
@@ -163,23 +163,22 @@ TEST(Rimandi, LabirintoEScheletroRimandanoConIlLoroMessaggio)
 {
     struct Caso {
         int partenza, primo, secondo, bonus, speciale, arrivo;
-        const char* messaggio;
+        std::string messaggio;
     };
     const Caso casi[] = {
-        {28, 3, 4, 35, 42, 39,
-         "\n\n   SEI FINITO SULLA CASELLA LABIRINTO, DEVI TORNARE ALLA CASELLA 39!"},
-        {38, 4, 6, 48, 58, 1,
-         "\n\n   SEI FINITO SULLA CASELLA SCHELETRO, DEVI TORNARE ALLA CASELLA 1!"},
+        {28, 3, 4, 35, 42, 39, stranezze::FINITO_NEL_LABIRINTO},
+        {38, 4, 6, 48, 58, 1, stranezze::FINITO_NELLO_SCHELETRO},
     };
     for (const Caso& caso : casi) {
         Tavolo tavolo({{"Anna", caso.partenza}, {"Bruno", 0}}, {caso.primo, caso.secondo});
         const std::string somma = std::to_string(caso.primo + caso.secondo);
-        const std::string fatto_166 = tavolo.Turno_Di(0);
-        EXPECT_EQ(fatto_166, tavolo.Lancio(0, caso.primo, caso.secondo) +
-                                 tavolo.Tabellone({{0, caso.bonus}}) + BONUS_1 + somma +
-                                 " CASELLE!" + SPOSTA + tavolo.Tabellone({{0, caso.speciale}}) +
-                                 tavolo.Tabellone({{0, caso.arrivo}}) + caso.messaggio + SPOSTA +
-                                 tavolo.Tabellone({{0, caso.arrivo}}) + FINE_TURNO + CLEAR)
+        const std::string turno_del_rimando = tavolo.Turno_Di(0);
+        EXPECT_EQ(turno_del_rimando,
+                  tavolo.Lancio(0, caso.primo, caso.secondo) + tavolo.Tabellone({{0, caso.bonus}}) +
+                      BONUS_1 + somma + " CASELLE!" + SPOSTA +
+                      tavolo.Tabellone({{0, caso.speciale}}) +
+                      tavolo.Tabellone({{0, caso.arrivo}}) + caso.messaggio + SPOSTA +
+                      tavolo.Tabellone({{0, caso.arrivo}}) + FINE_TURNO + CLEAR)
             << caso.speciale;
         EXPECT_EQ(tavolo.g.g[0].posizione, caso.arrivo);
         EXPECT_FALSE(tavolo.g.g[0].fermo);
@@ -209,9 +208,10 @@ TEST(Soste, PonteECasaFermanoPerUnoETreTurniDelGiocatore)
             tavolo.dadi.valori.insert(tavolo.dadi.valori.end(), {1, 1});
         }
         tavolo.dadi.valori.insert(tavolo.dadi.valori.end(), {1, 1});
-        const std::string fatto_194 = tavolo.Turno_Di(0);
-        EXPECT_EQ(fatto_194, tavolo.Lancio(0, caso.primo, caso.secondo) + tavolo.Tabellone() +
-                                 caso.messaggio + tavolo.Tabellone() + FINE_TURNO + CLEAR);
+        const std::string turno_della_sosta = tavolo.Turno_Di(0);
+        EXPECT_EQ(turno_della_sosta, tavolo.Lancio(0, caso.primo, caso.secondo) +
+                                         tavolo.Tabellone() + caso.messaggio + tavolo.Tabellone() +
+                                         FINE_TURNO + CLEAR);
         EXPECT_TRUE(tavolo.g.g[0].fermo);
         EXPECT_EQ(tavolo.g.g[0].casella_sosta, caso.casella);
 
@@ -219,9 +219,9 @@ TEST(Soste, PonteECasaFermanoPerUnoETreTurniDelGiocatore)
             tavolo.Turno_Di(1);  // other players' turns shorten nothing
             ASSERT_TRUE(tavolo.g.g[0].fermo);
             ASSERT_FALSE(tavolo.g.g[0].imprigionato);
-            const std::string fatto_203 = tavolo.Turno_Di(0);
-            EXPECT_EQ(fatto_203,
-                      "\n\n\033[1;32mAnna:\033[1;m Sei ancora imprigionato per " +
+            const std::string turno_saltato = tavolo.Turno_Di(0);
+            EXPECT_EQ(turno_saltato,
+                      "\n\n\033[1;32mAnna:\033[1;m " + stranezze::IMPRIGIONATO_PER +
                           std::to_string(conto) +
                           " turno/i. \n\n\nPremi INVIO per visualizzare la tua posizione sul "
                           "percorso..." +
@@ -241,8 +241,8 @@ TEST(Trattenute, IlSecondoArrivatoNelPozzoLiberaIlPrimo)
 {
     // Anna reaches the well in turn 1, Bruno in turn 2; Carla walks elsewhere.
     Tavolo tavolo({{"Anna", 24}, {"Bruno", 27}, {"Carla", 60}}, {2, 4, 1, 2, 1, 1, 1, 1});
-    const std::string fatto_224 = tavolo.Turno_Di(0);
-    EXPECT_EQ(fatto_224,
+    const std::string arrivo_nel_pozzo = tavolo.Turno_Di(0);
+    EXPECT_EQ(arrivo_nel_pozzo,
               tavolo.Lancio(0, 2, 4) + tavolo.Tabellone() +
                   "\n\n   SEI FINITO/A SULLA CASELLA POZZO, RIMANI FERMO FINCHÈ NON ARRIVA NELLA "
                   "CASELLA UN'ALTRA PEDINA! " +
@@ -262,8 +262,8 @@ TEST(Trattenute, IlSecondoArrivatoNelPozzoLiberaIlPrimo)
     tavolo.Turno_Di(2);
     tavolo.Turno_Di(0);  // freed: Anna rolls 2 and leaves the well
     EXPECT_EQ(tavolo.g.g[0].posizione, 32);
-    const std::string fatto_244 = tavolo.Turno_Di(1);
-    EXPECT_EQ(fatto_244,
+    const std::string turno_trattenuto = tavolo.Turno_Di(1);
+    EXPECT_EQ(turno_trattenuto,
               "\n\n\033[1;31mBruno:\033[1;m Sei ancora imprigionato, devi aspettare che una pedina "
               "arrivi sulla tua casella.\n\n\nPremi INVIO per visualizzare la tua posizione sul "
               "percorso..." +
@@ -345,11 +345,11 @@ TEST(Occupazione, UnTiroVersoUnaCasellaPienaSiRipete)
 {
     // 7 twice onto Bruno and Carla, then 3: each void roll undone by its own total.
     Tavolo tavolo({{"Anna", 0}, {"Bruno", 7}, {"Carla", 7}}, {3, 4, 2, 5, 1, 2});
-    const std::string fatto_321 = tavolo.Turno_Di(0);
-    EXPECT_EQ(fatto_321, tavolo.Lancio(0, 3, 4) + Attenzione(7) + RILANCIA +
-                             tavolo.Lancio(0, 2, 5) + Attenzione(7) + RILANCIA +
-                             tavolo.Lancio(0, 1, 2) + tavolo.Tabellone({{0, 3}}) + FINE_TURNO +
-                             CLEAR);
+    const std::string turno_con_due_tiri_nulli = tavolo.Turno_Di(0);
+    EXPECT_EQ(turno_con_due_tiri_nulli, tavolo.Lancio(0, 3, 4) + Attenzione(7) + RILANCIA +
+                                            tavolo.Lancio(0, 2, 5) + Attenzione(7) + RILANCIA +
+                                            tavolo.Lancio(0, 1, 2) + tavolo.Tabellone({{0, 3}}) +
+                                            FINE_TURNO + CLEAR);
     EXPECT_EQ(tavolo.g.g[0].posizione, 3);
     EXPECT_EQ(tavolo.partita.numero_turno, 2);
 }
@@ -401,12 +401,11 @@ TEST(Occupazione, RimandataSuUnaCasellaPienaVaAccanto)
 {
     struct Caso {
         int partenza, primo, secondo, rimando, accanto;
-        const char* messaggio;
+        std::string messaggio;
     };
     const Caso casi[] = {
-        {28, 3, 4, 39, 38,
-         "\n\n   SEI FINITO SULLA CASELLA LABIRINTO, DEVI TORNARE ALLA CASELLA 39!"},
-        {38, 4, 6, 1, 2, "\n\n   SEI FINITO SULLA CASELLA SCHELETRO, DEVI TORNARE ALLA CASELLA 1!"},
+        {28, 3, 4, 39, 38, stranezze::FINITO_NEL_LABIRINTO},
+        {38, 4, 6, 1, 2, stranezze::FINITO_NELLO_SCHELETRO},
     };
     for (const Caso& caso : casi) {
         for (const bool accanto_pieno : {false, true}) {
@@ -486,11 +485,11 @@ TEST(Traguardo, OltreNovantaSiRimbalzaIndietro)
     for (const Caso caso : {Caso{88, 6, 6, 80}, Caso{89, 6, 6, 79}, Caso{85, 3, 4, 88}}) {
         Tavolo tavolo({{"Anna", caso.partenza}, {"Bruno", 0}}, {caso.primo, caso.secondo});
         const int oltre = caso.partenza + caso.primo + caso.secondo;
-        const std::string fatto_449 = tavolo.Turno_Di(0);
-        EXPECT_EQ(fatto_449, tavolo.Lancio(0, caso.primo, caso.secondo) +
-                                 tavolo.Tabellone({{0, oltre}}) +
-                                 tavolo.Tabellone({{0, caso.arrivo}}) + Rimbalzo(oltre - 90) +
-                                 FINE_TURNO + CLEAR);
+        const std::string turno_del_rimbalzo = tavolo.Turno_Di(0);
+        EXPECT_EQ(turno_del_rimbalzo, tavolo.Lancio(0, caso.primo, caso.secondo) +
+                                          tavolo.Tabellone({{0, oltre}}) +
+                                          tavolo.Tabellone({{0, caso.arrivo}}) +
+                                          Rimbalzo(oltre - 90) + FINE_TURNO + CLEAR);
         EXPECT_EQ(tavolo.g.g[0].posizione, caso.arrivo) << "no bonus after a bounce";
         EXPECT_EQ(tavolo.partita.numero_turno, 2);
     }
@@ -517,8 +516,8 @@ TEST(Traguardo, RimbalzoSuCasellePieneScendeFinoAUnaLibera)
             atteso += Rimbalzo(10) + Casella_Piena_Al_Rimbalzo(79) + tavolo.Tabellone({{0, 78}});
         }
         atteso += FINE_TURNO + CLEAR;
-        const std::string fatto_479 = tavolo.Turno_Di(0);
-        EXPECT_EQ(fatto_479, atteso);
+        const std::string turno_del_rimbalzo = tavolo.Turno_Di(0);
+        EXPECT_EQ(turno_del_rimbalzo, atteso);
         EXPECT_EQ(tavolo.g.g[0].posizione, due_piene ? 78 : 79);
     }
 }
@@ -532,7 +531,8 @@ TEST(LanciaDadi, LaPrimaSchermataHaSoloIlPrimoGiocatoreEIlSemeUnaVolta)
     finto::Terminale gioco(std::string(3, '\n'));
     EXPECT_THROW(Lancia_Dadi(gioco.console, tavolo.dadi.dadi, tavolo.g.g, tavolo.g.n), Fine_Input);
     const std::string uscita = gioco.scritto();
-    EXPECT_EQ(uscita.substr(0, 7 + tavolo.Lancio(0, 1, 2).size()), CLEAR + tavolo.Lancio(0, 1, 2));
+    EXPECT_EQ(uscita.substr(0, CLEAR.size() + tavolo.Lancio(0, 1, 2).size()),
+              CLEAR + tavolo.Lancio(0, 1, 2));
     EXPECT_EQ(uscita.substr(uscita.size() - attesa_fine.size() - finto::FINE_INPUT.size()),
               attesa_fine + finto::FINE_INPUT);
     EXPECT_EQ(tavolo.dadi.semine, 1);

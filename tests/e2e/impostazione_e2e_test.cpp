@@ -23,7 +23,7 @@ std::ostream& operator<<(std::ostream& os, const Caso& caso)
 
 class Dialogo : public ::testing::TestWithParam<Caso> {};
 
-TEST_P(Dialogo, WritesExactlyTheScreensAndEndsWithStatusZero)
+TEST_P(Dialogo, ScriveEsattamenteLeSchermateEFinisceConStatoZero)
 {
     const Esito esito = Esegui(GetParam().tasti);
     ASSERT_FALSE(esito.scaduto) << "the game hung";
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Every answer but "2" to "6" is refused: double wait, clear, title again.
         // A taken name is refused at the same prompt, with its number and colour;
         // case counts, so anna is not Anna.
-        Caso{"RefusalsOfCountAndNames",
+        Caso{"RifiutiDelNumeroEDeiNomi",
              "02\n\n1\n\n7\n\n2.0\n\ndue\n\n3\nAnna\nAnna\n\nanna\nAnna\n\nbruno\n\n",
              TITOLO + RISPOSTA_NON_VALIDA + CLEAR + TITOLO + RISPOSTA_NON_VALIDA + CLEAR + TITOLO +
                  RISPOSTA_NON_VALIDA + CLEAR + TITOLO + RISPOSTA_NON_VALIDA + CLEAR + TITOLO +
@@ -53,25 +53,26 @@ INSTANTIATE_TEST_SUITE_P(
         // Words, not lines: blanks and empty lines are skipped, and one line answers
         // the count and every name with no pause in between. The colour goes with
         // the prompt: Anna, typed second, is rosso and plays first.
-        Caso{"OneLineAnswersTheCountAndAllNames", "\n  \n\t 3 carla Anna bruno\n\n",
+        Caso{"UnaRigaRispondeAlNumeroEATuttiINomi", "\n  \n\t 3 carla Anna bruno\n\n",
              TITOLO + "\n" + Chiedi_Nome(1) + RESET + Chiedi_Nome(2) + RESET + Chiedi_Nome(3) +
                  RESET + NOTA + INIZIA + CLEAR + Riga_Nome(1, "Anna") + LANCIA + FINE_INPUT},
         // The end of input: the reset and one line end after the last prompt, no
         // clear, status 0.
-        Caso{"EndOfInputAtTheCount", "", TITOLO + FINE_INPUT},
-        Caso{"EndOfInputAfterBlankLines", "\n   \n\t", TITOLO + FINE_INPUT},
-        Caso{"EndOfInputInTheWaitAfterARefusedCount", "9\n",
+        Caso{"FineInputAlNumero", "", TITOLO + FINE_INPUT},
+        Caso{"FineInputDopoRigheVuote", "\n   \n\t", TITOLO + FINE_INPUT},
+        Caso{"FineInputNellAttesaDopoUnNumeroRifiutato", "9\n",
              TITOLO + RISPOSTA_NON_VALIDA + FINE_INPUT},
-        Caso{"CountCutShortByEndOfInputIsUsed", "4", TITOLO + "\n" + Chiedi_Nome(1) + FINE_INPUT},
-        Caso{"EndOfInputAtAName", "2\nAnna\n",
+        Caso{"UnNumeroTroncatoDallaFineInputVale", "4",
+             TITOLO + "\n" + Chiedi_Nome(1) + FINE_INPUT},
+        Caso{"FineInputAUnNome", "2\nAnna\n",
              TITOLO + "\n" + Chiedi_Nome(1) + RESET + Chiedi_Nome(2) + FINE_INPUT},
-        Caso{"EndOfInputInTheWaitAfterATakenName", "2\nAnna\nAnna\n",
+        Caso{"FineInputNellAttesaDopoUnNomeGiaPreso", "2\nAnna\nAnna\n",
              TITOLO + "\n" + Chiedi_Nome(1) + RESET + Chiedi_Nome(2) + RESET + NOME_ESISTENTE +
                  FINE_INPUT},
-        Caso{"EndOfInputAtTheStartPrompt", "2\nAnna\nBruno\n",
+        Caso{"FineInputAllInvitoAIniziare", "2\nAnna\nBruno\n",
              TITOLO + "\n" + Chiedi_Nome(1) + RESET + Chiedi_Nome(2) + RESET + NOTA + INIZIA +
                  FINE_INPUT},
-        Caso{"EndOfInputAtTheFirstRoll", "6\nAnna\nB\nC\nD\nE\nF\n\n",
+        Caso{"FineInputAlPrimoLancio", "6\nAnna\nB\nC\nD\nE\nF\n\n",
              TITOLO + "\n" + Chiedi_Nome(1) + RESET + Chiedi_Nome(2) + RESET + Chiedi_Nome(3) +
                  RESET + Chiedi_Nome(4) + RESET + Chiedi_Nome(5) + RESET + Chiedi_Nome(6) + RESET +
                  NOTA + INIZIA + PRIMO_SCHERMO_ANNA_VERDE + FINE_INPUT}),
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The dice come from the C library's generator, seeded from the clock once per
 // game: first die above the total, second below it, each rand() % 6 + 1.
-TEST(Lancio, ShowsTheFirstDrawAboveTheTotalAndTheSecondBelowIt)
+TEST(Lancio, LaPrimaEstrazioneSopraIlTotaleLaSecondaSotto)
 {
     Opzioni opzioni;
     opzioni.rand = "0,11";  // a 1 and a 6

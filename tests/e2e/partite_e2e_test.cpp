@@ -100,7 +100,7 @@ std::ostream& operator<<(std::ostream& os, const Menu& menu)
 
 class Dopo_La_Vittoria : public ::testing::TestWithParam<Menu> {};
 
-TEST_P(Dopo_La_Vittoria, TheMenuAnswersAsTyped)
+TEST_P(Dopo_La_Vittoria, IlMenuRispondeAQuantoDigitato)
 {
     Opzioni opzioni;
     opzioni.rand = Dadi_Vittoria_Anna();
@@ -120,30 +120,30 @@ INSTANTIATE_TEST_SUITE_P(
     Maronda, Dopo_La_Vittoria,
     ::testing::Values(
         // "2" ends the program at once: nothing more is written, no clear.
-        Menu{"TwoLeaves", "2\n", CLEAR + MENU_VITTORIA, 1},
+        Menu{"DueEsce", "2\n", CLEAR + MENU_VITTORIA, 1},
         // Only the first word counts; an invalid one is refused, then a double
         // wait, a clear and the menu again without the winner's line.
-        Menu{"InvalidAnswersAskAgain", "01\n\nDue\n\n  2 3\n",
+        Menu{"RisposteNonValideRiportanoIlMenu", "01\n\nDue\n\n  2 3\n",
              CLEAR + MENU_VITTORIA + RISPOSTA_NON_VALIDA + CLEAR + MENU_VITTORIA +
                  RISPOSTA_NON_VALIDA + CLEAR + MENU_VITTORIA,
              1},
         // "1" clears and starts a whole new game from the title; the 3 waiting
         // on the same line answers its count.
-        Menu{"OneStartsANewGame", "1 3\nzoe Anna bruno\n\n",
+        Menu{"UnoIniziaUnaNuovaPartita", "1 3\nzoe Anna bruno\n\n",
              CLEAR + MENU_VITTORIA + CLEAR + TITOLO + "\n" + Chiedi_Nome(1) + RESET +
                  Chiedi_Nome(2) + RESET + Chiedi_Nome(3) + RESET + NOTA + INIZIA + CLEAR +
                  Riga_Nome(1, "Anna") + LANCIA + FINE_INPUT,
              2},
-        Menu{"EndOfInputAtTheMenu", "", CLEAR + MENU_VITTORIA + FINE_INPUT, 1},
-        Menu{"TwoCutShortByEndOfInputLeaves", "2", CLEAR + MENU_VITTORIA, 1},
-        Menu{"InvalidAnswerCutShortByEndOfInput", "x",
+        Menu{"FineInputAlMenu", "", CLEAR + MENU_VITTORIA + FINE_INPUT, 1},
+        Menu{"DueTroncatoDallaFineInputEsce", "2", CLEAR + MENU_VITTORIA, 1},
+        Menu{"RispostaNonValidaTroncataDallaFineInput", "x",
              CLEAR + MENU_VITTORIA + RISPOSTA_NON_VALIDA + FINE_INPUT, 1}),
     [](const ::testing::TestParamInfo<Menu>& info) { return std::string(info.param.nome); });
 
 // Anna (verde) rolls 12, 12 and 6 into the well (30); Bruno (rosso) rolls 4 and
 // then 12 four times, 4, 16, 28, 40, into the prison (52). Anna's turns in
 // between are skipped; at the end of Bruno's turn neither pawn can be freed.
-TEST(Game_Over, TwoPlayersHeldInTheWellAndThePrisonEndTheGame)
+TEST(Game_Over, DueGiocatoriTrattenutiNelPozzoENellaPrigioneChiudonoLaPartita)
 {
     const std::vector<std::string> nomi = {"Anna", "Bruno"};
     const std::vector<Giocatore> in_ordine = {{"Anna", 0}, {"Bruno", 1}};
@@ -168,7 +168,7 @@ struct Tavolo {
 
 std::ostream& operator<<(std::ostream& os, const Tavolo& tavolo)
 {
-    return os << tavolo.nomi_digitati.size() << " players";
+    return os << tavolo.nomi_digitati.size() << " giocatori";
 }
 
 class Partita_Intera : public ::testing::TestWithParam<Tavolo> {};
@@ -176,7 +176,7 @@ class Partita_Intera : public ::testing::TestWithParam<Tavolo> {};
 // Dice from the fixed generator, seeded with the clock the game reads. The
 // clocks are chosen for long games that meet bonus squares, stops and holds,
 // the maze, bounces from the finish and, from three players up, full squares.
-TEST_P(Partita_Intera, RunsFromTheTitleToTheMenuAsAPlayerWouldSeeIt)
+TEST_P(Partita_Intera, DalTitoloAlMenuComeLaVedeUnGiocatore)
 {
     const Tavolo& tavolo = GetParam();
     Opzioni opzioni;

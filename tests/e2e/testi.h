@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "../supporto/stranezze.h"
+
 namespace e2e {
 
 inline const std::string RESET = "\033[1;m";
@@ -46,11 +48,10 @@ inline std::string Riga_Nome(int colore, const std::string& nome)
     return std::string("\n\n") + COLORI[colore].sequenza + nome;
 }
 inline const std::string LANCIA = ":\033[1;m Premi INVIO per lanciare i dadi...";
-inline const std::string TOTALE =
-    "\n                                       Il risulato ottenuto dai dadi lanciati è: ";
+inline const std::string TOTALE = "\n                                       " + stranezze::RISULATO;
 inline const std::string SPOSTA_SUL_PERCORSO =
     "\n\nPremere INVIO per spostare la pedina sul percorso...";
-inline const std::string ANCORA_FERMO = ":\033[1;m Sei ancora imprigionato per ";
+inline const std::string ANCORA_FERMO = ":\033[1;m " + stranezze::IMPRIGIONATO_PER;
 inline const std::string ANCORA_IMPRIGIONATO =
     ":\033[1;m Sei ancora imprigionato, devi aspettare che una pedina arrivi sulla tua casella.";
 inline const std::string VISUALIZZA_POSIZIONE =
