@@ -424,8 +424,9 @@ TEST(Percorso, LeRigheFissePortanoIColoriDelleCaselleSpeciali)
 
 // The file percorso_vuoto.txt beside this source: the nine bands with every
 // pawn off the track, the arrows between them, each line ended by a newline.
-// The board's oddities stand in it by name, {RESET_DOPPIO} and the like, and
-// are filled in from supporto/stranezze.h.
+// Typed byte for byte, the board's oddities (supporto/stranezze.h) included:
+// a file the game's code did not write, and the second place such a fix is
+// made on the tests' side.
 std::string Percorso_Vuoto_Di_Riferimento()
 {
     std::string percorso = __FILE__;
@@ -436,19 +437,7 @@ std::string Percorso_Vuoto_Di_Riferimento()
         ADD_FAILURE() << "cannot read " << percorso;
         return "";
     }
-    std::string testo(std::istreambuf_iterator<char>(file), {});
-    const std::pair<std::string, const std::string*> segnaposto[] = {
-        {"{RESET_DOPPIO}", &stranezze::RESET_DOPPIO},
-        {"{ETICHETTA_CASA}", &stranezze::ETICHETTA_CASA},
-        {"{NUMERO_19}", &stranezze::NUMERO_19},
-        {"{NUMERO_18}", &stranezze::NUMERO_18},
-    };
-    for (const auto& [nome, stranezza] : segnaposto) {
-        for (std::size_t i; (i = testo.find(nome)) != std::string::npos;) {
-            testo.replace(i, nome.size(), *stranezza);
-        }
-    }
-    return testo;
+    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 std::vector<std::string> Righe(const std::string& testo)

@@ -1,8 +1,9 @@
 // Oddities of what the game writes: bytes that look like slips rather than
 // choices, which the players get today and the tests expect, but which a
 // later fix may well change. Each is written here once and used by every test
-// that needs it (the empty board's file, percorso_vuoto.txt, names the board's
-// ones as {NAME}), so such a fix is one edit on the tests' side.
+// that needs it, so such a fix is one edit in the tests' code; the empty
+// board's file, percorso_vuoto.txt, is typed byte for byte and holds the
+// board's ones too.
 #pragma once
 
 #include <string>
