@@ -9,50 +9,17 @@
 # Exit 77 (skipped) where tmux, bash or clear is missing.
 set -u
 
-maronda=$1
+maronda=$(realpath "$1")
 
-for programma in tmux bash clear; do
-  if ! command -v "$programma" >/dev/null 2>&1; then
-    echo "SKIPPED: $programma is not installed"
-    exit 77
-  fi
-done
-
-cartella=$(mktemp -d)
-export TMUX_TMPDIR=$cartella
-unset TMUX
-socket=maronda_sospensione_$$
+programmi=(tmux bash clear)
+# shellcheck source=tmux_comune.sh
+source "$(dirname "$0")/tmux_comune.sh"
 registro=$cartella/terminale
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server >/dev/null 2>&1
-  rm -rf "$cartella"
-}
-trap cleanup EXIT
-
-fallisci() {
-  echo "FAILED: $*"
-  echo "--- screen ---"
-  tm capture-pane -p -t gioco 2>/dev/null
+mostra_altro() {
   echo "--- bytes received by the terminal ---"
   cat -v "$registro" 2>/dev/null
   echo
-  echo "--------------"
-  exit 1
 }
-
-# Polls (up to 20 s) until the command "$@" succeeds.
-entro_20_secondi() {
-  local limite=$((SECONDS + 20))
-  while ((SECONDS < limite)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-sullo_schermo() { tm capture-pane -p -t gioco 2>/dev/null | grep -qF -- "$1"; }
-attendi() { entro_20_secondi sullo_schermo "$1" || fallisci "\"$1\" never appeared on the screen"; }
 
 # The terminal's bytes after the last occurrence of the fixed text $1, in
 # $dopo; false while $1 is not there.

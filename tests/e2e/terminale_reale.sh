@@ -10,45 +10,10 @@ set -u
 maronda=$1
 dadi_finti=$2
 
-for programma in tmux clear; do
-  if ! command -v "$programma" >/dev/null 2>&1; then
-    echo "SKIPPED: $programma is not installed"
-    exit 77
-  fi
-done
-
+programmi=(tmux clear)
+# shellcheck source=tmux_comune.sh
+source "$(dirname "$0")/tmux_comune.sh"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
-cartella=$(mktemp -d)
-export TMUX_TMPDIR=$cartella
-unset TMUX
-socket=maronda_e2e_$$
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server >/dev/null 2>&1
-  rm -rf "$cartella"
-}
-trap cleanup EXIT
-
-
-fallisci() {
-  echo "FAILED: $*"
-  echo "--- screen ---"
-  tm capture-pane -p -t gioco 2>/dev/null
-  echo "--------------"
-  exit 1
-}
-
-# Waits (up to 20 s) until the visible screen contains the fixed string $1.
-attendi() {
-  local limite=$((SECONDS + 20))
-  while ((SECONDS < limite)); do
-    if tm capture-pane -p -t gioco 2>/dev/null | grep -qF -- "$1"; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  fallisci "\"$1\" never appeared on the screen"
-}
 
 # The dice are fixed: Anna rolls 1 + 2 onto square 3, Bruno 3 + 3 onto 6.
 tm new-session -d -s gioco -x 110 -y 80 \
