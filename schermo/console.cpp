@@ -50,6 +50,16 @@ bool Spazio(Tratti::int_type c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// True at the end of the input, which the stream then records too.
+bool Fine_Del_Testo(Console& console, Tratti::int_type c)
+{
+    if (!Tratti::eq_int_type(c, Tratti::eof())) {
+        return false;
+    }
+    console.ingresso.setstate(std::ios::eofbit);
+    return true;
+}
+
 [[noreturn]] void Input_Finito(Console& console)
 {
     // A name prompt may have left the terminal in a player's colour.
@@ -65,15 +75,13 @@ void Attendi_Invio(Console& console)
     Scarica(console.uscita);
     std::streambuf& tasti = *console.ingresso.rdbuf();
     Tratti::int_type c = tasti.sbumpc();
-    if (Tratti::eq_int_type(c, Tratti::eof())) {
-        console.ingresso.setstate(std::ios::eofbit);
+    if (Fine_Del_Testo(console, c)) {
         Input_Finito(console);
     }
     // Whatever was typed before ENTER belongs to this one wait.
     while (!Tratti::eq_int_type(c, '\n')) {
         c = tasti.sbumpc();
-        if (Tratti::eq_int_type(c, Tratti::eof())) {
-            console.ingresso.setstate(std::ios::eofbit);
+        if (Fine_Del_Testo(console, c)) {
             return;  // the next read meets the end
         }
     }
@@ -90,23 +98,19 @@ std::string Leggi_Parola(Console& console)
     Scarica(console.uscita);
     std::streambuf& tasti = *console.ingresso.rdbuf();
     Tratti::int_type c = tasti.sgetc();
-    while (!Tratti::eq_int_type(c, Tratti::eof()) && Spazio(c)) {
+    while (!Fine_Del_Testo(console, c) && Spazio(c)) {
         c = tasti.snextc();
     }
-    if (Tratti::eq_int_type(c, Tratti::eof())) {
-        console.ingresso.setstate(std::ios::eofbit);
+    if (Fine_Del_Testo(console, c)) {
         Input_Finito(console);
     }
     std::string parola;
-    while (!Tratti::eq_int_type(c, Tratti::eof()) && !Spazio(c)) {
+    // A word cut short by the end of input still counts; the next read meets the end.
+    while (!Fine_Del_Testo(console, c) && !Spazio(c)) {
         if (parola.size() < PAROLA_MASSIMA) {
             parola += Tratti::to_char_type(c);
         }
         c = tasti.snextc();
-    }
-    // A word cut short by the end of input still counts; the next read meets the end.
-    if (Tratti::eq_int_type(c, Tratti::eof())) {
-        console.ingresso.setstate(std::ios::eofbit);
     }
     return parola;
 }

@@ -79,6 +79,15 @@ void Azione(int segnale, void (*gestore)(int))
     sigaction(segnale, &azione, nullptr);
 }
 
+// The signal's own action again, for it to take effect when raised.
+void Azione_Predefinita(int segnale)
+{
+    struct sigaction predefinita {};
+    predefinita.sa_handler = SIG_DFL;
+    sigemptyset(&predefinita.sa_mask);
+    sigaction(segnale, &predefinita, nullptr);
+}
+
 // The reset and a line end, then the default action of `segnale`, so the
 // shell sees the usual status.
 [[noreturn]] void Termina_Per(int segnale)
@@ -86,11 +95,7 @@ void Azione(int segnale, void (*gestore)(int))
     const sigset_t gestiti = Gestiti();
     sigprocmask(SIG_BLOCK, &gestiti, nullptr);
     Scrivi(CHIUSURA, sizeof CHIUSURA - 1);
-
-    struct sigaction predefinita {};
-    predefinita.sa_handler = SIG_DFL;
-    sigemptyset(&predefinita.sa_mask);
-    sigaction(segnale, &predefinita, nullptr);
+    Azione_Predefinita(segnale);
     raise(segnale);
     // Pending while blocked: the unblock delivers it at once.
     Maschera_Uno(SIG_UNBLOCK, segnale);
@@ -110,10 +115,7 @@ extern "C" void Sospeso(int segnale)
 
     // Stop as the default action would. SIGCONT, blocked here, wakes the
     // program all the same, and Ripreso runs once this handler returns.
-    struct sigaction predefinita {};
-    predefinita.sa_handler = SIG_DFL;
-    sigemptyset(&predefinita.sa_mask);
-    sigaction(segnale, &predefinita, nullptr);
+    Azione_Predefinita(segnale);
     Maschera_Uno(SIG_UNBLOCK, segnale);
     raise(segnale);
 
@@ -142,13 +144,19 @@ extern "C" void Ripreso(int /*segnale*/)
     errno = errno_salvato;
 }
 
-// Installs `gestore` unless the game started with the signal ignored (nohup,
-// a background job), which keeps it ignored. True if installed.
-bool Installa(int segnale, void (*gestore)(int))
+// Whether the game started with `segnale` ignored (nohup, a background job),
+// which keeps it ignored.
+bool Ignorato(int segnale)
 {
     struct sigaction attuale {};
     sigaction(segnale, nullptr, &attuale);
-    if (attuale.sa_handler == SIG_IGN) {
+    return attuale.sa_handler == SIG_IGN;
+}
+
+// Installs `gestore` unless the signal is ignored. True if installed.
+bool Installa(int segnale, void (*gestore)(int))
+{
+    if (Ignorato(segnale)) {
         return false;
     }
     Azione(segnale, gestore);
@@ -177,12 +185,9 @@ void Esito_Pulizia(int esito)
         return;
     }
     // A signal the game started with ignored stays ignored here too.
-    struct sigaction attuale {};
-    sigaction(segnale, nullptr, &attuale);
-    if (attuale.sa_handler == SIG_IGN) {
-        return;
+    if (!Ignorato(segnale)) {
+        Termina_Per(segnale);
     }
-    Termina_Per(segnale);
 }
 
 void Colore_In_Attesa(const char* sequenza)
