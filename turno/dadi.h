@@ -1,8 +1,11 @@
 // Where the dice come from. The shipped game draws them from the C library's
-// generator; tests and the fuzzer hand in their own.
+// generator, or from its own seeded one with --seed; tests and the fuzzer
+// hand in their own.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <random>
 
 struct Dadi {
     std::function<void()> semina;  // once at the start of every game
@@ -11,3 +14,13 @@ struct Dadi {
 
 // Seeded from the clock in seconds, each die rand() % 6 + 1.
 Dadi Dadi_Standard();
+
+// One die from a 64-bit Mersenne Twister: 1 + x % 6 for its next value x,
+// drawn again while x lies in the last, incomplete run of six (2^64 is not a
+// multiple of 6), so that every face is equally likely.
+int Dado_Da(std::mt19937_64& generatore);
+
+// Dice from `generatore`, which the caller owns and seeds once: a new game
+// goes on with the same generator, so the same seed and the same keys make
+// the same games on every machine.
+Dadi Dadi_Con_Seme(std::mt19937_64& generatore);

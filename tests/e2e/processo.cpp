@@ -47,6 +47,7 @@ std::vector<std::string> Ambiente(const Opzioni& opzioni, const std::string& reg
     if (!opzioni.rand.empty()) {
         ambiente.push_back("MARONDA_RAND=" + opzioni.rand);
     }
+    ambiente.insert(ambiente.end(), opzioni.ambiente.begin(), opzioni.ambiente.end());
     return ambiente;
 }
 
@@ -82,6 +83,11 @@ Esito Esegui(const std::string& tasti, const Opzioni& opzioni)
         envp.push_back(const_cast<char*>(voce.c_str()));
     }
     envp.push_back(nullptr);
+    std::vector<char*> argv = {const_cast<char*>(MARONDA_BINARIO)};
+    for (const std::string& argomento : opzioni.argomenti) {
+        argv.push_back(const_cast<char*>(argomento.c_str()));
+    }
+    argv.push_back(nullptr);
 
     int ingresso[2];
     int uscita[2];
@@ -102,8 +108,7 @@ Esito Esegui(const std::string& tasti, const Opzioni& opzioni)
         dup2(ingresso[0], 0);
         dup2(uscita[1], 1);
         dup2(errori[1], 2);
-        char* argv[] = {const_cast<char*>(MARONDA_BINARIO), nullptr};
-        execve(MARONDA_BINARIO, argv, envp.data());
+        execve(MARONDA_BINARIO, argv.data(), envp.data());
         _exit(127);
     }
     close(ingresso[0]);

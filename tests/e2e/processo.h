@@ -15,6 +15,8 @@ struct Opzioni {
     std::string rand;         // the dice script (rand() values), empty for the fixed generator
     long tempo = 1000000000;  // what time() gives the game
     std::chrono::seconds limite{120};
+    std::vector<std::string> argomenti;  // the game's arguments after its name
+    std::vector<std::string> ambiente;   // NAME=value entries added to the environment
 };
 
 struct Esito {

@@ -1,0 +1,176 @@
+#include "riga_di_comando.h"
+
+#include <getopt.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// One option: its names, its value if it takes one, what --help says of it,
+// and what it sets. A new option is one row here.
+struct Voce {
+    const char* lunga;
+    char corta;          // 0 for a long name only
+    const char* valore;  // the value's name in the help; nullptr for none
+    const char* descrizione;
+    // Sets the option from its value (nullptr when it takes none); an error
+    // message when the value is malformed.
+    std::string (*applica)(Opzioni& opzioni, const char* valore);
+};
+
+const Voce OPZIONI[] = {
+    {"seed", 's', "N", "dadi riproducibili (N da 0 a 18446744073709551615)",
+     [](Opzioni& o, const char* v) -> std::string {
+         o.seme = Leggi_Seme(v);
+         return o.seme ? ""
+                       : std::string("seme non valido: '") + v + "' (da 0 a 18446744073709551615)";
+     }},
+    {"help", 'h', nullptr, "mostra questo aiuto ed esce",
+     [](Opzioni& o, const char*) -> std::string {
+         o.aiuto = true;
+         return "";
+     }},
+    {"version", 'V', nullptr, "mostra la versione ed esce",
+     [](Opzioni& o, const char*) -> std::string {
+         o.versione = true;
+         return "";
+     }},
+};
+
+constexpr int PRIMO_SOLO_LUNGO = 256;  // getopt's value for a row without a short name
+
+int Codice(const Voce& voce, std::size_t riga)
+{
+    return voce.corta != 0 ? voce.corta : PRIMO_SOLO_LUNGO + static_cast<int>(riga);
+}
+
+const Voce* Cerca(int codice)
+{
+    std::size_t riga = 0;
+    for (const Voce& voce : OPZIONI) {
+        if (Codice(voce, riga++) == codice) {
+            return &voce;
+        }
+    }
+    return nullptr;
+}
+
+// The option as the player wrote it, for an error: the long form up to its
+// "=", or the short letter.
+std::string Scritta(char* const* argv, int indice, int corta)
+{
+    const std::string argomento = indice > 0 ? argv[indice - 1] : "";
+    if (argomento.rfind("--", 0) == 0) {
+        return argomento.substr(0, argomento.find('='));
+    }
+    return std::string("-") + static_cast<char>(corta);
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> Leggi_Seme(const std::string& testo)
+{
+    if (testo.empty()) {
+        return std::nullopt;
+    }
+    std::uint64_t valore = 0;
+    constexpr std::uint64_t MASSIMO = std::numeric_limits<std::uint64_t>::max();
+    for (const char c : testo) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        const auto cifra = static_cast<std::uint64_t>(c - '0');
+        if (valore > (MASSIMO - cifra) / 10) {
+            return std::nullopt;
+        }
+        valore = valore * 10 + cifra;
+    }
+    return valore;
+}
+
+Riga_Di_Comando Leggi_Opzioni(int argc, char* const* argv)
+{
+    // A leading ':' makes a missing value ':' rather than '?'; getopt's own
+    // English messages stay off.
+    std::string corte = ":";
+    std::vector<option> lunghe;
+    std::size_t riga = 0;
+    for (const Voce& voce : OPZIONI) {
+        const int codice = Codice(voce, riga++);
+        if (voce.corta != 0) {
+            corte += voce.corta;
+            if (voce.valore != nullptr) {
+                corte += ':';
+            }
+        }
+        lunghe.push_back({voce.lunga, voce.valore != nullptr ? required_argument : no_argument,
+                          nullptr, codice});
+    }
+    lunghe.push_back({nullptr, 0, nullptr, 0});
+
+    Riga_Di_Comando letta;
+    opterr = 0;
+    optind = 0;  // glibc: start afresh, even after an earlier reading
+    for (;;) {
+        const int codice = getopt_long(argc, argv, corte.c_str(), lunghe.data(), nullptr);
+        if (codice == -1) {
+            break;
+        }
+        if (codice == ':') {
+            letta.errore = "l'opzione '" + Scritta(argv, optind, optopt) + "' richiede un valore";
+            return letta;
+        }
+        const Voce* voce = Cerca(codice);
+        if (codice == '?' || voce == nullptr) {
+            const std::string scritta = Scritta(argv, optind, optopt);
+            const bool con_valore =
+                optopt != 0 && std::string(argv[optind - 1]).find('=') != std::string::npos;
+            letta.errore = con_valore ? "l'opzione '" + scritta + "' non accetta valori"
+                                      : "opzione non valida: '" + scritta + "'";
+            return letta;
+        }
+        letta.errore = voce->applica(letta.opzioni, optarg);
+        if (!letta.errore.empty()) {
+            return letta;
+        }
+    }
+    if (optind < argc) {
+        letta.errore = std::string("argomento inatteso: '") + argv[optind] + "'";
+    }
+    return letta;
+}
+
+std::string Testo_Aiuto()
+{
+    std::string testo =
+        "Uso: maronda [OPZIONE]...\n"
+        "Gioco di corsa per due-sei giocatori a un solo terminale.\n"
+        "\n"
+        "Opzioni:\n";
+    for (const Voce& voce : OPZIONI) {
+        std::string nomi = "  ";
+        nomi += voce.corta != 0 ? std::string("-") + voce.corta + ", " : "    ";
+        nomi += std::string("--") + voce.lunga;
+        if (voce.valore != nullptr) {
+            nomi += std::string("=") + voce.valore;
+        }
+        nomi.resize(std::max<std::size_t>(nomi.size() + 2, 22), ' ');
+        testo += nomi + voce.descrizione + "\n";
+    }
+    testo +=
+        "\n"
+        "Il percorso richiede un terminale di almeno 104 colonne.\n"
+        "Per saperne di più: man 6 maronda\n";
+    return testo;
+}
+
+std::string Testo_Versione()
+{
+    return std::string("maronda ") + MARONDA_VERSIONE +
+           "\n"
+           "Copyright (c) 2026 gli sviluppatori di Maronda.\n"
+           "Licenza MIT: si è liberi di modificarlo e ridistribuirlo; non c'è alcuna garanzia.\n";
+}

@@ -1,0 +1,36 @@
+// The command line: the options the game takes, their help and their errors.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// What the command line asks for. Every field starts as the game with no
+// argument plays.
+struct Opzioni {
+    bool aiuto = false;
+    bool versione = false;
+    std::optional<std::uint64_t> seme;  // reproducible dice
+};
+
+// The reading of a command line: the options, or what is wrong with it.
+struct Riga_Di_Comando {
+    Opzioni opzioni;
+    std::string errore;  // empty when the line is well formed
+};
+
+// Reads argv as getopt_long does (options in any order, long ones by any
+// unambiguous prefix, "--" ends them). Operands are an error.
+Riga_Di_Comando Leggi_Opzioni(int argc, char* const* argv);
+
+// The usage that --help writes, made from the option table.
+std::string Testo_Aiuto();
+
+// What --version writes: the name and version, then copyright and licence.
+std::string Testo_Versione();
+
+// The line that follows every usage error on standard error.
+constexpr const char* SUGGERIMENTO = "Usare 'maronda --help' per l'elenco delle opzioni.\n";
+
+// The value of a seed: one or more decimal digits, no sign, at most 2^64 - 1.
+std::optional<std::uint64_t> Leggi_Seme(const std::string& testo);
