@@ -34,70 +34,6 @@ void Ordine_Alfabetico(giocatore* giocatori, int n)
 
 namespace {
 
-constexpr int NOME_MASSIMO = 64;  // characters
-
-// The next character of a UTF-8 text starting at `i`, moving `i` past it;
-// -1 for a byte that starts no character: a stray or missing continuation, an
-// overlong form, a surrogate, or anything beyond U+10FFFF.
-long Carattere_Utf8(const std::string& testo, std::size_t& i)
-{
-    const auto byte = [&testo](std::size_t j) { return static_cast<unsigned char>(testo[j]); };
-    const unsigned char primo = byte(i++);
-    if (primo < 0x80) {
-        return primo;
-    }
-    int seguito = 0;
-    long carattere = 0;
-    long minimo = 0;
-    if (primo >= 0xC0 && primo < 0xE0) {
-        seguito = 1;
-        carattere = primo & 0x1F;
-        minimo = 0x80;
-    } else if (primo >= 0xE0 && primo < 0xF0) {
-        seguito = 2;
-        carattere = primo & 0x0F;
-        minimo = 0x800;
-    } else if (primo >= 0xF0 && primo < 0xF8) {
-        seguito = 3;
-        carattere = primo & 0x07;
-        minimo = 0x10000;
-    } else {
-        return -1;
-    }
-    for (; seguito > 0; --seguito, ++i) {
-        if (i == testo.size() || (byte(i) & 0xC0) != 0x80) {
-            return -1;
-        }
-        carattere = (carattere << 6) | (byte(i) & 0x3F);
-    }
-    const bool surrogato = carattere >= 0xD800 && carattere <= 0xDFFF;
-    if (carattere < minimo || surrogato || carattere > 0x10FFFF) {
-        return -1;
-    }
-    return carattere;
-}
-
-bool Controllo(long carattere)
-{
-    return carattere < 0x20 || (carattere >= 0x7F && carattere <= 0x9F);
-}
-
-}  // namespace
-
-bool Nome_Valido(const std::string& nome)
-{
-    int caratteri = 0;
-    for (std::size_t i = 0; i < nome.size();) {
-        const long carattere = Carattere_Utf8(nome, i);
-        if (carattere < 0 || Controllo(carattere) || ++caratteri > NOME_MASSIMO) {
-            return false;
-        }
-    }
-    return caratteri > 0;
-}
-
-namespace {
-
 int Chiedi_Numero_Giocatori(Console& console)
 {
     std::ostream& uscita = console.uscita;
@@ -119,7 +55,7 @@ int Chiedi_Numero_Giocatori(Console& console)
 bool Nome_Esistente(const giocatore* giocatori, int numero_giocatori, const std::string& nome)
 {
     for (int i = 0; i < numero_giocatori; ++i) {
-        if (giocatori[i].nome == nome) {
+        if (Stesso_Nome(giocatori[i].nome, nome)) {
             return true;
         }
     }
@@ -224,8 +160,11 @@ int Gioca(Console& console, Dadi& dadi)
         // Each new game starts afresh from here, so the stack does not grow with them.
         while (Nuova_Partita(console, dadi) == Scelta::nuova_partita) {
         }
-    } catch (const Fine_Input&) {
+    } catch (const Fine_Input& fine) {
         // The reset and the closing line end are already written.
+        if (fine.errore != 0) {
+            throw;
+        }
     }
     Scarica(console.uscita);
     return 0;

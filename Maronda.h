@@ -5,6 +5,7 @@
 #include <string>
 
 #include "giocatore.h"
+#include "nome.h"
 #include "schermo/console.h"
 #include "turno/dadi.h"
 #include "turno/turno.h"
@@ -30,11 +31,6 @@ void Ordine_Alfabetico(giocatore* giocatori, int n);
 // answer is not exactly one of "2" to "6".
 int Numero_Giocatori(const std::string& risposta);
 
-// Whether a name may be shown on every board and turn line: valid UTF-8 of 1
-// to 64 characters, none of them a control character that the terminal could
-// take for a command.
-bool Nome_Valido(const std::string& nome);
-
 // The end-of-game menu, headed by `testo_iniziale`. A new game starts on a
 // cleared screen after it returns.
 Scelta Menu_Fine_Partita(Console& console, const std::string& testo_iniziale);
@@ -45,5 +41,5 @@ const char* Testo_Iniziale(const Fine_Partita& fine);
 
 // Games one after another until the players leave or the input ends;
 // the exit status of the program. Throws Uscita_Fallita when standard output
-// fails.
+// fails, and Fine_Input, with its error, when a read of standard input fails.
 int Gioca(Console& console, Dadi& dadi);

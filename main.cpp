@@ -1,6 +1,7 @@
 // Maronda: a race board game for two to six players at one terminal.
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <random>
 
@@ -54,6 +55,15 @@ int main(int argc, char** argv)
     } catch (const Uscita_Fallita& fallita) {
         std::cerr << "maronda: impossibile scrivere sull'uscita standard: "
                   << std::strerror(fallita.errore) << "\n";
+        return 1;
+    } catch (const Fine_Input& fine) {
+        // The game has ended as at the end of input, the colours reset.
+        std::cerr << "maronda: impossibile leggere dall'ingresso standard: "
+                  << std::strerror(fine.errore) << "\n";
+        return 1;
+    } catch (const std::exception& eccezione) {
+        // Nothing the game throws of its own gets here; memory running out might.
+        std::cerr << "maronda: " << eccezione.what() << "\n";
         return 1;
     }
 }

@@ -5,7 +5,10 @@
 #include <iostream>
 #include <streambuf>
 
+#include <unistd.h>
+
 #include "giocatore.h"
+#include "schermo/ingresso.h"
 #include "schermo/interruzione.h"
 
 Console Console_Standard()
@@ -14,11 +17,15 @@ Console Console_Standard()
     // read a block at a time. Everything is still flushed before each read and
     // each clear.
     std::ios::sync_with_stdio(false);
-    return Console{std::cin, std::cout, [] {
+    static Ingresso_Fd tasti(STDIN_FILENO);
+    static std::istream ingresso(&tasti);
+    return Console{ingresso, std::cout,
+                   [] {
                        // A failing "clear" leaves the screen as it is and the game
                        // goes on; a Ctrl-C or Ctrl-\ that ended it ends the game.
                        Esito_Pulizia(std::system("clear"));
-                   }};
+                   },
+                   [] { return tasti.errore(); }};
 }
 
 void Scarica(std::ostream& uscita)
@@ -65,7 +72,7 @@ bool Fine_Del_Testo(Console& console, Tratti::int_type c)
     // A name prompt may have left the terminal in a player's colour.
     console.uscita << RESET;
     Fine_Riga(console.uscita);
-    throw Fine_Input{};
+    throw Fine_Input{console.errore_lettura ? console.errore_lettura() : 0};
 }
 
 }  // namespace

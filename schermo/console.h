@@ -11,6 +11,9 @@ struct Console {
     std::istream& ingresso;
     std::ostream& uscita;
     std::function<void()> pulisci;  // clears the terminal; output is flushed first
+    // The error number of the read that ended the input, 0 at its true end;
+    // unset for an input that cannot fail.
+    std::function<int()> errore_lettura = {};
 };
 
 // Standard input and output, cleared by the shell command "clear".
@@ -18,8 +21,10 @@ Console Console_Standard();
 
 // Thrown by a read that finds no more input, after the colour reset and the
 // closing line end have been written. Only the game's entry catches it: the
-// program then ends.
-struct Fine_Input {};
+// program then ends, with a failure when a read failed.
+struct Fine_Input {
+    int errore = 0;  // the error number of the failed read; 0 at the end of input
+};
 
 // Thrown when what the game writes cannot reach standard output (closed, a
 // full disk, a pipe nobody reads): playing on blind would only hide it.

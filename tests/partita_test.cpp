@@ -86,6 +86,18 @@ TEST(Impostazione, UnNomeGiaPresoERifiutatoConLoStessoPrompt)
     EXPECT_EQ(uscita.substr(0, atteso.size()), atteso);
 }
 
+// Names are compared as the players see them: "é" typed as one character and
+// as "e" with a combining acute are one name; the capital is another.
+TEST(Impostazione, UnNomeCheSembraUgualeAUnAltroERifiutato)
+{
+    const std::string uscita = Gioca_Con("3\nJos\xC3\xA9\nJose\xCC\x81\n\nJos\xC3\x89\nBea\n\n");
+    const std::string atteso = TITOLO + "\n" + Prompt_Nome(1, "\033[1;32m") + "\033[1;m" +
+                               Prompt_Nome(2, "\033[1;31m") + "\033[1;m" + GIA_ESISTENTE + "\n" +
+                               Prompt_Nome(2, "\033[1;31m") + "\033[1;m" +
+                               Prompt_Nome(3, "\033[1;33m") + "\033[1;m" + NOTA + CLEAR;
+    EXPECT_EQ(uscita.substr(0, atteso.size()), atteso);
+}
+
 std::string Ripeti(const std::string& testo, int volte)
 {
     std::string ripetuto;
@@ -95,38 +107,98 @@ std::string Ripeti(const std::string& testo, int volte)
     return ripetuto;
 }
 
-// Every name is shown raw on the board and the turn lines, so only printable
-// UTF-8 text of 1 to 64 characters is taken; the first name too.
+// The UTF-8 bytes of one code point, written as the name table needs them.
+std::string U(char32_t punto)
+{
+    std::string byte;
+    if (punto < 0x80) {
+        byte += static_cast<char>(punto);
+    } else if (punto < 0x800) {
+        byte += static_cast<char>(0xC0 | (punto >> 6));
+        byte += static_cast<char>(0x80 | (punto & 0x3F));
+    } else if (punto < 0x10000) {
+        byte += static_cast<char>(0xE0 | (punto >> 12));
+        byte += static_cast<char>(0x80 | ((punto >> 6) & 0x3F));
+        byte += static_cast<char>(0x80 | (punto & 0x3F));
+    } else {
+        byte += static_cast<char>(0xF0 | (punto >> 18));
+        byte += static_cast<char>(0x80 | ((punto >> 12) & 0x3F));
+        byte += static_cast<char>(0x80 | ((punto >> 6) & 0x3F));
+        byte += static_cast<char>(0x80 | (punto & 0x3F));
+    }
+    return byte;
+}
+
+// Every name is shown raw on the board and the turn lines, so only text that
+// every player can see and tell apart is taken, the first name too: valid
+// UTF-8, 1 to 64 characters in at most 64 columns, something visible, and
+// nothing that controls the terminal, shows nothing or is not a character.
+// Each refused range is tried at both its ends.
 TEST(Impostazione, SoloNomiStampabiliDaUnoASessantaquattroCaratteri)
 {
     using namespace std::string_literals;
     const std::string accettati[] = {
         "Ñ",
+        "Zoë",
+        "Ñandú",
+        "李小龙",
+        "O'Neil",
+        "😀😀",
+        Ripeti("李", 32),  // 64 columns
         Ripeti("è", 64),
-        Ripeti("\xF0\x9F\x8E\xB2", 64),  // 64 emoji, 256 bytes
+        Ripeti("\xF0\x9F\x8E\xB2", 32),  // 32 emoji, 64 columns
         "a\xC2\xA0"
-        "b",  // a no-break space
+        "b",             // a no-break space between letters
+        "e" + U(0x301),  // a combining mark on a letter
         Ripeti("x", 64),
-        "\xF4\x8F\xBF\xBF",  // U+10FFFF, the last character
+        U(0x10FFFD),  // the last character that is no noncharacter (private use)
+        U(0xA0) + "x",
     };
     const std::string rifiutati[] = {
-        Ripeti("\xF0\x9F\x8E\xB2", 65),  // 65 emoji, 260 bytes
+        Ripeti("\xF0\x9F\x8E\xB2", 33),  // 33 emoji, 66 columns
+        Ripeti("李", 33),                // 66 columns
         Ripeti("x", 65),
         "\033]0;titolo\007",   // sets the window title
         "\033]52;c;YQ==\007",  // writes the clipboard
         "\033[6n",             // makes the terminal answer
         "An\033[Dna",          // an arrow key pressed while typing
-        "a\x7F"
-        "b",  // DEL
-        "a\xC2\x9B"
-        "b",  // U+009B, a C1 control
+        // Controls: C0 (its ends; the blanks among them end a word), DEL, C1.
+        "a"s + U(0x0) + "b", "a" + U(0x1) + "b", "a" + U(0x1F) + "b", "a" + U(0x7F) + "b",
+        "a" + U(0x80) + "b", "a" + U(0x9B) + "b", "a" + U(0x9F) + "b",
+        // Format characters: soft hyphen, Arabic letter mark, zero widths,
+        // bidi marks, embeddings and isolates, word joiner, byte order mark, tags.
+        "An" + U(0xAD) + "na", "An" + U(0x61C) + "na", "Anna" + U(0x200B), "Anna" + U(0x200D),
+        "Anna" + U(0x200F), "Anna" + U(0x202A), "Anna" + U(0x202E), "Anna" + U(0x2060),
+        "Anna" + U(0x2066), "Anna" + U(0x2069), U(0xFEFF) + "Anna", "Anna" + U(0xE0001),
+        "Anna" + U(0xE0020), "Anna" + U(0xE007F),
+        "😀" + U(0x200D) + "😀",  // emoji joined
+        // Line and paragraph separators.
+        "An" + U(0x2028) + "na", "An" + U(0x2029) + "na",
+        // Noncharacters, at the ends of each run.
+        "a" + U(0xFDD0), "a" + U(0xFDEF), "a" + U(0xFFFE), "a" + U(0xFFFF), "a" + U(0x1FFFE),
+        "a" + U(0x10FFFE), "a" + U(0x10FFFF),
+        // Unassigned code points.
+        "a" + U(0x378), "a" + U(0x2FFFD), "a" + U(0xE0080),
+        // Nothing visible: spaces, blank letters, combining marks, or a mix.
+        U(0xA0), U(0x3000), U(0x2800), U(0x115F), U(0x1160), U(0x3164), U(0xFFA0), U(0x301),
+        U(0x300) + U(0x36F), U(0x20DD), U(0xA0) + U(0x301) + U(0x3164),
+        // Not UTF-8: a byte of each kind that starts no character.
         "a\xFF"
-        "b",                           // not UTF-8
+        "b",
+        "a\x80"
+        "b",  // a continuation byte alone, at the bottom of the C1 range
+        "a\xBF"
+        "b",                           // and at the top of the continuation bytes
         "\xC3",                        // a character cut short
+        "\xE2\x82",                    // a three-byte character cut short
         "\xC0\xAF",                    // overlong
+        "\xC1\xBF",                    // overlong
         "\xE0\x80\xAF",                // overlong
-        "\xED\xA0\x80",                // a surrogate
+        "\xF0\x8F\xBF\xBF",            // overlong
+        "\xED\xA0\x80",                // the first surrogate
+        "\xED\xBF\xBF",                // the last surrogate
         "\xF4\x90\x80\x80",            // beyond U+10FFFF
+        "\xF5\x80\x80\x80",            // a lead byte that no character has
         "a\0b"s,                       // NUL
         std::string(100 * 1024, 'x'),  // 100 KB
     };

@@ -15,10 +15,21 @@ struct Dadi {
 // Seeded from the clock in seconds, each die rand() % 6 + 1.
 Dadi Dadi_Standard();
 
-// One die from a 64-bit Mersenne Twister: 1 + x % 6 for its next value x,
-// drawn again while x lies in the last, incomplete run of six (2^64 is not a
-// multiple of 6), so that every face is equally likely.
-int Dado_Da(std::mt19937_64& generatore);
+// One die from a generator of 64-bit values (the game's is a 64-bit Mersenne
+// Twister): 1 + x % 6 for its next value x, drawn again while x lies in the
+// last, incomplete run of six (2^64 is not a multiple of 6), so that every
+// face is equally likely.
+template <class Generatore>
+int Dado_Da(Generatore& generatore)
+{
+    // 2^64 = 6 * 3074457345618258602 + 4: the last four values are redrawn.
+    constexpr std::uint64_t LIMITE = 18446744073709551612ULL;
+    std::uint64_t x = generatore();
+    while (x >= LIMITE) {
+        x = generatore();
+    }
+    return 1 + static_cast<int>(x % 6);
+}
 
 // Dice from `generatore`, which the caller owns and seeds once: a new game
 // goes on with the same generator, so the same seed and the same keys make

@@ -1,0 +1,26 @@
+// The game's standard input: the keys a block at a time, the end of input
+// final, and a failed read told apart from the end.
+#pragma once
+
+#include <streambuf>
+
+class Ingresso_Fd : public std::streambuf {
+public:
+    explicit Ingresso_Fd(int fd) : fd_(fd) {}
+
+    // The error number of the read that failed, 0 while none has.
+    int errore() const { return errore_; }
+
+protected:
+    int_type underflow() override;
+
+private:
+    static constexpr int BLOCCO = 65536;
+    int fd_;
+    int errore_ = 0;
+    // Once a read has met the end (Ctrl-D on a terminal, the end of a file)
+    // or failed, every later read meets it too without reading again: one
+    // Ctrl-D ends the game even after a word typed without ENTER.
+    bool finito_ = false;
+    char blocco_[BLOCCO];
+};
