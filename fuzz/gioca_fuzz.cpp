@@ -10,8 +10,12 @@
 // sees the records after each.
 //
 // The seeds in corpus/: two and six players; a refused count, a name given
-// twice, names refused (too long, a control character, broken UTF-8); the
-// menu refused, then a new game; and three games played to their end: two
+// twice, names refused (too long, a control character, broken UTF-8), names
+// that hide (a bidi override, a zero width, a blank letter, a tag, a name
+// equal to another once composed); the menu refused, then a new game; a
+// pawn freed from the prison that rolls 9 and rides the three bonus squares
+// 61, 70 and 79 to 88, which random dice almost never find; and three games
+// played to their end: two
 // players with names of 64 characters winning through the maze, the
 // skeleton, the bridge, the house, the well and the bounce from 90; six
 // players crowding full squares, up to the two lines the rules make wider

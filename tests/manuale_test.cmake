@@ -69,7 +69,8 @@ endif()
 foreach(atteso
     "MARONDA(6)"
     "\nNAME\n       maronda "
-    "\nSYNOPSIS\n       maronda\n"
+    "\nSYNOPSIS\n       maronda [-s N]\n"
+    "\nOPTIONS\n"
     "\nDESCRIPTION\n"
     "\nEXIT STATUS\n"
     "\nDIAGNOSTICS\n"
