@@ -6,19 +6,73 @@
 #include <streambuf>
 
 #include "giocatore.h"
+#include "schermo/filtro.h"
 #include "schermo/interruzione.h"
 
-Console Console_Standard()
+namespace {
+
+void Clear()
+{
+    // A failing "clear" leaves the screen as it is and the game goes on; a
+    // Ctrl-C or Ctrl-\ that ended it ends the game.
+    Esito_Pulizia(std::system("clear"));
+}
+
+// The reshaping of standard output, for as long as the program runs; none
+// for the full board in colour.
+Uscita_Filtrata* filtro = nullptr;
+bool righe_chiuse = false;  // the text form ends its last line
+
+}  // namespace
+
+Console Console_Standard(const Aspetto& aspetto)
 {
     // The game's own buffers rather than the C library's: a word or a line is
     // read a block at a time. Everything is still flushed before each read and
     // each clear.
     std::ios::sync_with_stdio(false);
-    return Console{std::cin, std::cout, [] {
-                       // A failing "clear" leaves the screen as it is and the game
-                       // goes on; a Ctrl-C or Ctrl-\ that ended it ends the game.
-                       Esito_Pulizia(std::system("clear"));
-                   }};
+    using Forma = Aspetto::Forma;
+    Regole_Filtro regole;
+    regole.togli_colori = !aspetto.colori || aspetto.forma == Forma::testo;
+    if (aspetto.forma == Forma::compatto) {
+        regole.larghezza = 80;
+        regole.senza_righe_vuote = true;
+    }
+    if (regole.togli_colori || regole.larghezza > 0) {
+        static Uscita_Filtrata filtrata(*std::cout.rdbuf(), regole);
+        filtro = &filtrata;
+        std::cout.rdbuf(filtro);
+    }
+    if (regole.togli_colori) {
+        Interruzioni_Senza_Colore();
+    }
+    Console console{std::cin, std::cout, Clear};
+    switch (aspetto.forma) {
+    case Forma::completo:
+        console.vista = Vista_Completa(aspetto.colori ? Segni::colori : Segni::numeri);
+        break;
+    case Forma::compatto:
+        console.vista = Vista_Compatta(aspetto.colori);
+        console.pulisci = [] {
+            Clear();
+            filtro->inizio_schermo();
+        };
+        break;
+    case Forma::testo:
+        console.vista = Vista_Testo();
+        console.pulisci = [] {};  // the text reads top to bottom
+        righe_chiuse = true;
+        break;
+    }
+    return console;
+}
+
+void Chiudi_Uscita(Console& console)
+{
+    if (righe_chiuse && console.uscita.rdbuf() == filtro) {
+        filtro->chiudi_riga();
+    }
+    Scarica(console.uscita);
 }
 
 void Scarica(std::ostream& uscita)
