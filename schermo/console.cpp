@@ -53,9 +53,11 @@ Console Console_Standard(const Aspetto& aspetto)
         break;
     case Forma::compatto:
         console.vista = Vista_Compatta(aspetto.colori);
+        static Tasti_Osservati tasti(*std::cin.rdbuf(), *filtro);
+        std::cin.rdbuf(&tasti);
         console.pulisci = [] {
             Clear();
-            filtro->inizio_schermo();
+            filtro->inizio_riga();
         };
         break;
     case Forma::testo:

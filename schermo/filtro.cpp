@@ -7,7 +7,7 @@ Uscita_Filtrata::Uscita_Filtrata(std::streambuf& destinazione, Regole_Filtro reg
 {
 }
 
-void Uscita_Filtrata::inizio_schermo()
+void Uscita_Filtrata::inizio_riga()
 {
     colonna_ = 0;
     spazi_ = 0;
@@ -74,22 +74,27 @@ void Uscita_Filtrata::carattere(char c)
     case '\033':
         sequenza_ = c;
         return;
-    case '\n':
-        if (regole_.senza_righe_vuote && colonna_ == 0 && colonne_parola_ == 0) {
+    case '\n': {
+        // Blanks at the end of a line are dropped; a colour may stand there.
+        const bool vuota = colonna_ == 0 && colonne_parola_ == 0;
+        if (colonne_parola_ == 0) {
             spazi_ = 0;
-            scrivi_parola();  // a colour may stand there
-            return;
         }
-        spazi_ = 0;
         scrivi_parola();
-        scrivi("\n", 1);
-        colonna_ = 0;
+        spazi_ = 0;
+        if (!(regole_.senza_righe_vuote && vuota)) {
+            scrivi("\n", 1);
+            colonna_ = 0;
+        }
         return;
+    }
     case ' ':
         if (regole_.larghezza == 0) {
             break;
         }
-        scrivi_parola();
+        if (!parola_.empty()) {
+            scrivi_parola();
+        }
         ++spazi_;
         return;
     default:
@@ -131,4 +136,23 @@ int Uscita_Filtrata::sync()
         fallita_ = true;
     }
     return fallita_ ? -1 : 0;
+}
+
+Tasti_Osservati::Tasti_Osservati(std::streambuf& sorgente, Uscita_Filtrata& filtro)
+    : sorgente_(sorgente), filtro_(filtro)
+{
+}
+
+Tasti_Osservati::int_type Tasti_Osservati::underflow()
+{
+    const int_type c = sorgente_.sbumpc();
+    if (traits_type::eq_int_type(c, traits_type::eof())) {
+        return c;
+    }
+    tasto_ = traits_type::to_char_type(c);
+    if (tasto_ == '\n') {
+        filtro_.inizio_riga();
+    }
+    setg(&tasto_, &tasto_, &tasto_ + 1);
+    return c;
 }

@@ -17,8 +17,9 @@ class Uscita_Filtrata : public std::streambuf {
 public:
     Uscita_Filtrata(std::streambuf& destinazione, Regole_Filtro regole);
 
-    // The screen was cleared: the next text starts at the top left corner.
-    void inizio_schermo();
+    // The screen was cleared, or the player's ENTER was echoed: the next text
+    // starts at the beginning of a line.
+    void inizio_riga();
     // Ends a line left open (a prompt), so that the output ends with a line end.
     void chiudi_riga();
 
@@ -41,4 +42,20 @@ private:
     int colonne_parola_ = 0;  // columns it takes
     std::string sequenza_;    // an escape sequence not finished yet
     char ultimo_ = '\n';      // the last byte written to the destination
+};
+
+// The keys on their way to the game: every ENTER it reads has been echoed by
+// the terminal, so the filter knows the cursor stands at the start of a line
+// and the game's next line end would leave a blank line.
+class Tasti_Osservati : public std::streambuf {
+public:
+    Tasti_Osservati(std::streambuf& sorgente, Uscita_Filtrata& filtro);
+
+protected:
+    int_type underflow() override;
+
+private:
+    std::streambuf& sorgente_;
+    Uscita_Filtrata& filtro_;
+    char tasto_ = 0;
 };
