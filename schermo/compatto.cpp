@@ -86,12 +86,21 @@ void Cella(std::ostream& uscita, const giocatore* giocatori, int n, int casella,
 {
     const char* colore = Colore_Casella(Effetto_Di(casella));
     std::string pedine;
-    int quante = 0;
-    for (int i = 0; i < n && quante < PEDINE_MASSIME; ++i) {
+    std::vector<int> numeri;
+    for (int i = 0; i < n && static_cast<int>(numeri.size()) < PEDINE_MASSIME; ++i) {
         if (giocatori[i].posizione == casella) {
-            pedine += Numero(tinta, giocatori, i);
-            ++quante;
+            numeri.push_back(i);
         }
+    }
+    // Up to three pawns a blank apart, so that "[2 4]" is not read as 24;
+    // four or five fill the cell side by side.
+    const int quante = static_cast<int>(numeri.size());
+    const bool distanziate = quante <= 3;
+    for (const int i : numeri) {
+        if (distanziate && !pedine.empty()) {
+            pedine += ' ';
+        }
+        pedine += Numero(tinta, giocatori, i);
     }
     // Pawns stand in brackets in place of the number or the label, so that a
     // player's number is never taken for a square's.
@@ -99,7 +108,7 @@ void Cella(std::ostream& uscita, const giocatore* giocatori, int n, int casella,
     int colonne = 0;
     if (quante > 0) {
         testo = tinta(colore, "[") + pedine + tinta(colore, "]");
-        colonne = quante + 2;
+        colonne = (distanziate ? 2 * quante - 1 : quante) + 2;
     } else {
         const std::string parole = Testo_Casella(casella);
         testo = tinta(colore, parole);

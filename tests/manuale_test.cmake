@@ -69,8 +69,9 @@ endif()
 foreach(atteso
     "MARONDA(6)"
     "\nNAME\n       maronda "
-    "\nSYNOPSIS\n       maronda\n"
+    "\nSYNOPSIS\n       maronda [option]...\n"
     "\nDESCRIPTION\n"
+    "\nOPTIONS\n"
     "\nEXIT STATUS\n"
     "\nDIAGNOSTICS\n"
     "\nENVIRONMENT\n"

@@ -87,6 +87,9 @@ TEST(Compatto, OgniPedinaPortaIlNumeroDelSuoGiocatoreFinoACinquePerCasella)
     EXPECT_NE(righe[5].find("[12345]"), std::string::npos) << righe[5];
     EXPECT_EQ(righe[5].find(" 38 "), std::string::npos) << "the pawns stand in place of 38";
     EXPECT_EQ(righe[10].substr(righe[10].size() - 3), "[6]");
+    // Fewer pawns stand a blank apart, not to be read as a square's number.
+    const finto::Giocatori coppia{{"A", 23}, {"B", 7}, {"C", 23}};
+    EXPECT_NE(Compatto(coppia, 0, false).find("   21    22 x2   [1 3]     24"), std::string::npos);
     // Each digit in its player's colour, the brackets in the square's.
     const std::string a_colori = Compatto(g, 5, true);
     EXPECT_NE(a_colori.find("[\033[1;32m1\033[1;m\033[1;31m2\033[1;m"), std::string::npos);
