@@ -39,8 +39,8 @@ Console Console_Standard(const Aspetto& aspetto)
         regole.senza_righe_vuote = true;
     }
     if (regole.togli_colori || regole.larghezza > 0) {
-        static Uscita_Filtrata filtrata(*std::cout.rdbuf(), regole);
-        filtro = &filtrata;
+        // Never destroyed: the streams are flushed once more after main.
+        filtro = new Uscita_Filtrata(*std::cout.rdbuf(), regole);
         std::cout.rdbuf(filtro);
     }
     if (regole.togli_colori) {
@@ -53,8 +53,8 @@ Console Console_Standard(const Aspetto& aspetto)
         break;
     case Forma::compatto:
         console.vista = Vista_Compatta(aspetto.colori);
-        static Tasti_Osservati tasti(*std::cin.rdbuf(), *filtro);
-        std::cin.rdbuf(&tasti);
+        static Tasti_Osservati* const tasti = new Tasti_Osservati(*std::cin.rdbuf(), *filtro);
+        std::cin.rdbuf(tasti);
         console.pulisci = [] {
             Clear();
             filtro->inizio_riga();
