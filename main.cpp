@@ -1,5 +1,6 @@
 // Maronda: a race board game for two to six players at one terminal.
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -27,6 +28,21 @@ int Scrivi_Ed_Esci(const std::string& testo)
     return 0;
 }
 
+// The view the players asked for. A NO_COLOR set to anything but the empty
+// text asks for no colour, as --no-color does; --plain needs no other option.
+Aspetto Aspetto_Chiesto(const Opzioni& opzioni)
+{
+    Aspetto aspetto;
+    const char* no_color = std::getenv("NO_COLOR");
+    aspetto.colori = !opzioni.senza_colori && (no_color == nullptr || *no_color == '\0');
+    if (opzioni.testo) {
+        aspetto.forma = Aspetto::Forma::testo;
+    } else if (opzioni.compatto) {
+        aspetto.forma = Aspetto::Forma::compatto;
+    }
+    return aspetto;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -44,14 +60,21 @@ int main(int argc, char** argv)
         return Scrivi_Ed_Esci(Testo_Versione());
     }
 
+    const Aspetto aspetto = Aspetto_Chiesto(opzioni);
+    // Said once, before the title and before anything else on standard error:
+    // on a small terminal the board wraps or scrolls away. Text has no size.
+    if (aspetto.forma != Aspetto::Forma::testo) {
+        std::cerr << Avviso_Dimensioni(Dimensioni_Terminale(STDOUT_FILENO),
+                                       aspetto.forma == Aspetto::Forma::compatto);
+    }
     Prepara_Interruzioni();
-    Console console = Console_Standard();
-    // Said once, before the title: on a narrow terminal every board line wraps.
-    std::cerr << Avviso_Larghezza(Colonne_Terminale(STDOUT_FILENO));
+    Console console = Console_Standard(aspetto);
     std::mt19937_64 generatore(opzioni.seme.value_or(0));
     Dadi dadi = opzioni.seme ? Dadi_Con_Seme(generatore) : Dadi_Standard();
     try {
-        return Gioca(console, dadi);
+        const int stato = Gioca(console, dadi);
+        Chiudi_Uscita(console);
+        return stato;
     } catch (const Uscita_Fallita& fallita) {
         std::cerr << "maronda: impossibile scrivere sull'uscita standard: "
                   << std::strerror(fallita.errore) << "\n";

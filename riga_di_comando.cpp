@@ -28,6 +28,21 @@ const Voce OPZIONI[] = {
          return o.seme ? ""
                        : std::string("seme non valido: '") + v + "' (da 0 a 18446744073709551615)";
      }},
+    {"compact", 'c', nullptr, "percorso compatto, per un terminale di 80 colonne e 24 righe",
+     [](Opzioni& o, const char*) -> std::string {
+         o.compatto = true;
+         return "";
+     }},
+    {"no-color", 0, nullptr, "niente colori: ogni pedina porta il numero del suo giocatore",
+     [](Opzioni& o, const char*) -> std::string {
+         o.senza_colori = true;
+         return "";
+     }},
+    {"plain", 0, nullptr, "solo testo, per lettori di schermo e registri: niente disegni",
+     [](Opzioni& o, const char*) -> std::string {
+         o.testo = true;
+         return "";
+     }},
     {"help", 'h', nullptr, "mostra questo aiuto ed esce",
      [](Opzioni& o, const char*) -> std::string {
          o.aiuto = true;
@@ -162,7 +177,9 @@ std::string Testo_Aiuto()
     }
     testo +=
         "\n"
-        "Il percorso richiede un terminale di almeno 104 colonne.\n"
+        "Il percorso richiede un terminale di almeno 104 colonne e 88 righe; quello\n"
+        "compatto 80 colonne e 24 righe. Una variabile d'ambiente NO_COLOR non vuota\n"
+        "vale come --no-color.\n"
         "Per saperne di più: man 6 maronda\n";
     return testo;
 }

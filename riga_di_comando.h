@@ -11,6 +11,9 @@ struct Opzioni {
     bool aiuto = false;
     bool versione = false;
     std::optional<std::uint64_t> seme;  // reproducible dice
+    bool compatto = false;              // the board for 80 columns and 24 rows
+    bool senza_colori = false;          // the players told apart by number
+    bool testo = false;                 // sentences only, for screen readers and logs
 };
 
 // The reading of a command line: the options, or what is wrong with it.

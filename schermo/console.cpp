@@ -9,23 +9,77 @@
 
 #include "giocatore.h"
 #include "schermo/ingresso.h"
+#include "schermo/filtro.h"
 #include "schermo/interruzione.h"
 
-Console Console_Standard()
+namespace {
+
+void Clear()
+{
+    // A failing "clear" leaves the screen as it is and the game goes on; a
+    // Ctrl-C or Ctrl-\ that ended it ends the game.
+    Esito_Pulizia(std::system("clear"));
+}
+
+// The reshaping of standard output, for as long as the program runs; none
+// for the full board in colour.
+Uscita_Filtrata* filtro = nullptr;
+bool righe_chiuse = false;  // the text form ends its last line
+
+}  // namespace
+
+Console Console_Standard(const Aspetto& aspetto)
 {
     // The game's own buffers rather than the C library's: a word or a line is
     // read a block at a time. Everything is still flushed before each read and
     // each clear.
     std::ios::sync_with_stdio(false);
+    using Forma = Aspetto::Forma;
+    Regole_Filtro regole;
+    regole.togli_colori = !aspetto.colori || aspetto.forma == Forma::testo;
+    if (aspetto.forma == Forma::compatto) {
+        regole.larghezza = 80;
+        regole.senza_righe_vuote = true;
+    }
+    if (regole.togli_colori || regole.larghezza > 0) {
+        // Never destroyed: the streams are flushed once more after main.
+        filtro = new Uscita_Filtrata(*std::cout.rdbuf(), regole);
+        std::cout.rdbuf(filtro);
+    }
+    if (regole.togli_colori) {
+        Interruzioni_Senza_Colore();
+    }
     static Ingresso_Fd tasti(STDIN_FILENO);
     static std::istream ingresso(&tasti);
-    return Console{ingresso, std::cout,
-                   [] {
-                       // A failing "clear" leaves the screen as it is and the game
-                       // goes on; a Ctrl-C or Ctrl-\ that ended it ends the game.
-                       Esito_Pulizia(std::system("clear"));
-                   },
-                   [] { return tasti.errore(); }};
+    Console console{ingresso, std::cout, Clear, [] { return tasti.errore(); }};
+    switch (aspetto.forma) {
+    case Forma::completo:
+        console.vista = Vista_Completa(aspetto.colori ? Segni::colori : Segni::numeri);
+        break;
+    case Forma::compatto:
+        console.vista = Vista_Compatta(aspetto.colori);
+        static Tasti_Osservati osservati(tasti, *filtro);
+        ingresso.rdbuf(&osservati);
+        console.pulisci = [] {
+            Clear();
+            filtro->inizio_riga();
+        };
+        break;
+    case Forma::testo:
+        console.vista = Vista_Testo();
+        console.pulisci = [] {};  // the text reads top to bottom
+        righe_chiuse = true;
+        break;
+    }
+    return console;
+}
+
+void Chiudi_Uscita(Console& console)
+{
+    if (righe_chiuse && console.uscita.rdbuf() == filtro) {
+        filtro->chiudi_riga();
+    }
+    Scarica(console.uscita);
 }
 
 void Scarica(std::ostream& uscita)

@@ -7,6 +7,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "schermo/vista.h"
+
 struct Console {
     std::istream& ingresso;
     std::ostream& uscita;
@@ -14,10 +16,26 @@ struct Console {
     // The error number of the read that ended the input, 0 at its true end;
     // unset for an input that cannot fail.
     std::function<int()> errore_lettura = {};
+    Vista vista = Vista_Completa();
 };
 
-// Standard input and output, cleared by the shell command "clear".
-Console Console_Standard();
+// What the players asked to see: the form of the board and whether there is
+// colour.
+struct Aspetto {
+    enum class Forma { completo, compatto, testo };
+    Forma forma = Forma::completo;
+    bool colori = true;
+};
+
+// Standard input and output, cleared by the shell command "clear", shown as
+// `aspetto` asks: without colour, every colour sequence is taken out of the
+// output; the compact form wraps lines at 80 columns and drops blank lines;
+// the text form has no colour and no clear.
+Console Console_Standard(const Aspetto& aspetto = {});
+
+// The last thing before the program ends: in the text form, a line left open
+// (the menu's prompt) gets its line end.
+void Chiudi_Uscita(Console& console);
 
 // Thrown by a read that finds no more input, after the colour reset and the
 // closing line end have been written. Only the game's entry catches it: the

@@ -5,3 +5,6 @@
 
 // Values 1 to 5 show their own faces; any other value shows the six.
 void Genera_Dado(std::ostream& uscita, int valore);
+
+// What the game says of a roll's total, before the number, in every view.
+constexpr const char* TOTALE_DADI = "Il risulato ottenuto dai dadi lanciati è: ";

@@ -33,6 +33,9 @@ static_assert(std::atomic<const char*>::is_always_lock_free, "read in signal con
 // Set once Ctrl-Z has written the reset, cleared when the colour is back.
 volatile std::sig_atomic_t colore_spento = 0;
 
+// Set for an output with no colour: no reset, no colour again after fg.
+volatile std::sig_atomic_t senza_colore = 0;
+
 // The functions below run in signal context: only async-signal-safe calls.
 
 void Scrivi(const char* testo, std::size_t lunghezza)
@@ -94,7 +97,8 @@ void Azione_Predefinita(int segnale)
 {
     const sigset_t gestiti = Gestiti();
     sigprocmask(SIG_BLOCK, &gestiti, nullptr);
-    Scrivi(CHIUSURA, sizeof CHIUSURA - 1);
+    const std::size_t da = senza_colore != 0 ? LUNGHEZZA_RESET : 0;
+    Scrivi(CHIUSURA + da, sizeof CHIUSURA - 1 - da);
     Azione_Predefinita(segnale);
     raise(segnale);
     // Pending while blocked: the unblock delivers it at once.
@@ -110,8 +114,10 @@ extern "C" void Interrotto(int segnale)
 extern "C" void Sospeso(int segnale)
 {
     const int errno_salvato = errno;
-    Scrivi(CHIUSURA, LUNGHEZZA_RESET);
-    colore_spento = 1;
+    if (senza_colore == 0) {
+        Scrivi(CHIUSURA, LUNGHEZZA_RESET);
+        colore_spento = 1;
+    }
 
     // Stop as the default action would. SIGCONT, blocked here, wakes the
     // program all the same, and Ripreso runs once this handler returns.
@@ -188,6 +194,11 @@ void Esito_Pulizia(int esito)
     if (!Ignorato(segnale)) {
         Termina_Per(segnale);
     }
+}
+
+void Interruzioni_Senza_Colore()
+{
+    senza_colore = 1;
 }
 
 void Colore_In_Attesa(const char* sequenza)

@@ -22,3 +22,7 @@ void Esito_Pulizia(int esito);
 // the name is read. After Ctrl-Z and fg it is written again, so the rest of
 // the name is still echoed in the player's colour. Harmless without handlers.
 void Colore_In_Attesa(const char* sequenza);
+
+// From now on an interrupt writes the line end alone, and Ctrl-Z and fg
+// nothing: the output has no colour to turn off or back on.
+void Interruzioni_Senza_Colore();

@@ -127,11 +127,16 @@ constexpr std::string_view PEDINE[MAX_GIOCATORI] = {
     "\033[1;36m●\033[1;m", "\033[1;35m●\033[1;m", "●",
 };
 
-std::string_view Pedina(int riga_colore)
+// The mark of the pawn of a colour row: the dots of PEDINE, or `numeri`
+// when they are given.
+std::string_view Pedina(int riga_colore, const std::string* numeri = nullptr)
 {
-    return riga_colore >= 0 && riga_colore < MAX_GIOCATORI ? PEDINE[riga_colore]
-                                                           : PEDINE[MAX_GIOCATORI - 1];
+    const int riga =
+        riga_colore >= 0 && riga_colore < MAX_GIOCATORI ? riga_colore : MAX_GIOCATORI - 1;
+    return numeri != nullptr ? std::string_view(numeri[riga]) : PEDINE[riga];
 }
+
+}  // namespace
 
 const char* Colore_Casella(Effetto effetto)
 {
@@ -150,6 +155,8 @@ const char* Colore_Casella(Effetto effetto)
     }
     return "\033[1;31m";
 }
+
+namespace {
 
 void Aggiungi_Riga(std::string& testo, const Riga& riga)
 {
@@ -196,18 +203,22 @@ bool Spazio_Dopo_Le_Pedine(int casella)
 // The cell segment of a square with `quante` pawns (at least one), given their
 // colour rows in colour-table order, which puts the colour earlier in the table
 // on the left of a pair.
-std::string Segmento_Pedine(const int* righe, int quante, bool spazio_dopo)
+std::string Segmento_Pedine(const int* righe, int quante, bool spazio_dopo,
+                            const std::string* numeri = nullptr)
 {
     std::string segmento;
     if (quante == 1) {
-        segmento.append("   |    ").append(Pedina(righe[0])).append(" ");
+        segmento.append("   |    ").append(Pedina(righe[0], numeri)).append(" ");
     } else if (quante == 2) {
-        segmento.append("   |  ").append(Pedina(righe[0])).append("  ").append(Pedina(righe[1]));
+        segmento.append("   |  ")
+            .append(Pedina(righe[0], numeri))
+            .append("  ")
+            .append(Pedina(righe[1], numeri));
     } else {
         // A crowded square keeps its six interior columns: the dots side by side.
         segmento.append("   | ");
         for (int i = 0; i < quante; ++i) {
-            segmento.append(Pedina(righe[i]));
+            segmento.append(Pedina(righe[i], numeri));
         }
         segmento.append(static_cast<std::size_t>(std::max(0, 5 - quante)), ' ');
     }
@@ -350,13 +361,19 @@ bool Riga_Valida(int riga)
 }
 
 // What replaces the number of an occupied square, in one piece: ready-made for
-// one pawn or a pair, put together in `riserva` for a crowded square.
+// one pawn or a pair of dots, put together in `riserva` for a crowded square
+// or for numbers.
 std::string_view Pedine(const Percorso_Vuoto& vuoto, const Casella_Occupata& occupata,
-                        std::string& riserva)
+                        const std::string* numeri, std::string& riserva)
 {
     const Pedine_Pronte& pronte =
         vuoto.pronte[static_cast<std::size_t>(vuoto.tipo[occupata.casella])];
     const int* righe = occupata.righe;
+    if (numeri != nullptr) {
+        riserva =
+            Segmento_Pedine(righe, occupata.quante, pronte.spazio_dopo, numeri) + pronte.chiusura;
+        return riserva;
+    }
     if (occupata.quante == 1 && Riga_Valida(righe[0])) {
         return pronte.singola[righe[0]];
     }
@@ -379,18 +396,31 @@ void Scrivi(std::ostream& uscita, std::streambuf& schermo, std::string_view test
 
 }  // namespace
 
-Percorso_Partita Prepara_Percorso(const giocatore* giocatori, int numero_giocatori)
+Percorso_Partita Prepara_Percorso(const giocatore* giocatori, int numero_giocatori, Segni segni)
 {
     Percorso_Partita percorso;
+    percorso.segni = segni;
+    for (std::string& numero : percorso.numero_pedina) {
+        numero = "●";  // a row no player has: never drawn
+    }
     percorso.testo = "\n\n   \033[1;37mGIOCATORI:\033[1;m \n\n";
     for (int i = 0; i < numero_giocatori && i < MAX_GIOCATORI; ++i) {
+        const std::string numero = std::to_string(i + 1);
         percorso.testo.append("   ")
             .append(Codice_Colore(giocatori[i].colore))
-            .append("• ")
+            .append(segni == Segni::numeri ? numero : "•")
+            .append(" ")
             .append(giocatori[i].nome)
             .append(RESET)
             .append("\n");
         percorso.riga_colore[i] = Indice_Colore(giocatori[i].colore);
+        if (segni == Segni::numeri) {
+            // A pawn is drawn by its colour row; a colour the table lacks
+            // counts as the last row, as its dot does.
+            const int riga =
+                Riga_Valida(percorso.riga_colore[i]) ? percorso.riga_colore[i] : MAX_GIOCATORI - 1;
+            percorso.numero_pedina[riga] = numero;
+        }
     }
     percorso.testo += '\n';
     percorso.inizio_bande = percorso.testo.size();
@@ -431,13 +461,14 @@ void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_gi
     // stretches, with one write for the pawns of each occupied square between them.
     std::streambuf& schermo = *console.uscita.rdbuf();
     const std::string_view testo = percorso.testo;
+    const std::string* numeri = percorso.segni == Segni::numeri ? percorso.numero_pedina : nullptr;
     std::size_t da = 0;
     std::string riserva;
     for (int i = 0; i < quante; ++i) {
         const int casella = occupate[i].casella;
         const std::size_t inizio = percorso.inizio_bande + vuoto.inizio[casella];
         Scrivi(console.uscita, schermo, testo.substr(da, inizio - da));
-        Scrivi(console.uscita, schermo, Pedine(vuoto, occupate[i], riserva));
+        Scrivi(console.uscita, schermo, Pedine(vuoto, occupate[i], numeri, riserva));
         da = percorso.inizio_bande + vuoto.fine[casella];
     }
     Scrivi(console.uscita, schermo, testo.substr(da));

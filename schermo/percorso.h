@@ -5,8 +5,10 @@
 #include <iosfwd>
 #include <string>
 
+#include "caselle.h"
 #include "giocatore.h"
 #include "schermo/console.h"
+#include "schermo/vista.h"
 
 // What every drawing of one game shares. Names, colours and the order of the
 // players stay as they are from the start of a game to its end, so the legend
@@ -17,9 +19,13 @@ struct Percorso_Partita {
     std::string testo;
     std::size_t inizio_bande = 0;
     int riga_colore[MAX_GIOCATORI] = {};  // each player's row of the colour table, -1 if none
+    Segni segni = Segni::colori;
+    // With Segni::numeri, the mark of each colour row's pawn: its player's number.
+    std::string numero_pedina[MAX_GIOCATORI];
 };
 
-Percorso_Partita Prepara_Percorso(const giocatore* giocatori, int numero_giocatori);
+Percorso_Partita Prepara_Percorso(const giocatore* giocatori, int numero_giocatori,
+                                  Segni segni = Segni::colori);
 
 // Clears the screen and draws the legend and the whole track as the records
 // stand now. Writes only; what the caller writes next stands under the board.
@@ -29,6 +35,9 @@ void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_gi
 
 // The same for a single drawing, prepared on the spot.
 void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_giocatori);
+
+// The colour of a square with a rule on the board (nullptr for a plain one).
+const char* Colore_Casella(Effetto effetto);
 
 // The cell segment of one square on its band's square line: the pawns on it,
 // or else its number or word. True when it drew pawns.

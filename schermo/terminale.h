@@ -1,15 +1,27 @@
-// The terminal the board is drawn on: whether it is wide enough.
+// The terminal the board is drawn on: whether it is big enough.
 #pragma once
 
 #include <string>
 
-// Columns of the widest line of the board.
+// Columns of the widest line of the board, and rows of the longest board
+// screen.
 constexpr int LARGHEZZA_PERCORSO = 104;
+constexpr int ALTEZZA_PERCORSO = 88;
 
-// Columns of the terminal on descriptor `fd`; 0 when it is no terminal or
-// does not tell its size.
-int Colonne_Terminale(int fd);
+// What the compact board needs.
+constexpr int LARGHEZZA_COMPATTO = 80;
+constexpr int ALTEZZA_COMPATTO = 24;
 
-// The line for standard error when a terminal of `colonne` columns is too
-// narrow for the board; empty when it is wide enough or its size unknown.
-std::string Avviso_Larghezza(int colonne);
+struct Dimensioni {
+    int colonne = 0;
+    int righe = 0;
+};
+
+// The size of the terminal on descriptor `fd`; zeros when it is no terminal
+// or does not tell its size.
+Dimensioni Dimensioni_Terminale(int fd);
+
+// The line for standard error when a terminal of size `terminale` is too
+// small for the board, full or `compatto`; empty when it is big enough or its
+// size unknown.
+std::string Avviso_Dimensioni(Dimensioni terminale, bool compatto);

@@ -69,9 +69,9 @@ endif()
 foreach(atteso
     "MARONDA(6)"
     "\nNAME\n       maronda "
-    "\nSYNOPSIS\n       maronda [-s N]\n"
-    "\nOPTIONS\n"
+    "\nSYNOPSIS\n       maronda [option]...\n"
     "\nDESCRIPTION\n"
+    "\nOPTIONS\n"
     "\nEXIT STATUS\n"
     "\nDIAGNOSTICS\n"
     "\nENVIRONMENT\n"

@@ -3,7 +3,6 @@
 #include <ostream>
 
 #include "caselle.h"
-#include "schermo/percorso.h"
 #include "turno/turno.h"
 
 namespace {
@@ -80,11 +79,11 @@ void Rimbalzo(Partita& partita, int corrente)
                << giocatore.posizione << "."
                << "\n\n   Premere INVIO per spostare la pedina...";
         Attendi_Invio(partita.console);
-        Ridisegna(partita);
+        Ridisegna(partita, corrente);
         collisione = true;
     }
     if (!collisione) {
-        Ridisegna(partita);
+        Ridisegna(partita, corrente);
         Scrivi_Rimbalzo(uscita, eccesso);
     }
 }
@@ -105,7 +104,7 @@ Fine_Partita Vittoria(Partita& partita, int vincitore)
 
 std::optional<Fine_Partita> Fine_Turno(Partita& partita, int corrente)
 {
-    Ridisegna(partita);
+    Ridisegna(partita, corrente);
     Conto_Alla_Rovescia(partita.giocatori[corrente]);
     if (Liberazioni(partita)) {
         return Fine_Partita{Esito::game_over};

@@ -2,8 +2,6 @@
 #include <ostream>
 
 #include "caselle.h"
-#include "schermo/dado.h"
-#include "schermo/percorso.h"
 #include "turno/turno.h"
 
 int Altre_Pedine(const Partita& partita, int corrente, int casella)
@@ -17,9 +15,10 @@ int Altre_Pedine(const Partita& partita, int corrente, int casella)
     return altre;
 }
 
-void Ridisegna(Partita& partita)
+void Ridisegna(Partita& partita, int corrente)
 {
-    Genera_Percorso(partita.console, partita.giocatori, partita.numero_giocatori, partita.percorso);
+    partita.disegno.percorso(partita.console, partita.giocatori, partita.numero_giocatori,
+                             corrente);
 }
 
 namespace {
@@ -46,11 +45,7 @@ void Lancio(Partita& partita, int corrente, Stato_Lancio& lancio)
     const int primo = partita.dadi.lancia();
     const int secondo = partita.dadi.lancia();
     lancio.somma_dadi = primo + secondo;
-    Genera_Dado(uscita, primo);
-    uscita << "\n                                       Il risulato ottenuto dai dadi lanciati è: "
-           << lancio.somma_dadi;
-    Fine_Riga(uscita);
-    Genera_Dado(uscita, secondo);
+    partita.disegno.dadi(uscita, primo, secondo);
     uscita << "\n\nPremere INVIO per spostare la pedina sul percorso...";
     Attendi_Invio(partita.console);
 

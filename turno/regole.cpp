@@ -2,7 +2,6 @@
 #include <ostream>
 
 #include "caselle.h"
-#include "schermo/percorso.h"
 #include "turno/turno.h"
 
 namespace {
@@ -39,11 +38,11 @@ void Catena_Bonus(Partita& partita, int corrente, const Stato_Lancio& lancio)
         if (Effetto_Di(giocatore.posizione) != Effetto::bonus) {
             return;
         }
-        Ridisegna(partita);
+        Ridisegna(partita, corrente);
         partita.console.uscita << apertura << lancio.somma_dadi << " CASELLE!" << SPOSTA_PEDINA;
         Attendi_Invio(partita.console);
         giocatore.posizione += lancio.somma_dadi;
-        Ridisegna(partita);
+        Ridisegna(partita, corrente);
     }
 }
 
@@ -119,7 +118,7 @@ void Messaggio_Arrivo(Partita& partita, int corrente, const Stato_Lancio& lancio
     const giocatore& giocatore = partita.giocatori[corrente];
     std::ostream& uscita = partita.console.uscita;
     if (const Casella_Speciale* rimando = Rimandata_Da(lancio)) {
-        Ridisegna(partita);
+        Ridisegna(partita, corrente);
         uscita << rimando->messaggio << SPOSTA_PEDINA;
         Attendi_Invio(partita.console);
         return;
@@ -127,7 +126,7 @@ void Messaggio_Arrivo(Partita& partita, int corrente, const Stato_Lancio& lancio
     const Casella_Speciale* casella = Casella(giocatore.posizione);
     if (casella &&
         (casella->effetto == Effetto::sosta || casella->effetto == Effetto::trattenuta)) {
-        Ridisegna(partita);
+        Ridisegna(partita, corrente);
         uscita << casella->messaggio;
         Attendi_Invio(partita.console);
     }

@@ -5,7 +5,7 @@
 
 #include "giocatore.h"
 #include "schermo/console.h"
-#include "schermo/percorso.h"
+#include "schermo/vista.h"
 #include "turno/dadi.h"
 
 // How a game ended: a pawn on the finish, or the two-player deadlock.
@@ -23,9 +23,9 @@ struct Partita {
     giocatore* giocatori;  // all six records; the first numero_giocatori play
     int numero_giocatori;
     int numero_turno = 1;
-    // The players do not change during a game: their legend and colours are
-    // ready for every drawing of the board.
-    Percorso_Partita percorso = Prepara_Percorso(giocatori, numero_giocatori);
+    // The players do not change during a game: the console's view prepares
+    // what every drawing of the board shares once, when the game starts.
+    Disegno disegno = console.vista(giocatori, numero_giocatori);
 };
 
 // One roll, set afresh every time the dice are thrown.
@@ -45,8 +45,9 @@ std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, giocatore*
 // The pawns other than record `corrente`'s that stand on `casella`.
 int Altre_Pedine(const Partita& partita, int corrente, int casella);
 
-// The board with the records as they stand now.
-void Ridisegna(Partita& partita);
+// The board with the records as they stand now, during the turn of record
+// `corrente`.
+void Ridisegna(Partita& partita, int corrente);
 
 // One whole turn of record `corrente`, from the name line to the prompt for
 // the next turn; how the game ended, if the turn ended it.

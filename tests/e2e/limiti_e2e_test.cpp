@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "processo.h"
 #include "testi.h"
@@ -155,9 +156,10 @@ struct Terminale {
     int stato = -1;
 };
 
-// The game on a pseudo-terminal of `colonne` columns, its standard error on a
-// pipe; Ctrl-D at the first question ends it.
-Terminale Su_Terminale(unsigned short colonne)
+// The game on a pseudo-terminal of `colonne` by `righe`, with `argomenti`,
+// its standard error on a pipe; Ctrl-D at the first question ends it.
+Terminale Su_Terminale(unsigned short colonne, unsigned short righe,
+                       const std::vector<std::string>& argomenti = {})
 {
     int errori[2];
     if (pipe(errori) != 0) {
@@ -165,15 +167,20 @@ Terminale Su_Terminale(unsigned short colonne)
         return {};
     }
     winsize dimensioni{};
-    dimensioni.ws_row = 40;
+    dimensioni.ws_row = righe;
     dimensioni.ws_col = colonne;
+    std::vector<char*> argv = {const_cast<char*>(MARONDA_BINARIO)};
+    for (const std::string& argomento : argomenti) {
+        argv.push_back(const_cast<char*>(argomento.c_str()));
+    }
+    argv.push_back(nullptr);
     int master = -1;
     const pid_t figlio = forkpty(&master, nullptr, nullptr, &dimensioni);
     if (figlio == 0) {
         dup2(errori[1], STDERR_FILENO);
         close(errori[0]);
         close(errori[1]);
-        execl(MARONDA_BINARIO, MARONDA_BINARIO, static_cast<char*>(nullptr));
+        execv(MARONDA_BINARIO, argv.data());
         _exit(127);
     }
     close(errori[1]);
@@ -212,21 +219,68 @@ Terminale Su_Terminale(unsigned short colonne)
     return terminale;
 }
 
-TEST(TerminaleStretto, UnaRigaSuglErroriSoloSeMancanoColonne)
+std::string Avviso(int colonne, int righe, int ha_colonne, int ha_righe, const char* rimedio)
 {
-    const Terminale stretto = Su_Terminale(80);
-    EXPECT_EQ(stretto.errori,
-              "maronda: il percorso richiede 104 colonne, ma il terminale ne ha 80: allargare "
-              "la finestra.\n");
-    EXPECT_EQ(stretto.stato, 0);
-    // Standard output is the same as on a wide terminal.
-    const Terminale largo = Su_Terminale(110);
-    EXPECT_EQ(largo.errori, "");
-    EXPECT_EQ(largo.stato, 0);
-    EXPECT_EQ(stretto.schermo, largo.schermo);
-    EXPECT_NE(largo.schermo.find("MARONDA"), std::string::npos);
-    EXPECT_EQ(Su_Terminale(104).errori, "");
-    // Standard output on a pipe: nothing to say.
+    return "maronda: il percorso richiede " + std::to_string(colonne) + " colonne e " +
+           std::to_string(righe) + " righe, ma il terminale ne ha " + std::to_string(ha_colonne) +
+           " e " + std::to_string(ha_righe) + ": allargare la finestra o usare " + rimedio + ".\n";
+}
+
+// Each limit one column and one row on either side, for the full board, the
+// compact one and the plain text, which has no size.
+TEST(TerminalePiccolo, UnaRigaSuglErroriSoloSeMancanoColonneORighe)
+{
+    struct Caso {
+        unsigned short colonne;
+        unsigned short righe;
+        std::vector<std::string> argomenti;
+        bool avviso;
+    };
+    const std::vector<std::string> pieno;
+    const std::vector<std::string> compatto = {"--compact"};
+    const std::vector<std::string> testo = {"--plain"};
+    const Caso casi[] = {
+        {104, 88, pieno, false},
+        {105, 89, pieno, false},
+        {103, 88, pieno, true},
+        {104, 87, pieno, true},
+        {103, 87, pieno, true},
+        {80, 24, pieno, true},
+        {80, 24, compatto, false},
+        {81, 25, compatto, false},
+        {79, 24, compatto, true},
+        {80, 23, compatto, true},
+        {79, 23, compatto, true},
+        {40, 10, testo, false},
+        {80, 24, {"-c", "--no-color"}, false},
+        {79, 24, {"-c", "--no-color"}, true},
+        {103, 88, {"--no-color"}, true},
+        {79, 23, {"--compact", "--plain"}, false},
+    };
+    const std::string largo = Su_Terminale(110, 90).schermo;
+    EXPECT_NE(largo.find("MARONDA"), std::string::npos);
+    for (const Caso& caso : casi) {
+        const Terminale terminale = Su_Terminale(caso.colonne, caso.righe, caso.argomenti);
+        std::string nome = std::to_string(caso.colonne) + "x" + std::to_string(caso.righe);
+        for (const std::string& argomento : caso.argomenti) {
+            nome += " " + argomento;
+        }
+        const bool compatta = caso.argomenti.size() > 0 && caso.argomenti[0] != "--no-color";
+        const std::string atteso = !caso.avviso ? ""
+                                   : compatta
+                                       ? Avviso(80, 24, caso.colonne, caso.righe, "--plain")
+                                       : Avviso(104, 88, caso.colonne, caso.righe, "--compact");
+        EXPECT_EQ(terminale.errori, atteso) << nome;
+        EXPECT_EQ(terminale.stato, 0) << nome;
+        if (caso.argomenti.empty()) {
+            // Standard output is the same as on a big terminal.
+            EXPECT_EQ(terminale.schermo, largo) << nome;
+        }
+    }
+    // A terminal that does not tell its size, and standard output on a pipe:
+    // nothing to say.
+    EXPECT_EQ(Su_Terminale(0, 0).errori, "");
+    EXPECT_EQ(Su_Terminale(80, 0).errori, "");
     EXPECT_EQ(Esegui("").errori, "");
 }
 

@@ -1,0 +1,61 @@
+// A stream buffer between the game and its terminal that reshapes what
+// passes through: colour sequences dropped, long lines wrapped at the last
+// blank, blank lines dropped. The game writes the same texts whatever the
+// view; the compact and the plain views reshape them here.
+#pragma once
+
+#include <streambuf>
+#include <string>
+
+struct Regole_Filtro {
+    bool togli_colori = false;  // every "\033[...m" dropped
+    int larghezza = 0;          // columns a line may take; 0 for no wrapping
+    bool senza_righe_vuote = false;
+};
+
+class Uscita_Filtrata : public std::streambuf {
+public:
+    Uscita_Filtrata(std::streambuf& destinazione, Regole_Filtro regole);
+
+    // The screen was cleared, or the player's ENTER was echoed: the next text
+    // starts at the beginning of a line.
+    void inizio_riga();
+    // Ends a line left open (a prompt), so that the output ends with a line end.
+    void chiudi_riga();
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* testo, std::streamsize quanti) override;
+    int sync() override;
+
+private:
+    void carattere(char c);
+    void scrivi(const char* testo, std::size_t quanti);
+    void scrivi_parola();
+
+    std::streambuf& destinazione_;
+    Regole_Filtro regole_;
+    bool fallita_ = false;    // a write to the destination failed
+    int colonna_ = 0;         // columns written on the current line
+    int spazi_ = 0;           // blanks held back before the next word
+    std::string parola_;      // the word being written, held back
+    int colonne_parola_ = 0;  // columns it takes
+    std::string sequenza_;    // an escape sequence not finished yet
+    char ultimo_ = '\n';      // the last byte written to the destination
+};
+
+// The keys on their way to the game: every ENTER it reads has been echoed by
+// the terminal, so the filter knows the cursor stands at the start of a line
+// and the game's next line end would leave a blank line.
+class Tasti_Osservati : public std::streambuf {
+public:
+    Tasti_Osservati(std::streambuf& sorgente, Uscita_Filtrata& filtro);
+
+protected:
+    int_type underflow() override;
+
+private:
+    std::streambuf& sorgente_;
+    Uscita_Filtrata& filtro_;
+    char tasto_ = 0;
+};

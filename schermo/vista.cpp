@@ -1,0 +1,69 @@
+// The three views, each put together from its own drawing functions.
+#include "schermo/vista.h"
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "schermo/compatto.h"
+#include "schermo/console.h"
+#include "schermo/dado.h"
+#include "schermo/percorso.h"
+#include "schermo/testo.h"
+
+Vista Vista_Completa(Segni segni)
+{
+    return [segni](const giocatore* giocatori, int numero_giocatori) {
+        auto percorso = std::make_shared<const Percorso_Partita>(
+            Prepara_Percorso(giocatori, numero_giocatori, segni));
+        Disegno disegno;
+        disegno.percorso = [percorso](Console& console, const giocatore* g, int n, int) {
+            Genera_Percorso(console, g, n, *percorso);
+        };
+        disegno.dadi = [](std::ostream& uscita, int primo, int secondo) {
+            // The total stands between the two faces, under the middle of the first.
+            Genera_Dado(uscita, primo);
+            uscita << "\n                                       " << TOTALE_DADI << primo + secondo;
+            Fine_Riga(uscita);
+            Genera_Dado(uscita, secondo);
+        };
+        return disegno;
+    };
+}
+
+Vista Vista_Compatta(bool colori)
+{
+    return [colori](const giocatore*, int) {
+        Disegno disegno;
+        disegno.percorso = [colori](Console& console, const giocatore* g, int n, int corrente) {
+            Pulisci_Schermo(console);
+            Percorso_Compatto(console.uscita, g, n, corrente, colori);
+        };
+        disegno.dadi = Dadi_Compatti;
+        return disegno;
+    };
+}
+
+Vista Vista_Testo()
+{
+    return [](const giocatore*, int) {
+        // Within a turn the positions are said again only when they have
+        // changed: a board redrawn under a landing message says nothing new.
+        struct Ultime {
+            std::string posizioni;
+            int corrente = -1;
+        };
+        auto ultime = std::make_shared<Ultime>();
+        Disegno disegno;
+        disegno.percorso = [ultime](Console& console, const giocatore* g, int n, int corrente) {
+            std::string posizioni = Posizioni(g, n, corrente);
+            if (posizioni != ultime->posizioni || corrente != ultime->corrente) {
+                console.uscita << "\n" << posizioni;
+                ultime->posizioni = std::move(posizioni);
+                ultime->corrente = corrente;
+            }
+        };
+        disegno.dadi = Dadi_Testo;
+        return disegno;
+    };
+}

@@ -1,0 +1,41 @@
+// The seam between the turn engine and what draws: the engine shows the board
+// and the dice through a view and never knows which one it is. The game flow
+// chooses the view once, from the command line, and the console carries it.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+
+#include "giocatore.h"
+
+struct Console;
+
+// The drawing of one game, made when the game starts: its players do not
+// change until it ends, so what every drawing shares is worked out once.
+struct Disegno {
+    // The board with the records as they stand now; `corrente` is the record
+    // whose move it shows. A view that clears the screen clears it first.
+    std::function<void(Console& console, const giocatore* giocatori, int numero_giocatori,
+                       int corrente)>
+        percorso;
+    // The two dice of a roll and their total.
+    std::function<void(std::ostream& uscita, int primo, int secondo)> dadi;
+};
+
+// A view: the drawing of a game from its players, in turn order.
+using Vista = std::function<Disegno(const giocatore* giocatori, int numero_giocatori)>;
+
+// How the pawns and the legend tell the players apart on the full board: by
+// colour, or by the player's number (1 to 6 in turn order) where there is no
+// colour.
+enum class Segni { colori, numeri };
+
+// The full board and the dice drawn as boxes, as the game has always shown them.
+Vista Vista_Completa(Segni segni = Segni::colori);
+
+// The board in eleven lines of at most 80 columns, and the dice on one line.
+Vista Vista_Compatta(bool colori);
+
+// No drawing at all: the dice as a sentence and, after each move, one line
+// per player that says where that pawn stands.
+Vista Vista_Testo();

@@ -1,0 +1,458 @@
+// The views behind the engine's seam: the compact board, the plain text, and
+// the reshaping of the output that goes with them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "Maronda.h"
+#include "caselle.h"
+#include "schermo/compatto.h"
+#include "schermo/filtro.h"
+#include "schermo/testo.h"
+#include "schermo/vista.h"
+#include "supporto/finto.h"
+#include "turno/turno.h"
+
+namespace {
+
+std::string Senza_Colori(const std::string& testo)
+{
+    std::string pulito;
+    for (std::size_t i = 0; i < testo.size(); ++i) {
+        if (testo[i] == '\033') {
+            i = testo.find('m', i);
+            continue;
+        }
+        pulito += testo[i];
+    }
+    return pulito;
+}
+
+std::vector<std::string> Righe(const std::string& testo)
+{
+    std::vector<std::string> righe;
+    std::istringstream flusso(testo);
+    for (std::string riga; std::getline(flusso, riga);) {
+        righe.push_back(riga);
+    }
+    return righe;
+}
+
+std::string Compatto(const finto::Giocatori& g, int corrente, bool colori)
+{
+    std::ostringstream uscita;
+    Percorso_Compatto(uscita, g.g, g.n, corrente, colori);
+    return uscita.str();
+}
+
+// ---------------------------------------------------------------------------
+// The compact board.
+
+// The file beside this source, typed by hand from the layout: ten squares a
+// line, each text centred in seven columns with one blank between two.
+TEST(Compatto, IlPercorsoVuotoComeNelFileScrittoAMano)
+{
+    std::string percorso = __FILE__;
+    percorso.erase(percorso.find_last_of('/') + 1);
+    std::ifstream file(percorso + "percorso_compatto_vuoto.txt", std::ios::binary);
+    ASSERT_TRUE(file) << "cannot read percorso_compatto_vuoto.txt";
+    const std::string atteso(std::istreambuf_iterator<char>(file), {});
+    const finto::Giocatori g{{"Anna", 0}, {"Bruno", 0}};
+    EXPECT_EQ(Compatto(g, 0, false), atteso);
+    // In colour the same text, with the special squares and the numbers tinted.
+    const std::string a_colori = Compatto(g, 0, true);
+    EXPECT_EQ(Senza_Colori(a_colori), atteso);
+    EXPECT_NE(a_colori.find("\033[1;31mPONTE\033[1;m"), std::string::npos);
+    EXPECT_NE(a_colori.find("\033[1;32m5 x2\033[1;m"), std::string::npos);
+    EXPECT_NE(a_colori.find("\033[1;36mARRIVO\033[1;m"), std::string::npos);
+    EXPECT_NE(a_colori.find("  \033[1;31m2\033[1;m Bruno"), std::string::npos);
+}
+
+TEST(Compatto, OgniPedinaPortaIlNumeroDelSuoGiocatoreFinoACinquePerCasella)
+{
+    // Six players: five crowded on 38 (as the maze's fallback can make it),
+    // one on the finish.
+    const finto::Giocatori g{{"A", 38}, {"B", 38}, {"C", 38}, {"D", 38}, {"E", 38}, {"F", 90}};
+    const std::vector<std::string> righe = Righe(Compatto(g, 5, false));
+    ASSERT_EQ(righe.size(), 11u);
+    EXPECT_EQ(righe[1], "Turno di 6 F");
+    EXPECT_NE(righe[5].find("[12345]"), std::string::npos) << righe[5];
+    EXPECT_EQ(righe[5].find(" 38 "), std::string::npos) << "the pawns stand in place of 38";
+    EXPECT_EQ(righe[10].substr(righe[10].size() - 3), "[6]");
+    // Fewer pawns stand a blank apart, not to be read as a square's number.
+    const finto::Giocatori coppia{{"A", 23}, {"B", 7}, {"C", 23}};
+    EXPECT_NE(Compatto(coppia, 0, false).find("   21    22 x2   [1 3]     24"), std::string::npos);
+    // Each digit in its player's colour, the brackets in the square's.
+    const std::string a_colori = Compatto(g, 5, true);
+    EXPECT_NE(a_colori.find("[\033[1;32m1\033[1;m\033[1;31m2\033[1;m"), std::string::npos);
+    EXPECT_NE(a_colori.find("\033[1;36m[\033[1;m\033[1;37m6\033[1;m\033[1;36m]\033[1;m"),
+              std::string::npos);
+}
+
+TEST(Compatto, UnNomeLungoEAccorciatoSoloNellaLegenda)
+{
+    const std::string lungo(64, 'x');
+    const std::string accentato = "Èlia" + std::string(60, 'a');  // 64 characters, 65 bytes
+    const finto::Giocatori g{{lungo.c_str(), 3}, {"Anna", 0},  {accentato.c_str(), 0},
+                             {"Bruno", 0},       {"Carla", 0}, {"Dario", 0}};
+    for (int corrente : {0, 2}) {
+        const std::vector<std::string> righe = Righe(Compatto(g, corrente, false));
+        ASSERT_EQ(righe.size(), 11u);
+        for (const std::string& riga : righe) {
+            EXPECT_LE(finto::Colonne(riga), 80) << riga;
+        }
+        // 79 columns: 34 for the heading, numbers and blanks, 19 for the short
+        // names, 13 for each long one.
+        EXPECT_EQ(
+            righe[0],
+            "GIOCATORI:  1 xxxxxxxxxxxx…  2 Anna  3 Èliaaaaaaaaa…  4 Bruno  5 Carla  6 Dario");
+        EXPECT_EQ(righe[1], "Turno di " + std::to_string(corrente + 1) + " " + g.g[corrente].nome);
+    }
+    EXPECT_EQ(Nome_Breve("Èlia", 4), "Èlia");
+    EXPECT_EQ(Nome_Breve("Èlia", 3), "Èl…");
+}
+
+TEST(Compatto, IDadiSuUnaRigaColTotale)
+{
+    std::ostringstream uscita;
+    Dadi_Compatti(uscita, 6, 1);
+    EXPECT_EQ(uscita.str(), "  [● ● ● ● ● ●]  [●]   Il risulato ottenuto dai dadi lanciati è: 7\n");
+}
+
+// ---------------------------------------------------------------------------
+// The output's reshaping.
+
+std::string Filtrato(const std::vector<std::string>& pezzi, Regole_Filtro regole,
+                     bool chiudi = false)
+{
+    std::ostringstream destinazione;
+    Uscita_Filtrata filtro(*destinazione.rdbuf(), regole);
+    std::ostream uscita(&filtro);
+    for (const std::string& pezzo : pezzi) {
+        uscita << pezzo;
+        uscita.flush();  // as before every read: the pieces meet split anywhere
+    }
+    if (chiudi) {
+        filtro.chiudi_riga();
+    }
+    uscita.flush();
+    return destinazione.str();
+}
+
+TEST(Filtro, ColoriTolti_RigheAndateACapo_RigheVuoteTolte)
+{
+    Regole_Filtro senza_colori;
+    senza_colori.togli_colori = true;
+    Regole_Filtro compatto;
+    compatto.larghezza = 20;
+    compatto.senza_righe_vuote = true;
+    struct Caso {
+        const char* nome;
+        std::vector<std::string> pezzi;
+        Regole_Filtro regole;
+        std::string atteso;
+    };
+    const Caso casi[] = {
+        {"colours out, other sequences kept",
+         {"\033[1;32mAn", "na\033[", "1;m: \033[H\033[2J ok"},
+         senza_colori,
+         "Anna: \033[H\033[2J ok"},
+        {"nothing else changes", {"\n\n   a  b \n"}, senza_colori, "\n\n   a  b \n"},
+        {"wrapped at the last blank that fits",
+         {"uno due tre quattro cinque sei"},
+         compatto,
+         "uno due tre quattro\ncinque sei"},
+        {"a prompt's last blank is written before the read",
+         {"risposta: ", "2"},
+         compatto,
+         "risposta: 2"},
+        {"a colour takes no column",
+         {"\033[1;32m1234567890\033[1;m 123456789"},
+         compatto,
+         "\033[1;32m1234567890\033[1;m 123456789"},
+        {"every character one column", {"èèèèèèèèèè èèèèèèèèè"}, compatto, "èèèèèèèèèè èèèèèèèèè"},
+        {"blank lines and line-end blanks dropped",
+         {"\n\nuno   \n\n\n  due\n"},
+         compatto,
+         "uno\n  due\n"},
+    };
+    for (const Caso& caso : casi) {
+        EXPECT_EQ(Filtrato(caso.pezzi, caso.regole), caso.atteso) << caso.nome;
+    }
+    // The text form ends an open line, and only that.
+    EXPECT_EQ(Filtrato({"risposta: "}, senza_colori, true), "risposta: \n");
+    EXPECT_EQ(Filtrato({"fine\n"}, senza_colori, true), "fine\n");
+}
+
+// ---------------------------------------------------------------------------
+// The plain text: where each pawn stands and why it waits.
+
+TEST(Testo, UnaRigaPerGiocatoreConLaCasellaEIlPercheAspetta)
+{
+    finto::Giocatori g{{"Anna", 0}, {"Bruno", 19}, {"Carla", 30}, {"Dario", 6}, {"Elio", 93}};
+    g.g[1].fermo = true;
+    g.g[1].attesa = 2;  // counted down once since landing on the house
+    g.g[2].fermo = true;
+    g.g[2].imprigionato = true;
+    g.g[2].attesa = 7;  // the turn it arrived
+    g.g[3].fermo = true;
+    g.g[3].attesa = 0;  // its one stop is this turn
+    EXPECT_EQ(Posizioni(g.g, g.n, 0),
+              "Anna: alla partenza.\n"
+              "Bruno: casella 19, ferma per 3 turni.\n"
+              "Carla: casella 30, ferma finché non arriva un'altra pedina.\n"
+              "Dario: casella 6, ferma per 1 turno.\n"
+              "Elio: oltre l'arrivo.\n");
+    // On its own turn the stop has not been counted down yet: Dario's board
+    // after his skipped turn shows him free to play next time.
+    EXPECT_EQ(Posizioni(g.g, g.n, 3).find("Dario: casella 6.\n") != std::string::npos, true);
+    EXPECT_NE(Posizioni(g.g, g.n, 1).find("Bruno: casella 19, ferma per 2 turni.\n"),
+              std::string::npos);
+}
+
+// A plain game in-process: after each drawing, the lines say what the records
+// say, and a pawn said to wait N turns has exactly N skipped turns before it
+// plays again.
+TEST(Testo, LePosizioniDiUnaPartitaSeguonoIRecordELeSosteSiAvverano)
+{
+    constexpr int PARTITE = 40;
+    int soste_viste = 0;
+    for (int seme = 1; seme <= PARTITE; ++seme) {
+        std::mt19937 generatore(static_cast<std::uint32_t>(seme));
+        const int n = 2 + seme % 5;
+        std::string tasti = std::to_string(n) + "\n";
+        for (int i = 0; i < n; ++i) {
+            tasti += "G" + std::to_string(i) + "\n";
+        }
+        tasti += std::string(4000, '\n') + "2\n";
+        finto::Terminale t(tasti);
+        std::vector<std::string> attese;  // the lines each drawing should write
+        t.console.vista = [&attese, &t](const giocatore* giocatori, int numero) {
+            Disegno disegno = Vista_Testo()(giocatori, numero);
+            auto percorso = disegno.percorso;
+            disegno.percorso = [percorso, &attese, &t](Console& console, const giocatore* g, int n,
+                                                       int corrente) {
+                const std::size_t prima = t.uscita.str().size();
+                percorso(console, g, n, corrente);
+                const std::string scritto = t.uscita.str().substr(prima);
+                if (scritto.empty()) {
+                    return;  // said already in this turn
+                }
+                // Each line against the record it names.
+                const std::vector<std::string> righe = Righe(scritto.substr(1));
+                ASSERT_EQ(righe.size(), static_cast<std::size_t>(n)) << scritto;
+                for (int i = 0; i < n; ++i) {
+                    const std::string inizio = g[i].nome + ": ";
+                    const int casella = g[i].posizione;
+                    const std::string dove = casella == 0 ? "alla partenza"
+                                             : casella > caselle::ARRIVO
+                                                 ? "oltre l'arrivo"
+                                                 : "casella " + std::to_string(casella);
+                    EXPECT_EQ(righe[static_cast<std::size_t>(i)].rfind(inizio + dove, 0), 0u)
+                        << righe[static_cast<std::size_t>(i)];
+                    attese.push_back(righe[static_cast<std::size_t>(i)]);
+                }
+            };
+            return disegno;
+        };
+        Dadi casuali{[] {}, [&generatore] { return static_cast<int>(generatore() % 6) + 1; }};
+        Gioca(t.console, casuali);
+        const std::string testo = Senza_Colori(t.scritto());
+        ASSERT_NE(testo.find("OPERAZIONI POSSIBILI"), std::string::npos);
+        // Each skipped turn's count is the one the player's last line said
+        // before it.
+        for (std::size_t da = 0;
+             (da = testo.find(": Sei ancora imprigionato per ", da)) != std::string::npos; ++da) {
+            const std::size_t inizio_riga = testo.rfind('\n', da) + 1;
+            const std::string nome = testo.substr(inizio_riga, da - inizio_riga);
+            const int detti = std::stoi(testo.substr(da + 30));
+            const std::size_t riga = testo.rfind("\n" + nome + ": casella ", da);
+            ASSERT_NE(riga, std::string::npos);
+            const std::string posizione =
+                testo.substr(riga + 1, testo.find('\n', riga + 1) - riga - 1);
+            const std::string atteso =
+                ", ferma per " + std::to_string(detti) + (detti == 1 ? " turno." : " turni.");
+            EXPECT_EQ(posizione.substr(posizione.find(',')), atteso) << "seed " << seme;
+            ++soste_viste;
+        }
+    }
+    EXPECT_GT(soste_viste, 10) << "the games should meet the bridge and the house";
+}
+
+// ---------------------------------------------------------------------------
+// Compact games on a simulated terminal of 80 columns and 24 rows that echoes
+// every key: nothing may scroll.
+
+class Terminale_Piccolo : public std::streambuf {
+public:
+    static constexpr int COLONNE = 80;
+    static constexpr int RIGHE = 24;
+
+    void pulisci()
+    {
+        // The longest text under a board: a bounce onto a full square.
+        if (schermo_.find("La casella arrivo") != std::string::npos &&
+            schermo_.find("ATTENZIONE") != std::string::npos) {
+            ++rimbalzi_pieni_;
+        }
+        schermo_.clear();
+        riga_ = 1;
+        colonna_ = 0;
+    }
+    // What the players type wraps as the terminal wraps it; only the game's
+    // own lines must fit.
+    void eco(char c)
+    {
+        eco_ = true;
+        carattere(c);
+        eco_ = false;
+    }
+    const std::string& schermo() const { return schermo_; }
+    const std::string& difetto() const { return difetto_; }
+    int righe_massime() const { return righe_massime_; }
+    int rimbalzi_pieni() const { return rimbalzi_pieni_; }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            carattere(traits_type::to_char_type(c));
+        }
+        return traits_type::not_eof(c);
+    }
+
+private:
+    void carattere(char c)
+    {
+        schermo_ += c;
+        if (sequenza_) {
+            sequenza_ = !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+            return;
+        }
+        if (c == '\033') {
+            sequenza_ = true;
+        } else if (c == '\n') {
+            ++riga_;
+            colonna_ = 0;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            if (colonna_ == COLONNE) {
+                if (!eco_) {
+                    Difetto("a line wider than 80 columns");
+                }
+                ++riga_;
+                colonna_ = 0;
+            }
+            ++colonna_;
+        }
+        righe_massime_ = std::max(righe_massime_, riga_);
+        if (riga_ > RIGHE) {
+            Difetto("the screen scrolled");
+        }
+    }
+    void Difetto(const char* che_cosa)
+    {
+        if (difetto_.empty()) {
+            difetto_ = std::string(che_cosa) + ":\n" + schermo_;
+        }
+    }
+
+    std::string schermo_;
+    std::string difetto_;
+    int riga_ = 1;
+    int colonna_ = 0;
+    int righe_massime_ = 1;
+    int rimbalzi_pieni_ = 0;
+    bool sequenza_ = false;
+    bool eco_ = false;
+};
+
+// The players at that terminal: the set-up's answers, then ENTER at every
+// wait and "2" at the menu, each key echoed as it is typed.
+class Giocatori_Alla_Tastiera : public std::streambuf {
+public:
+    Giocatori_Alla_Tastiera(Terminale_Piccolo& terminale, std::string impostazione)
+        : terminale_(terminale), da_scrivere_(std::move(impostazione))
+    {
+    }
+
+protected:
+    int_type underflow() override
+    {
+        if (da_scrivere_.empty()) {
+            if (++invii_ > 20000) {
+                return traits_type::eof();
+            }
+            const std::string& schermo = terminale_.schermo();
+            const std::string menu = "Inserire una risposta: ";
+            const bool al_menu =
+                schermo.size() >= menu.size() &&
+                schermo.compare(schermo.size() - menu.size(), menu.size(), menu) == 0;
+            da_scrivere_ = al_menu ? "2\n" : "\n";
+        }
+        tasto_ = da_scrivere_[0];
+        da_scrivere_.erase(0, 1);
+        terminale_.eco(tasto_);
+        setg(&tasto_, &tasto_, &tasto_ + 1);
+        return traits_type::to_int_type(tasto_);
+    }
+
+private:
+    Terminale_Piccolo& terminale_;
+    std::string da_scrivere_;
+    char tasto_ = 0;
+    int invii_ = 0;
+};
+
+TEST(Compatto, PartiteInteraA80Per24SenzaCheNienteScorra)
+{
+    constexpr int PARTITE_PER_NUMERO = 60;
+    int rimbalzi_con_attenzione = 0;
+    int righe_massime = 0;
+    for (int numero = 2; numero <= MAX_GIOCATORI; ++numero) {
+        for (int partita = 0; partita < PARTITE_PER_NUMERO; ++partita) {
+            const auto seme = static_cast<std::uint32_t>(100 * numero + partita);
+            std::mt19937 generatore(seme);
+            // Names of 1 to 64 characters: long ones are cut in the legend
+            // and wrap in the turn's lines.
+            std::string impostazione = std::to_string(numero) + "\n";
+            for (int i = 0; i < numero; ++i) {
+                const auto lunghezza = 1 + generatore() % 64;
+                impostazione += std::string(lunghezza, static_cast<char>('a' + i)) + "\n";
+            }
+            impostazione += "\n";
+            Terminale_Piccolo terminale;
+            Giocatori_Alla_Tastiera tastiera(terminale, impostazione);
+            Regole_Filtro regole;
+            regole.larghezza = 80;
+            regole.senza_righe_vuote = true;
+            Uscita_Filtrata filtro(terminale, regole);
+            Tasti_Osservati tasti(tastiera, filtro);
+            std::istream ingresso(&tasti);
+            std::ostream uscita(&filtro);
+            Console console{ingresso, uscita, [&terminale, &filtro] {
+                                terminale.pulisci();
+                                filtro.inizio_riga();
+                            }};
+            console.vista = Vista_Compatta(true);
+            Dadi dadi{[] {}, [&generatore] { return static_cast<int>(generatore() % 6) + 1; }};
+            EXPECT_EQ(Gioca(console, dadi), 0);
+            ASSERT_EQ(terminale.difetto(), "") << "seed " << seme;
+            ASSERT_NE(terminale.schermo().find("OPERAZIONI POSSIBILI"), std::string::npos)
+                << "seed " << seme << ": the game did not end";
+            righe_massime = std::max(righe_massime, terminale.righe_massime());
+            rimbalzi_con_attenzione += terminale.rimbalzi_pieni();
+        }
+    }
+    std::cout << "most rows on one screen: " << righe_massime << "\n";
+    EXPECT_GT(rimbalzi_con_attenzione, 0) << "no game met the longest screen";
+}
+
+}  // namespace
