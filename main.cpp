@@ -1,14 +1,19 @@
 // Maronda: a race board game for two to six players at one terminal.
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <random>
+#include <string>
+#include <utility>
 
 #include <unistd.h>
 
 #include "Maronda.h"
 #include "riga_di_comando.h"
 #include "schermo/interruzione.h"
+#include "schermo/pulizia.h"
 #include "schermo/terminale.h"
 
 namespace {
@@ -44,9 +49,15 @@ int main(int argc, char** argv)
     }
 
     Prepara_Interruzioni();
-    Console console = Console_Standard();
-    // Said once, before the title: on a narrow terminal every board line wraps.
+    // Looked up once: every clear of the game writes these bytes.
+    std::optional<std::string> pulizia = Sequenza_Pulizia(STDOUT_FILENO);
+    // Said once, before the title: on a narrow terminal every board line
+    // wraps, and where nothing clears the screen the screens pile up.
     std::cerr << Avviso_Larghezza(Colonne_Terminale(STDOUT_FILENO));
+    if (!pulizia && isatty(STDOUT_FILENO) != 0) {
+        std::cerr << Avviso_Pulizia(std::getenv("TERM"));
+    }
+    Console console = Console_Standard(std::move(pulizia).value_or(""));
     std::mt19937_64 generatore(opzioni.seme.value_or(0));
     Dadi dadi = opzioni.seme ? Dadi_Con_Seme(generatore) : Dadi_Standard();
     try {

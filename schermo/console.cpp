@@ -1,25 +1,38 @@
 #include "schermo/console.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <iostream>
 #include <streambuf>
+#include <utility>
+
+#include <unistd.h>
 
 #include "giocatore.h"
-#include "schermo/interruzione.h"
+#include "schermo/uscita.h"
 
-Console Console_Standard()
+Console Console_Standard(std::string pulizia)
 {
     // The game's own buffers rather than the C library's: a word or a line is
-    // read a block at a time. Everything is still flushed before each read and
-    // each clear.
+    // read a block at a time, and a screen is written in one go. Nothing else
+    // writes to standard output, and what is still in the buffer when a
+    // signal ends the game is never written.
     std::ios::sync_with_stdio(false);
-    return Console{std::cin, std::cout, [] {
-                       // A failing "clear" leaves the screen as it is and the game
-                       // goes on; a Ctrl-C or Ctrl-\ that ended it ends the game.
-                       Esito_Pulizia(std::system("clear"));
-                   }};
+    static Uscita_Descrittore schermo(STDOUT_FILENO);
+    static std::ostream uscita(&schermo);
+    return Console{std::cin, uscita, [sequenza = std::move(pulizia)] { uscita << sequenza; }};
 }
+
+namespace {
+
+// Ends the game if a write has failed: playing on blind would only hide it.
+void Controlla(std::ostream& uscita)
+{
+    if (!uscita) {
+        throw Uscita_Fallita{errno != 0 ? errno : EIO};
+    }
+}
+
+}  // namespace
 
 void Scarica(std::ostream& uscita)
 {
@@ -27,16 +40,22 @@ void Scarica(std::ostream& uscita)
         errno = 0;
         uscita.flush();
     }
-    if (!uscita) {
-        // errno is cleared at each flush, so a write that failed since (a full
-        // buffer written out midway) has left its own number there.
-        throw Uscita_Fallita{errno != 0 ? errno : EIO};
+    // errno is cleared at each flush, so a write that failed since (a full
+    // buffer written out midway) has left its own number there.
+    Controlla(uscita);
+}
+
+void Scarica_Prima_Di_Attendere(Console& console)
+{
+    if (console.ingresso.rdbuf()->in_avail() <= 0) {
+        Scarica(console.uscita);
     }
 }
 
 void Pulisci_Schermo(Console& console)
 {
-    Scarica(console.uscita);
+    // No flush: the clear goes with the screen that follows it.
+    Controlla(console.uscita);
     console.pulisci();
 }
 
@@ -48,6 +67,27 @@ using Tratti = std::char_traits<char>;
 bool Spazio(Tratti::int_type c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The next key, taken; first the screen, if the player has yet to type it.
+Tratti::int_type Prendi(Console& console)
+{
+    Scarica_Prima_Di_Attendere(console);
+    return console.ingresso.rdbuf()->sbumpc();
+}
+
+// The next key, left unread; first the screen, if the player has yet to type it.
+Tratti::int_type Guarda(Console& console)
+{
+    Scarica_Prima_Di_Attendere(console);
+    return console.ingresso.rdbuf()->sgetc();
+}
+
+// Past the key looked at, to the one after it.
+Tratti::int_type Avanza(Console& console)
+{
+    console.ingresso.rdbuf()->sbumpc();
+    return Guarda(console);
 }
 
 // True at the end of the input, which the stream then records too.
@@ -72,15 +112,13 @@ bool Fine_Del_Testo(Console& console, Tratti::int_type c)
 
 void Attendi_Invio(Console& console)
 {
-    Scarica(console.uscita);
-    std::streambuf& tasti = *console.ingresso.rdbuf();
-    Tratti::int_type c = tasti.sbumpc();
+    Tratti::int_type c = Prendi(console);
     if (Fine_Del_Testo(console, c)) {
         Input_Finito(console);
     }
     // Whatever was typed before ENTER belongs to this one wait.
     while (!Tratti::eq_int_type(c, '\n')) {
-        c = tasti.sbumpc();
+        c = Prendi(console);
         if (Fine_Del_Testo(console, c)) {
             return;  // the next read meets the end
         }
@@ -95,11 +133,9 @@ void Doppia_Attesa(Console& console)
 
 std::string Leggi_Parola(Console& console)
 {
-    Scarica(console.uscita);
-    std::streambuf& tasti = *console.ingresso.rdbuf();
-    Tratti::int_type c = tasti.sgetc();
+    Tratti::int_type c = Guarda(console);
     while (!Fine_Del_Testo(console, c) && Spazio(c)) {
-        c = tasti.snextc();
+        c = Avanza(console);
     }
     if (Fine_Del_Testo(console, c)) {
         Input_Finito(console);
@@ -110,7 +146,7 @@ std::string Leggi_Parola(Console& console)
         if (parola.size() < PAROLA_MASSIMA) {
             parola += Tratti::to_char_type(c);
         }
-        c = tasti.snextc();
+        c = Avanza(console);
     }
     return parola;
 }
@@ -118,7 +154,7 @@ std::string Leggi_Parola(Console& console)
 void Fine_Riga(std::ostream& uscita)
 {
     uscita << '\n';
-    Scarica(uscita);
+    Controlla(uscita);
 }
 
 const char* Codice_Colore(const std::string& colore)

@@ -1,5 +1,7 @@
 // The console the game talks to: one input, one output and the screen clear.
 // The shipped game uses the terminal; tests hand in their own streams.
+// What is written collects in the output's buffer and reaches the terminal
+// when the game is about to wait for a key, so each screen goes in one piece.
 #pragma once
 
 #include <cstddef>
@@ -10,11 +12,12 @@
 struct Console {
     std::istream& ingresso;
     std::ostream& uscita;
-    std::function<void()> pulisci;  // clears the terminal; output is flushed first
+    std::function<void()> pulisci;  // writes the clear to `uscita`, in line with the text
 };
 
-// Standard input and output, cleared by the shell command "clear".
-Console Console_Standard();
+// Standard input, and standard output through the game's own buffer, one
+// write a flush; a clear writes `pulizia`, the terminal's bytes for it.
+Console Console_Standard(std::string pulizia);
 
 // Thrown by a read that finds no more input, after the colour reset and the
 // closing line end have been written. Only the game's entry catches it: the
@@ -29,8 +32,13 @@ struct Uscita_Fallita {
 };
 
 // Sends what is written so far to the terminal; throws Uscita_Fallita when it
-// cannot. Every read and every clear is preceded by it.
+// cannot, or when an earlier write could not.
 void Scarica(std::ostream& uscita);
+
+// Sends what is written so far to the terminal if the next key is not in the
+// input's buffer yet: the read that follows waits for the player, who must
+// see the whole screen first. Every key the game takes is preceded by it.
+void Scarica_Prima_Di_Attendere(Console& console);
 
 void Pulisci_Schermo(Console& console);
 
@@ -51,6 +59,7 @@ constexpr std::size_t PAROLA_MASSIMA = 1024;
 // Skips whitespace, then takes bytes up to the next whitespace (left unread).
 std::string Leggi_Parola(Console& console);
 
+// A line end; it reaches the terminal with the rest of the screen.
 void Fine_Riga(std::ostream& uscita);
 
 // Escape sequence of the colour-table row named `colore` (empty if none).
