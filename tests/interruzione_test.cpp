@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,8 +40,8 @@ bool Finisce_Con(const std::string& testo, const std::string& coda)
 class Partita {
 public:
     // `ignorato`: a signal the game starts with ignored, as under nohup
-    // (0 for none).
-    explicit Partita(int ignorato = 0)
+    // (0 for none); `argomento`: one for the game, if any.
+    explicit Partita(int ignorato = 0, const char* argomento = nullptr)
     {
         // Everything the child needs is built before fork: after it the child
         // only makes async-signal-safe calls. A terminal that cannot clear,
@@ -56,7 +58,7 @@ public:
         }
         envp.push_back(nullptr);
         const char* programma = MARONDA_ESEGUIBILE;
-        char* const argv[] = {const_cast<char*>(programma), nullptr};
+        char* const argv[] = {const_cast<char*>(programma), const_cast<char*>(argomento), nullptr};
 
         int ingresso[2];
         int uscita[2];
@@ -155,6 +157,29 @@ public:
     }
 
     void Segnala(int segnale) { ASSERT_EQ(kill(pid_, segnale), 0); }
+
+    // Waits until the game sleeps in a write to its standard output, which
+    // nobody reads; false if time runs out first.
+    bool Attendi_Scrittura_Bloccata()
+    {
+        const std::string radice = "/proc/" + std::to_string(pid_);
+        while (Orologio::now() < scadenza_) {
+            std::ifstream chiamata(radice + "/syscall");
+            long numero = -1;
+            std::string fd;
+            chiamata >> numero >> fd;
+            std::ifstream stat(radice + "/stat");
+            std::string riga;
+            std::getline(stat, riga);
+            const std::size_t nome = riga.rfind(')');
+            if (numero == SYS_write && fd == "0x1" && nome != std::string::npos &&
+                nome + 2 < riga.size() && riga[nome + 2] == 'S') {
+                return true;
+            }
+            usleep(10000);
+        }
+        return false;
+    }
 
     int Attendi_Fine()
     {
@@ -293,6 +318,38 @@ INSTANTIATE_TEST_SUITE_P(Segnali, Interruzione,
                                            Caso{SIGQUIT, "2\n", PROMPT_NOME_1},
                                            Caso{SIGINT, "3 Zoe\n", PROMPT_NOME_2}),
                          Nome_Caso);
+
+// A signal that comes while the game is stuck sending a screen to a pipe
+// nobody reads: what had reached the pipe comes before the reset, and the
+// rest of the game's buffer is never written, neither before nor after it.
+TEST(Interruzione_Con_Testo_In_Sospeso, IlTestoNonInviatoVaPerso)
+{
+    signal(SIGPIPE, SIG_IGN);
+    const std::string tasti =
+        "6\nAnna\nbruno\ncarla\nZoe\n3D\nAnn\n" + std::string(180, '\n') + "2\n";
+    Partita intera(0, "--seed=3");
+    intera.Scrivi(tasti);
+    ASSERT_TRUE(intera.Leggi_Fino_Alla_Fine());
+    intera.Attendi_Fine();
+    const std::string completa = intera.uscita();
+    ASSERT_GT(completa.size(), 200000u);
+
+    Partita partita(0, "--seed=3");
+    partita.Scrivi(tasti);
+    ASSERT_TRUE(partita.Attendi_Scrittura_Bloccata());
+    partita.Segnala(SIGTERM);
+    ASSERT_TRUE(partita.Leggi_Fino_Alla_Fine());
+    const int stato = partita.Attendi_Fine();
+    ASSERT_TRUE(WIFSIGNALED(stato)) << "status " << stato;
+    EXPECT_EQ(WTERMSIG(stato), SIGTERM);
+
+    const std::string chiusura = "\033[1;m\n";
+    const std::string& uscita = partita.uscita();
+    ASSERT_TRUE(Finisce_Con(uscita, chiusura)) << uscita.size();
+    const std::string prima = uscita.substr(0, uscita.size() - chiusura.size());
+    EXPECT_LT(prima.size(), completa.size());
+    EXPECT_EQ(completa.compare(0, prima.size(), prima), 0) << "not the game's own screens";
+}
 
 // A game started with a signal ignored (nohup, a job of a shell without job
 // control) keeps ignoring it: the signal leaves it running, without a byte
