@@ -1,5 +1,7 @@
 #include "schermo/pulizia.h"
 
+#include <cstdint>
+
 #include <curses.h>
 #include <term.h>
 
@@ -17,9 +19,10 @@ int Raccogli(int c)
 // A string capability of the description in use; nullptr when it has none.
 const char* Capacita(const char* nome)
 {
-    // tigetstr takes a char* but only reads it.
+    // tigetstr takes a char* but only reads it; (char*)-1 says that `nome`
+    // is no string capability at all.
     const char* valore = tigetstr(const_cast<char*>(nome));
-    return valore == reinterpret_cast<const char*>(-1) ? nullptr : valore;
+    return reinterpret_cast<std::intptr_t>(valore) == -1 ? nullptr : valore;
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 // Room for the largest screen with some to spare: a board of six players with
 // the messages under it is about 11 KB.
-constexpr std::size_t CAPIENZA_USCITA = 16 * 1024;
+constexpr std::size_t CAPIENZA_USCITA = std::size_t{16} * 1024;
 
 class Uscita_Descrittore : public std::streambuf {
 public:
