@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -135,12 +134,25 @@ std::string File_Temporaneo()
     return modello;
 }
 
-// How many of the traced calls of the log match `chiamata`.
-int Conta(const std::string& registro, const std::string& chiamata)
+// How many calls of the log begin with one of `inizi` ("write(1,", say),
+// behind the process number that strace puts first when it follows several.
+int Conta(const std::string& registro, const std::vector<std::string>& inizi)
 {
-    const std::regex modello("^(\\d+ +)?" + chiamata, std::regex::multiline);
-    return static_cast<int>(std::distance(
-        std::sregex_iterator(registro.begin(), registro.end(), modello), std::sregex_iterator()));
+    std::istringstream righe(registro);
+    std::string riga;
+    int quante = 0;
+    while (std::getline(righe, riga)) {
+        const std::size_t cifre = riga.find_first_not_of("0123456789");
+        const std::size_t chiamata =
+            cifre != 0 && cifre != std::string::npos ? riga.find_first_not_of(' ', cifre) : 0;
+        for (const std::string& inizio : inizi) {
+            quante +=
+                chiamata != std::string::npos && riga.compare(chiamata, inizio.size(), inizio) == 0
+                    ? 1
+                    : 0;
+        }
+    }
+    return quante;
 }
 
 TEST(Processi, UnaPartitaInteraNonAvviaAltriProgrammi)
@@ -152,8 +164,8 @@ TEST(Processi, UnaPartitaInteraNonAvviaAltriProgrammi)
     const std::string log = Leggi_File(registro);
     std::remove(registro.c_str());
     Partita_Completa(esito);
-    EXPECT_EQ(Conta(log, "execve\\("), 1) << log;
-    EXPECT_EQ(Conta(log, "(clone3?|v?fork)\\("), 0) << log;
+    EXPECT_EQ(Conta(log, {"execve("}), 1) << log;
+    EXPECT_EQ(Conta(log, {"clone(", "clone3(", "fork(", "vfork("}), 0) << log;
 }
 
 TEST(Scritture, UnaPerOgniAttesaDelGiocatore)
@@ -166,8 +178,8 @@ TEST(Scritture, UnaPerOgniAttesaDelGiocatore)
     const std::string log = Leggi_File(registro);
     std::remove(registro.c_str());
     Partita_Completa(esito);
-    const int letture = Conta(log, "read\\(0,");
-    const int scritture = Conta(log, "write\\(1,");
+    const int letture = Conta(log, {"read(0,"});
+    const int scritture = Conta(log, {"write(1,"});
     // Every line typed was a read of its own.
     EXPECT_GE(letture, 188);
     EXPECT_GT(scritture, 0);
