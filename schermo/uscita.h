@@ -7,8 +7,8 @@
 #include <streambuf>
 #include <vector>
 
-// Room for the largest screen with some to spare: a board of six players with
-// the messages under it is about 11 KB.
+// Room for the largest screen with plenty to spare: a board of six players
+// with the messages under it is a little over 8 KB.
 constexpr std::size_t CAPIENZA_USCITA = std::size_t{16} * 1024;
 
 class Uscita_Descrittore : public std::streambuf {
