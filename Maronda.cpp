@@ -161,8 +161,10 @@ int Gioca(Console& console, Dadi& dadi)
         while (Nuova_Partita(console, dadi) == Scelta::nuova_partita) {
         }
     } catch (const Fine_Input& fine) {
-        // The reset and the closing line end are already written.
+        // The reset and the closing line end are already written; they reach
+        // the terminal before a failed read is reported.
         if (fine.errore != 0) {
+            Scarica(console.uscita);
             throw;
         }
     }

@@ -4,13 +4,17 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <random>
+#include <string>
+#include <utility>
 
 #include <unistd.h>
 
 #include "Maronda.h"
 #include "riga_di_comando.h"
 #include "schermo/interruzione.h"
+#include "schermo/pulizia.h"
 #include "schermo/terminale.h"
 
 namespace {
@@ -68,7 +72,13 @@ int main(int argc, char** argv)
                                        aspetto.forma == Aspetto::Forma::compatto);
     }
     Prepara_Interruzioni();
-    Console console = Console_Standard(aspetto);
+    // Looked up once: every clear of the game writes these bytes. Where nothing
+    // clears the screen the screens pile up: said once, after the size.
+    std::optional<std::string> pulizia = Sequenza_Pulizia(STDOUT_FILENO);
+    if (!pulizia && aspetto.forma != Aspetto::Forma::testo && isatty(STDOUT_FILENO) != 0) {
+        std::cerr << Avviso_Pulizia(std::getenv("TERM"));
+    }
+    Console console = Console_Standard(aspetto, std::move(pulizia).value_or(""));
     std::mt19937_64 generatore(opzioni.seme.value_or(0));
     Dadi dadi = opzioni.seme ? Dadi_Con_Seme(generatore) : Dadi_Standard();
     try {

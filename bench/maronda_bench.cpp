@@ -1,9 +1,16 @@
-// How fast the board is drawn, next to writing the same bytes in one go, and
-// how long a whole six-player game takes in-process. The closing lines give,
-// for each board, the median CPU time of drawing it over the median CPU time
-// of writing its bytes; the counters say how many writes and flushes a board
-// and a screen take, which no noise of the machine changes.
+// How fast the board is drawn, next to writing the same bytes in one go, into
+// memory and into a file; how long a whole six-player game takes in-process;
+// and what a player pays: the built game, a process on a scripted input,
+// next to cat of the bytes it writes. The closing lines give the ratios of
+// the medians; the counters say how many writes and flushes a board and a
+// screen take, which no noise of the machine changes.
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -24,6 +31,7 @@
 #include "giocatore.h"
 #include "schermo/console.h"
 #include "schermo/percorso.h"
+#include "schermo/uscita.h"
 #include "supporto/schermo_scartato.h"
 #include "turno/dadi.h"
 
@@ -151,6 +159,75 @@ void Scrivi_Byte_Pronti(benchmark::State& stato)
 BENCHMARK(Disegna_Percorso)->DenseRange(4, 6);
 BENCHMARK(Scrivi_Byte_Pronti)->DenseRange(4, 6);
 
+// A scratch file, removed when the benchmark ends.
+class File_Di_Prova {
+public:
+    File_Di_Prova()
+    {
+        char modello[] = "/tmp/maronda_bench_XXXXXX";
+        fd_ = mkstemp(modello);
+        if (fd_ < 0) {
+            std::perror("mkstemp");
+            std::abort();
+        }
+        percorso_ = modello;
+    }
+    ~File_Di_Prova()
+    {
+        close(fd_);
+        unlink(percorso_.c_str());
+    }
+    File_Di_Prova(const File_Di_Prova&) = delete;
+    File_Di_Prova& operator=(const File_Di_Prova&) = delete;
+
+    int fd() const { return fd_; }
+    const std::string& percorso() const { return percorso_; }
+
+private:
+    int fd_;
+    std::string percorso_;
+};
+
+// The board as a game sends it to its terminal: drawn through the game's own
+// output buffer into a file, and flushed, one board after another at the
+// file's start.
+void Percorso_Su_File(benchmark::State& stato)
+{
+    const Tavolo tavolo(static_cast<int>(stato.range(0)));
+    const Percorso_Partita percorso = Prepara_Percorso(tavolo.g, tavolo.numero);
+    const File_Di_Prova file;
+    Uscita_Descrittore schermo(file.fd());
+    std::ostream uscita(&schermo);
+    std::istream nessun_ingresso(nullptr);
+    Console console{nessun_ingresso, uscita, [] {}};
+    for (auto _ : stato) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+        lseek(file.fd(), 0, SEEK_SET);
+        Genera_Percorso(console, tavolo.g, tavolo.numero, percorso);
+        Scarica(uscita);
+    }
+    stato.SetBytesProcessed(static_cast<std::int64_t>(stato.iterations()) *
+                            static_cast<std::int64_t>(Tavola_Disegnata(tavolo.numero).size()));
+}
+
+// The same bytes as Percorso_Su_File, prepared beforehand, in one write.
+void Una_Write_Su_File(benchmark::State& stato)
+{
+    const std::string byte = Tavola_Disegnata(static_cast<int>(stato.range(0)));
+    const File_Di_Prova file;
+    for (auto _ : stato) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+        lseek(file.fd(), 0, SEEK_SET);
+        if (write(file.fd(), byte.data(), byte.size()) != static_cast<ssize_t>(byte.size())) {
+            stato.SkipWithError("the write to the file failed");
+            break;
+        }
+    }
+    stato.SetBytesProcessed(static_cast<std::int64_t>(stato.iterations()) *
+                            static_cast<std::int64_t>(byte.size()));
+}
+
+BENCHMARK(Percorso_Su_File)->DenseRange(4, 6);
+BENCHMARK(Una_Write_Su_File)->DenseRange(4, 6);
+
 const char* const DOMANDA_MENU = "Inserire una risposta: ";
 
 // The set-up's answers, then ENTER for every wait and "2" (leave) once the
@@ -247,6 +324,116 @@ void Partita_Sei_Giocatori(benchmark::State& stato)
 
 BENCHMARK(Partita_Sei_Giocatori)->Unit(benchmark::kMillisecond);
 
+// A whole six-player game as the player gets it: the built game with a fixed
+// seed, its keys from a file (ENTER at every wait, blank lines to spare,
+// which the menu skips, and "2"), the real clear of an xterm, its output to a
+// pipe; and cat of the very bytes it writes, the same way.
+struct Processi {
+    File_Di_Prova tasti;
+    File_Di_Prova schermate;
+    std::vector<std::string> ambiente{"TERM=xterm-256color", "PATH=/usr/bin:/bin"};
+
+    Processi()
+    {
+        const std::string testo =
+            "6\nAnna\nbruno\ncarla\nZoe\n3D\nAnn\n" + std::string(180, '\n') + "2\n";
+        if (write(tasti.fd(), testo.data(), testo.size()) != static_cast<ssize_t>(testo.size())) {
+            std::perror("write");
+            std::abort();
+        }
+    }
+};
+
+Processi& Processi_Di_Prova()
+{
+    static Processi processi;
+    return processi;
+}
+
+const std::vector<std::string>& Comando_Gioco()
+{
+    static const std::vector<std::string> comando{MARONDA_ESEGUIBILE, "--seed=3"};
+    return comando;
+}
+
+// Runs `comando` to its end, standard input from the file `ingresso` and
+// standard output to `uscita` (a file), or to a pipe read and thrown away
+// when `uscita` is -1. False if it did not end with status 0.
+bool Esegui_Processo(const std::vector<std::string>& comando, const std::string& ingresso,
+                     int uscita = -1)
+{
+    int tubo[2] = {-1, -1};
+    if (uscita < 0 && pipe2(tubo, O_CLOEXEC) != 0) {
+        return false;
+    }
+    posix_spawn_file_actions_t azioni;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawn_file_actions_addopen(&azioni, STDIN_FILENO, ingresso.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&azioni, uscita < 0 ? tubo[1] : uscita, STDOUT_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& parola : comando) {
+        argv.push_back(const_cast<char*>(parola.c_str()));
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& voce : Processi_Di_Prova().ambiente) {
+        envp.push_back(const_cast<char*>(voce.c_str()));
+    }
+    envp.push_back(nullptr);
+    pid_t figlio = -1;
+    const int avvio = posix_spawn(&figlio, argv[0], &azioni, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&azioni);
+    if (uscita < 0) {
+        close(tubo[1]);
+        char blocco[1 << 16];
+        while (read(tubo[0], blocco, sizeof blocco) > 0) {
+        }
+        close(tubo[0]);
+    }
+    if (avvio != 0) {
+        return false;
+    }
+    int esito = 0;
+    waitpid(figlio, &esito, 0);
+    return WIFEXITED(esito) && WEXITSTATUS(esito) == 0;
+}
+
+// CPU seconds of the children that have ended so far.
+double Cpu_Figli()
+{
+    rusage uso{};
+    getrusage(RUSAGE_CHILDREN, &uso);
+    return static_cast<double>(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) +
+           static_cast<double>(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
+}
+
+void Processo(benchmark::State& stato, const std::vector<std::string>& comando,
+              const std::string& ingresso)
+{
+    const double prima = Cpu_Figli();
+    for (auto _ : stato) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+        if (!Esegui_Processo(comando, ingresso)) {
+            stato.SkipWithError("the process did not end well");
+            break;
+        }
+    }
+    stato.counters["cpu_figlio_ms"] =
+        benchmark::Counter((Cpu_Figli() - prima) * 1000.0, benchmark::Counter::kAvgIterations);
+}
+
+void Partita_Processo(benchmark::State& stato)
+{
+    Processo(stato, Comando_Gioco(), Processi_Di_Prova().tasti.percorso());
+}
+
+void Cat_Dei_Suoi_Byte(benchmark::State& stato)
+{
+    Processo(stato, {"/bin/cat"}, Processi_Di_Prova().schermate.percorso());
+}
+
+BENCHMARK(Partita_Processo)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Cat_Dei_Suoi_Byte)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Prints the usual table and keeps the median CPU time of every benchmark
 // run with repetitions.
 class Rapporto : public benchmark::ConsoleReporter {
@@ -254,19 +441,42 @@ public:
     Rapporto() : ConsoleReporter(OO_Tabular) {}
 
     std::map<std::string, double> mediane;
+    // Of the benchmarks timed by the clock on the wall: the median of that
+    // time, and of the children's CPU time.
+    std::map<std::string, double> mediane_reali;
+    std::map<std::string, double> mediane_cpu_figli;
 
     void ReportRuns(const std::vector<Run>& esecuzioni) override
     {
         for (const Run& esecuzione : esecuzioni) {
             if (!esecuzione.error_occurred && esecuzione.run_type == Run::RT_Aggregate &&
                 esecuzione.aggregate_name == "median") {
-                mediane[esecuzione.run_name.function_name + "/" + esecuzione.run_name.args] =
-                    esecuzione.GetAdjustedCPUTime();
+                const std::string nome =
+                    esecuzione.run_name.function_name + "/" + esecuzione.run_name.args;
+                mediane[nome] = esecuzione.GetAdjustedCPUTime();
+                mediane_reali[nome] = esecuzione.GetAdjustedRealTime();
+                const auto cpu = esecuzione.counters.find("cpu_figlio_ms");
+                if (cpu != esecuzione.counters.end()) {
+                    mediane_cpu_figli[nome] = cpu->second.value;
+                }
             }
         }
         ConsoleReporter::ReportRuns(esecuzioni);
     }
 };
+
+// "what = R.Rx", the ratio of two medians, if both were run.
+void Stampa_Rapporto(const std::map<std::string, double>& mediane, const std::string& sopra,
+                     const std::string& sotto, const std::string& che_cosa)
+{
+    const auto primo = mediane.find(sopra);
+    const auto secondo = mediane.find(sotto);
+    if (primo != mediane.end() && secondo != mediane.end() && secondo->second > 0) {
+        std::printf("%s = %.1fx\n", che_cosa.c_str(), primo->second / secondo->second);
+    } else if (primo != mediane.end() || secondo != mediane.end()) {
+        std::printf("%s: no ratio, one of the two was not run\n", che_cosa.c_str());
+    }
+}
 
 bool Inizia_Con(const char* testo, const char* inizio)
 {
@@ -297,19 +507,27 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(quanti, argomenti.data())) {
         return 1;
     }
+    // The game's output, once, for cat to copy.
+    Processi& processi = Processi_Di_Prova();
+    if (!Esegui_Processo(Comando_Gioco(), processi.tasti.percorso(), processi.schermate.fd())) {
+        std::fputs("the game did not play its scripted game to the end\n", stderr);
+        return 1;
+    }
     Rapporto rapporto;
     benchmark::RunSpecifiedBenchmarks(&rapporto);
     for (int numero = 4; numero <= 6; ++numero) {
         const std::string n = "/" + std::to_string(numero);
-        const auto disegno = rapporto.mediane.find("Disegna_Percorso" + n);
-        const auto byte = rapporto.mediane.find("Scrivi_Byte_Pronti" + n);
-        if (disegno != rapporto.mediane.end() && byte != rapporto.mediane.end()) {
-            std::printf("board of %d players: drawing / writing its bytes = %.1fx\n", numero,
-                        disegno->second / byte->second);
-        } else if (disegno != rapporto.mediane.end() || byte != rapporto.mediane.end()) {
-            std::printf("board of %d players: no ratio, one of the two was not run\n", numero);
-        }
+        Stampa_Rapporto(
+            rapporto.mediane, "Disegna_Percorso" + n, "Scrivi_Byte_Pronti" + n,
+            "board of " + std::to_string(numero) + " players: drawing / writing its bytes");
+        Stampa_Rapporto(rapporto.mediane, "Percorso_Su_File" + n, "Una_Write_Su_File" + n,
+                        "board of " + std::to_string(numero) +
+                            " players to a file: drawing and flushing / one write of its bytes");
     }
+    Stampa_Rapporto(rapporto.mediane_reali, "Partita_Processo/", "Cat_Dei_Suoi_Byte/",
+                    "whole game / cat of its bytes");
+    Stampa_Rapporto(rapporto.mediane_cpu_figli, "Partita_Processo/", "Cat_Dei_Suoi_Byte/",
+                    "whole game / cat of its bytes, in CPU");
     if (rapporto.mediane.empty()) {
         std::printf("no ratios: they need --benchmark_repetitions of 2 or more\n");
     }

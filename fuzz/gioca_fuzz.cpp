@@ -136,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
     fuzz::Tasti tasti(tasti_dati, dimensione - 1 - numero_dadi);
     std::istream ingresso(&tasti);
     fuzz::Schermo_Controllato schermo(tasti);
+    tasti.osserva(schermo);
     std::ostream uscita(&schermo);
     Console console{ingresso, uscita, [&schermo] { schermo.pulito(); }};
 

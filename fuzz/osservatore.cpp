@@ -72,11 +72,26 @@ void Guasto(const std::string& quale)
     std::abort();
 }
 
-Tasti::Tasti(const char* tasti, std::size_t quanti)
+Tasti::Tasti(const char* tasti, std::size_t quanti) : totale_(quanti)
 {
     // Only ever read: a get area needs a pointer to non-const.
     char* inizio = const_cast<char*>(tasti);
-    setg(inizio, inizio, inizio + quanti);
+    setg(inizio, inizio, inizio);
+}
+
+Tasti::int_type Tasti::underflow()
+{
+    // Here a terminal would keep the game waiting, the end of input included.
+    if (schermo_ != nullptr && !schermo_->scaricato()) {
+        Guasto(
+            "the game waited for a key while something written was not yet flushed to the "
+            "screen");
+    }
+    if (letti() == totale_) {
+        return traits_type::eof();
+    }
+    setg(eback(), gptr(), gptr() + 1);
+    return traits_type::to_int_type(*gptr());
 }
 
 Schermo_Controllato::Schermo_Controllato(const Tasti& tasti) : tasti_(tasti)
@@ -116,9 +131,8 @@ void Schermo_Controllato::letture()
     if (ora == letti_) {
         return;
     }
-    if (!dopo_scarico_) {
-        Guasto("keys were read while something written was not yet flushed to the screen");
-    }
+    // Nothing has been written since: the screen still shows the question.
+    domanda_ = Domanda_In_Corso(giocatore_chiesto_);
     Controlla_Lettura(letti_, ora);
     letti_ = ora;
 }
@@ -142,9 +156,9 @@ std::streamsize Schermo_Controllato::xsputn(const char* testo, std::streamsize n
 
 int Schermo_Controllato::sync()
 {
-    letture();
+    // The reads are checked at the next write: a flush may come in the middle
+    // of a word, when the next key is not typed yet.
     dopo_scarico_ = true;
-    domanda_ = Domanda_In_Corso(giocatore_chiesto_);
     return 0;
 }
 
@@ -236,13 +250,19 @@ void Schermo_Controllato::Controlla_Lettura(std::size_t da, std::size_t a)
 {
     const bool alla_fine = a == tasti_.totale();
     if (domanda_ == Domanda::invio) {
-        // One line: up to and including its line end, or to the end of the keys.
-        for (std::size_t i = da; i + 1 < a; ++i) {
-            if (tasti_.byte(i) == '\n') {
-                Guasto("an ENTER wait took more than one line");
-            }
+        // One line: up to and including its line end, or to the end of the
+        // keys. Right after a word, the two waits of a double wait: the rest
+        // of the word's line, then one line.
+        const bool dopo_parola = da > 0 && tasti_.byte(da - 1) != '\n';
+        const std::size_t attese = dopo_parola ? 2 : 1;
+        std::size_t fini = 0;
+        for (std::size_t i = da; i < a; ++i) {
+            fini += tasti_.byte(i) == '\n' ? 1 : 0;
         }
-        if (tasti_.byte(a - 1) != '\n' && !alla_fine) {
+        if (fini > attese) {
+            Guasto("an ENTER wait took more than one line");
+        }
+        if (!alla_fine && (fini < attese || tasti_.byte(a - 1) != '\n')) {
             Guasto("an ENTER wait stopped before the end of its line");
         }
         return;

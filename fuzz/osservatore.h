@@ -1,8 +1,8 @@
 // What a fuzzed game writes and reads, checked as it streams through and
 // never kept whole (a game writes megabytes): every line of every screen at
 // most 104 columns, no square drawn with more than five pawns, everything
-// written flushed before each read, every ENTER wait taking exactly one line
-// and every answer exactly one word. Two lines are longer by the rules' own
+// written flushed before the game waits for a key, every ENTER wait taking
+// exactly one line and every answer exactly one word. Two lines are longer by the rules' own
 // words, and a player's name, up to 64 characters, is the player's: those
 // are the only allowances (osservatore.cpp).
 #pragma once
@@ -20,16 +20,30 @@ namespace fuzz {
 // Says which check failed, on standard error, and stops the run there.
 [[noreturn]] void Guasto(const std::string& quale);
 
-// The keys the players type: the fuzzer's bytes, and how many of them the
-// game has read so far.
+class Schermo_Controllato;
+
+// The keys the players type: the fuzzer's bytes, given one at a time as they
+// are typed, so that the game waits for each; and how many of them the game
+// has read so far.
 class Tasti : public std::streambuf {
 public:
     Tasti(const char* tasti, std::size_t quanti);
 
+    // The screen that must have sent all it was given whenever the game
+    // waits for a key.
+    void osserva(const Schermo_Controllato& schermo) { schermo_ = &schermo; }
+
     std::size_t letti() const { return static_cast<std::size_t>(gptr() - eback()); }
-    std::size_t totale() const { return static_cast<std::size_t>(egptr() - eback()); }
+    std::size_t totale() const { return totale_; }
     // The byte at `posizione`, which must be below totale().
     char byte(std::size_t posizione) const { return eback()[posizione]; }
+
+protected:
+    int_type underflow() override;
+
+private:
+    std::size_t totale_;
+    const Schermo_Controllato* schermo_ = nullptr;
 };
 
 // What the game is asking when it reads: a word, as the answer to one of its
@@ -46,9 +60,12 @@ public:
     // text, shown as typed: its columns are not the game's, and its dots are
     // no pawns.
     void nomi(const giocatore* giocatori, int numero_giocatori);
-    // Checks what the game read since the last flush; to be called once it
-    // has stopped, before looking at the answers it read.
+    // Checks what the game read since it last wrote, against what the screen
+    // asks; to be called once it has stopped, before looking at the answers
+    // it read.
     void letture();
+    // Whether all that was written has been flushed.
+    bool scaricato() const { return dopo_scarico_; }
 
     // Forgets the answers of the last set-up.
     void nuova_impostazione();
@@ -77,10 +94,11 @@ private:
 
     const Tasti& tasti_;
 
-    // The reads: the keys read at the last flush or write, whether that was a
-    // flush (only then may the game read), and what the screen asked then.
+    // The reads: the keys read at the last write, whether all written since
+    // has been flushed (only then may the game wait for a key), and what the
+    // screen asked when they were read.
     std::size_t letti_ = 0;
-    bool dopo_scarico_ = false;
+    bool dopo_scarico_ = true;
     Domanda domanda_ = Domanda::invio;
     int giocatore_chiesto_ = 0;
     std::string numero_giocatori_;

@@ -1,25 +1,19 @@
 #include "schermo/console.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <iostream>
 #include <streambuf>
+#include <utility>
 
 #include <unistd.h>
 
 #include "giocatore.h"
-#include "schermo/ingresso.h"
 #include "schermo/filtro.h"
+#include "schermo/ingresso.h"
 #include "schermo/interruzione.h"
+#include "schermo/uscita.h"
 
 namespace {
-
-void Clear()
-{
-    // A failing "clear" leaves the screen as it is and the game goes on; a
-    // Ctrl-C or Ctrl-\ that ended it ends the game.
-    Esito_Pulizia(std::system("clear"));
-}
 
 // The reshaping of standard output, for as long as the program runs; none
 // for the full board in colour.
@@ -28,12 +22,18 @@ bool righe_chiuse = false;  // the text form ends its last line
 
 }  // namespace
 
-Console Console_Standard(const Aspetto& aspetto)
+Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
 {
     // The game's own buffers rather than the C library's: a word or a line is
-    // read a block at a time. Everything is still flushed before each read and
-    // each clear.
+    // read a block at a time, and a screen is written in one go. Nothing else
+    // writes to standard output, and what is still in the buffer when a
+    // signal ends the game is never written.
     std::ios::sync_with_stdio(false);
+    static Uscita_Descrittore schermo(STDOUT_FILENO);
+    static std::ostream uscita(&schermo);
+    static Ingresso_Fd tasti(STDIN_FILENO);
+    static std::istream ingresso(&tasti);
+
     using Forma = Aspetto::Forma;
     Regole_Filtro regole;
     regole.togli_colori = !aspetto.colori || aspetto.forma == Forma::testo;
@@ -43,15 +43,15 @@ Console Console_Standard(const Aspetto& aspetto)
     }
     if (regole.togli_colori || regole.larghezza > 0) {
         // Never destroyed: the streams are flushed once more after main.
-        filtro = new Uscita_Filtrata(*std::cout.rdbuf(), regole);
-        std::cout.rdbuf(filtro);
+        filtro = new Uscita_Filtrata(schermo, regole);
+        uscita.rdbuf(filtro);
     }
     if (regole.togli_colori) {
         Interruzioni_Senza_Colore();
     }
-    static Ingresso_Fd tasti(STDIN_FILENO);
-    static std::istream ingresso(&tasti);
-    Console console{ingresso, std::cout, Clear, [] { return tasti.errore(); }};
+    // The clear goes in line with the text, through the same reshaping.
+    const auto pulisci = [sequenza = std::move(pulizia)] { uscita << sequenza; };
+    Console console{ingresso, uscita, pulisci, [] { return tasti.errore(); }};
     switch (aspetto.forma) {
     case Forma::completo:
         console.vista = Vista_Completa(aspetto.colori ? Segni::colori : Segni::numeri);
@@ -60,8 +60,8 @@ Console Console_Standard(const Aspetto& aspetto)
         console.vista = Vista_Compatta(aspetto.colori);
         static Tasti_Osservati osservati(tasti, *filtro);
         ingresso.rdbuf(&osservati);
-        console.pulisci = [] {
-            Clear();
+        console.pulisci = [pulisci] {
+            pulisci();
             filtro->inizio_riga();
         };
         break;
@@ -82,22 +82,40 @@ void Chiudi_Uscita(Console& console)
     Scarica(console.uscita);
 }
 
+namespace {
+
+// Ends the game if a write has failed: playing on blind would only hide it.
+void Controlla(std::ostream& uscita)
+{
+    if (!uscita) {
+        throw Uscita_Fallita{errno != 0 ? errno : EIO};
+    }
+}
+
+}  // namespace
+
 void Scarica(std::ostream& uscita)
 {
     if (uscita) {
         errno = 0;
         uscita.flush();
     }
-    if (!uscita) {
-        // errno is cleared at each flush, so a write that failed since (a full
-        // buffer written out midway) has left its own number there.
-        throw Uscita_Fallita{errno != 0 ? errno : EIO};
+    // errno is cleared at each flush, so a write that failed since (a full
+    // buffer written out midway) has left its own number there.
+    Controlla(uscita);
+}
+
+void Scarica_Prima_Di_Attendere(Console& console)
+{
+    if (console.ingresso.rdbuf()->in_avail() <= 0) {
+        Scarica(console.uscita);
     }
 }
 
 void Pulisci_Schermo(Console& console)
 {
-    Scarica(console.uscita);
+    // No flush: the clear goes with the screen that follows it.
+    Controlla(console.uscita);
     console.pulisci();
 }
 
@@ -109,6 +127,27 @@ using Tratti = std::char_traits<char>;
 bool Spazio(Tratti::int_type c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The next key, taken; first the screen, if the player has yet to type it.
+Tratti::int_type Prendi(Console& console)
+{
+    Scarica_Prima_Di_Attendere(console);
+    return console.ingresso.rdbuf()->sbumpc();
+}
+
+// The next key, left unread; first the screen, if the player has yet to type it.
+Tratti::int_type Guarda(Console& console)
+{
+    Scarica_Prima_Di_Attendere(console);
+    return console.ingresso.rdbuf()->sgetc();
+}
+
+// Past the key looked at, to the one after it.
+Tratti::int_type Avanza(Console& console)
+{
+    console.ingresso.rdbuf()->sbumpc();
+    return Guarda(console);
 }
 
 // True at the end of the input, which the stream then records too.
@@ -133,15 +172,13 @@ bool Fine_Del_Testo(Console& console, Tratti::int_type c)
 
 void Attendi_Invio(Console& console)
 {
-    Scarica(console.uscita);
-    std::streambuf& tasti = *console.ingresso.rdbuf();
-    Tratti::int_type c = tasti.sbumpc();
+    Tratti::int_type c = Prendi(console);
     if (Fine_Del_Testo(console, c)) {
         Input_Finito(console);
     }
     // Whatever was typed before ENTER belongs to this one wait.
     while (!Tratti::eq_int_type(c, '\n')) {
-        c = tasti.sbumpc();
+        c = Prendi(console);
         if (Fine_Del_Testo(console, c)) {
             return;  // the next read meets the end
         }
@@ -156,11 +193,9 @@ void Doppia_Attesa(Console& console)
 
 std::string Leggi_Parola(Console& console)
 {
-    Scarica(console.uscita);
-    std::streambuf& tasti = *console.ingresso.rdbuf();
-    Tratti::int_type c = tasti.sgetc();
+    Tratti::int_type c = Guarda(console);
     while (!Fine_Del_Testo(console, c) && Spazio(c)) {
-        c = tasti.snextc();
+        c = Avanza(console);
     }
     if (Fine_Del_Testo(console, c)) {
         Input_Finito(console);
@@ -171,7 +206,7 @@ std::string Leggi_Parola(Console& console)
         if (parola.size() < PAROLA_MASSIMA) {
             parola += Tratti::to_char_type(c);
         }
-        c = tasti.snextc();
+        c = Avanza(console);
     }
     return parola;
 }
@@ -179,7 +214,7 @@ std::string Leggi_Parola(Console& console)
 void Fine_Riga(std::ostream& uscita)
 {
     uscita << '\n';
-    Scarica(uscita);
+    Controlla(uscita);
 }
 
 const char* Codice_Colore(const std::string& colore)

@@ -1,5 +1,7 @@
 // The console the game talks to: one input, one output and the screen clear.
 // The shipped game uses the terminal; tests hand in their own streams.
+// What is written collects in the output's buffer and reaches the terminal
+// when the game is about to wait for a key, so each screen goes in one piece.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +14,7 @@
 struct Console {
     std::istream& ingresso;
     std::ostream& uscita;
-    std::function<void()> pulisci;  // clears the terminal; output is flushed first
+    std::function<void()> pulisci;  // writes the clear to `uscita`, in line with the text
     // The error number of the read that ended the input, 0 at its true end;
     // unset for an input that cannot fail.
     std::function<int()> errore_lettura = {};
@@ -27,11 +29,12 @@ struct Aspetto {
     bool colori = true;
 };
 
-// Standard input and output, cleared by the shell command "clear", shown as
-// `aspetto` asks: without colour, every colour sequence is taken out of the
-// output; the compact form wraps lines at 80 columns and drops blank lines;
-// the text form has no colour and no clear.
-Console Console_Standard(const Aspetto& aspetto = {});
+// Standard input, and standard output through the game's own buffer, one
+// write a flush; a clear writes `pulizia`, the terminal's bytes for it. Shown
+// as `aspetto` asks: without colour, every colour sequence is taken out of
+// the output; the compact form wraps lines at 80 columns and drops blank
+// lines; the text form has no colour and no clear.
+Console Console_Standard(const Aspetto& aspetto, std::string pulizia);
 
 // The last thing before the program ends: in the text form, a line left open
 // (the menu's prompt) gets its line end.
@@ -52,8 +55,13 @@ struct Uscita_Fallita {
 };
 
 // Sends what is written so far to the terminal; throws Uscita_Fallita when it
-// cannot. Every read and every clear is preceded by it.
+// cannot, or when an earlier write could not.
 void Scarica(std::ostream& uscita);
+
+// Sends what is written so far to the terminal if the next key is not in the
+// input's buffer yet: the read that follows waits for the player, who must
+// see the whole screen first. Every key the game takes is preceded by it.
+void Scarica_Prima_Di_Attendere(Console& console);
 
 void Pulisci_Schermo(Console& console);
 
@@ -74,6 +82,7 @@ constexpr std::size_t PAROLA_MASSIMA = 1024;
 // Skips whitespace, then takes bytes up to the next whitespace (left unread).
 std::string Leggi_Parola(Console& console);
 
+// A line end; it reaches the terminal with the rest of the screen.
 void Fine_Riga(std::ostream& uscita);
 
 // Escape sequence of the colour-table row named `colore` (empty if none).

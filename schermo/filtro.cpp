@@ -9,6 +9,7 @@ Uscita_Filtrata::Uscita_Filtrata(std::streambuf& destinazione, Regole_Filtro reg
 
 void Uscita_Filtrata::inizio_riga()
 {
+    scrivi_parola();  // what came before the clear or the ENTER stays before it
     colonna_ = 0;
     spazi_ = 0;
 }
@@ -141,6 +142,13 @@ int Uscita_Filtrata::sync()
 Tasti_Osservati::Tasti_Osservati(std::streambuf& sorgente, Uscita_Filtrata& filtro)
     : sorgente_(sorgente), filtro_(filtro)
 {
+}
+
+std::streamsize Tasti_Osservati::showmanyc()
+{
+    // The keys still waiting beyond this one: the game flushes its screen
+    // only when none are.
+    return sorgente_.in_avail();
 }
 
 Tasti_Osservati::int_type Tasti_Osservati::underflow()

@@ -52,6 +52,7 @@ public:
     Tasti_Osservati(std::streambuf& sorgente, Uscita_Filtrata& filtro);
 
 protected:
+    std::streamsize showmanyc() override;
     int_type underflow() override;
 
 private:

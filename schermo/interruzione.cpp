@@ -8,7 +8,6 @@
 
 #include <signal.h>
 #include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -178,21 +177,6 @@ void Prepara_Interruzioni()
     }
     if (Installa(SIGTSTP, Sospeso)) {
         Installa(SIGCONT, Ripreso);
-    }
-}
-
-void Esito_Pulizia(int esito)
-{
-    if (esito == -1 || !WIFSIGNALED(esito)) {
-        return;
-    }
-    const int segnale = WTERMSIG(esito);
-    if (segnale != SIGINT && segnale != SIGQUIT) {
-        return;
-    }
-    // A signal the game started with ignored stays ignored here too.
-    if (!Ignorato(segnale)) {
-        Termina_Per(segnale);
     }
 }
 

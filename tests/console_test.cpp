@@ -127,56 +127,61 @@ struct Uscita_Bufferizzata : std::streambuf {
     }
 };
 
-// An input that serves one byte at a time and notes what had reached the
-// terminal when the game asked for it.
+// An input that serves one key at a time, as a player types them: every key
+// the game takes from it, and the end of input, is a wait for the player. It
+// notes, for each, what was written and had not yet reached the terminal.
 struct Tasti_Osservati : std::streambuf {
     const Uscita_Bufferizzata* uscita;
     std::string tasti;
     std::size_t letti = 0;
-    std::vector<std::string> visto;
+    std::vector<std::string> in_sospeso;
     char corrente = 0;
     int_type underflow() override
     {
+        in_sospeso.push_back(uscita->in_attesa);
         if (letti == tasti.size()) {
             return traits_type::eof();
         }
-        visto.push_back(uscita->arrivato);
         corrente = tasti[letti++];
         setg(&corrente, &corrente, &corrente + 1);
         return traits_type::to_int_type(corrente);
     }
 };
 
-TEST(Console, TuttoEScrittoPrimaDiOgniLetturaEDiOgniPulizia)
+TEST(Console, IlTerminaleRiceveTuttoPrimaDiOgniAttesaDelGiocatore)
 {
     Uscita_Bufferizzata schermo;
     std::ostream uscita(&schermo);
     Tasti_Osservati tasti;
     tasti.uscita = &schermo;
-    tasti.tasti = "x";
+    tasti.tasti = "\n2\nAnna\n";
     std::istream ingresso(&tasti);
-    std::vector<std::string> pulizie;
-    Console console{ingresso, uscita, [&] { pulizie.push_back(schermo.arrivato); }};
+    Console console{ingresso, uscita, [&uscita] { uscita << finto::PULITO; }};
 
+    // Neither a clear nor a line end sends anything: they go with the screen.
     uscita << "uno";
     Pulisci_Schermo(console);
     uscita << "due";
+    Fine_Riga(uscita);
+    EXPECT_EQ(schermo.arrivato, "");
     Attendi_Invio(console);
+    EXPECT_EQ(schermo.arrivato, "uno" + finto::PULITO + "due\n");
     uscita << "tre";
+    EXPECT_EQ(Leggi_Parola(console), "2");
+    // The line end after "2" is in the input's buffer, the next word is not:
+    // it is waited for with the screen sent.
+    uscita << "quattro";
+    EXPECT_EQ(Leggi_Parola(console), "Anna");
+    // The line end after "Anna" is in the buffer: taking it sends nothing.
+    uscita << "cinque";
+    Attendi_Invio(console);
+    EXPECT_EQ(schermo.in_attesa, "cinque");
     EXPECT_THROW(Leggi_Parola(console), Fine_Input);
 
-    EXPECT_EQ(pulizie, std::vector<std::string>{"uno"});
-    EXPECT_EQ(tasti.visto, std::vector<std::string>{"unodue"});
-    EXPECT_EQ(schermo.arrivato, "unoduetre" + finto::FINE_INPUT);
-}
-
-TEST(Console, LaFineRigaPortaAlTerminaleLaRigaIntera)
-{
-    Uscita_Bufferizzata schermo;
-    std::ostream uscita(&schermo);
-    uscita << "riga";
-    Fine_Riga(uscita);
-    EXPECT_EQ(schermo.arrivato, "riga\n");
+    // Eight keys and the end of input, each waited for with nothing unsent.
+    EXPECT_EQ(tasti.in_sospeso, std::vector<std::string>(9, ""));
+    EXPECT_EQ(schermo.arrivato, "uno" + finto::PULITO + "due\ntrequattrocinque");
+    EXPECT_EQ(schermo.in_attesa, finto::FINE_INPUT);
 }
 
 TEST(Console, CodiceColoreSegueLaTabella)

@@ -7,16 +7,16 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,57 +36,19 @@ bool Finisce_Con(const std::string& testo, const std::string& coda)
            testo.compare(testo.size() - coda.size(), coda.size(), coda) == 0;
 }
 
-// A directory holding a stand-in "clear" that clears nothing, so the game
-// never touches the real terminal. `corpo`: what it does, in sh.
-class Cartella_Finta {
-public:
-    explicit Cartella_Finta(const std::string& corpo = "exit 0\n")
-    {
-        char modello[] = "/tmp/maronda_interruzione_XXXXXX";
-        if (mkdtemp(modello) == nullptr) {
-            throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
-        }
-        percorso_ = modello;
-        const std::string clear = percorso_ + "/clear";
-        const int fd = open(clear.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0755);
-        if (fd < 0) {
-            throw std::runtime_error(std::string("open: ") + std::strerror(errno));
-        }
-        const std::string script = "#!/bin/sh\n" + corpo;
-        const bool scritto = write(fd, script.data(), script.size()) == ssize_t(script.size());
-        close(fd);
-        if (!scritto) {
-            throw std::runtime_error("cannot write the stand-in clear");
-        }
-    }
-    ~Cartella_Finta()
-    {
-        unlink((percorso_ + "/clear").c_str());
-        rmdir(percorso_.c_str());
-    }
-    Cartella_Finta(const Cartella_Finta&) = delete;
-    Cartella_Finta& operator=(const Cartella_Finta&) = delete;
-
-    const std::string& percorso() const { return percorso_; }
-
-private:
-    std::string percorso_;
-};
-
 // The game running as a child process, its standard input and output pipes.
 class Partita {
 public:
     // `ignorato`: a signal the game starts with ignored, as under nohup
-    // (0 for none).
-    explicit Partita(const std::string& cartella_clear, int ignorato = 0)
+    // (0 for none); `argomento`: one for the game, if any.
+    explicit Partita(int ignorato = 0, const char* argomento = nullptr)
     {
         // Everything the child needs is built before fork: after it the child
-        // only makes async-signal-safe calls.
-        const char* path = std::getenv("PATH");
-        std::vector<std::string> ambiente{"PATH=" + cartella_clear + ":" +
-                                          (path ? path : "/usr/bin:/bin")};
+        // only makes async-signal-safe calls. A terminal that cannot clear,
+        // so that the screens follow one another with nothing between them.
+        std::vector<std::string> ambiente{"TERM=dumb"};
         for (char** voce = environ; *voce != nullptr; ++voce) {
-            if (std::strncmp(*voce, "PATH=", 5) != 0) {
+            if (std::strncmp(*voce, "TERM", 4) != 0) {
                 ambiente.emplace_back(*voce);
             }
         }
@@ -96,7 +58,7 @@ public:
         }
         envp.push_back(nullptr);
         const char* programma = MARONDA_ESEGUIBILE;
-        char* const argv[] = {const_cast<char*>(programma), nullptr};
+        char* const argv[] = {const_cast<char*>(programma), const_cast<char*>(argomento), nullptr};
 
         int ingresso[2];
         int uscita[2];
@@ -152,7 +114,7 @@ public:
         }
         close(leggi_);
         if (pid_ > 0 && !terminata_) {
-            kill(-pid_, SIGKILL);  // with a stand-in "clear" still running
+            kill(-pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
     }
@@ -196,8 +158,28 @@ public:
 
     void Segnala(int segnale) { ASSERT_EQ(kill(pid_, segnale), 0); }
 
-    // As a Ctrl-C at the terminal: the whole process group, "clear" too.
-    void Segnala_Al_Gruppo(int segnale) { ASSERT_EQ(kill(-pid_, segnale), 0); }
+    // Waits until the game sleeps in a write to its standard output, which
+    // nobody reads; false if time runs out first.
+    bool Attendi_Scrittura_Bloccata()
+    {
+        const std::string radice = "/proc/" + std::to_string(pid_);
+        while (Orologio::now() < scadenza_) {
+            std::ifstream chiamata(radice + "/syscall");
+            long numero = -1;
+            std::string fd;
+            chiamata >> numero >> fd;
+            std::ifstream stat(radice + "/stat");
+            std::string riga;
+            std::getline(stat, riga);
+            const std::size_t nome = riga.rfind(')');
+            if (numero == SYS_write && fd == "0x1" && nome != std::string::npos &&
+                nome + 2 < riga.size() && riga[nome + 2] == 'S') {
+                return true;
+            }
+            usleep(10000);
+        }
+        return false;
+    }
 
     int Attendi_Fine()
     {
@@ -299,8 +281,7 @@ constexpr char PROMPT_NOME_2[] = "\nInserisci nome giocatore 2: \033[1;31m";
 TEST_P(Interruzione, RipristinaIlColoreEMuoreDelSegnale)
 {
     const Caso caso = GetParam();
-    Cartella_Finta cartella;
-    Partita partita(cartella.percorso());
+    Partita partita;
 
     partita.Scrivi(caso.tasti);
     ASSERT_TRUE(partita.Leggi_Fino_A(caso.prompt)) << "the prompt never came; output so far:\n"
@@ -338,6 +319,38 @@ INSTANTIATE_TEST_SUITE_P(Segnali, Interruzione,
                                            Caso{SIGINT, "3 Zoe\n", PROMPT_NOME_2}),
                          Nome_Caso);
 
+// A signal that comes while the game is stuck sending a screen to a pipe
+// nobody reads: what had reached the pipe comes before the reset, and the
+// rest of the game's buffer is never written, neither before nor after it.
+TEST(Interruzione_Con_Testo_In_Sospeso, IlTestoNonInviatoVaPerso)
+{
+    signal(SIGPIPE, SIG_IGN);
+    const std::string tasti =
+        "6\nAnna\nbruno\ncarla\nZoe\n3D\nAnn\n" + std::string(180, '\n') + "2\n";
+    Partita intera(0, "--seed=3");
+    intera.Scrivi(tasti);
+    ASSERT_TRUE(intera.Leggi_Fino_Alla_Fine());
+    intera.Attendi_Fine();
+    const std::string completa = intera.uscita();
+    ASSERT_GT(completa.size(), 200000u);
+
+    Partita partita(0, "--seed=3");
+    partita.Scrivi(tasti);
+    ASSERT_TRUE(partita.Attendi_Scrittura_Bloccata());
+    partita.Segnala(SIGTERM);
+    ASSERT_TRUE(partita.Leggi_Fino_Alla_Fine());
+    const int stato = partita.Attendi_Fine();
+    ASSERT_TRUE(WIFSIGNALED(stato)) << "status " << stato;
+    EXPECT_EQ(WTERMSIG(stato), SIGTERM);
+
+    const std::string chiusura = "\033[1;m\n";
+    const std::string& uscita = partita.uscita();
+    ASSERT_TRUE(Finisce_Con(uscita, chiusura)) << uscita.size();
+    const std::string prima = uscita.substr(0, uscita.size() - chiusura.size());
+    EXPECT_LT(prima.size(), completa.size());
+    EXPECT_EQ(completa.compare(0, prima.size(), prima), 0) << "not the game's own screens";
+}
+
 // A game started with a signal ignored (nohup, a job of a shell without job
 // control) keeps ignoring it: the signal leaves it running, without a byte
 // written, and the next signal is the one it dies of. A stop instead would
@@ -350,8 +363,7 @@ protected:
 TEST_P(Interruzione_Ignorata, UnSegnaleIgnoratoAllAvvioRestaIgnorato)
 {
     const int ignorato = GetParam();
-    Cartella_Finta cartella;
-    Partita partita(cartella.percorso(), ignorato);
+    Partita partita(ignorato);
     partita.Scrivi("2\n");
     ASSERT_TRUE(partita.Leggi_Fino_A(PROMPT_NOME_1)) << ::testing::PrintToString(partita.uscita());
     const std::string prima = partita.uscita();
@@ -374,103 +386,6 @@ std::string Nome_Ignorato(const ::testing::TestParamInfo<int>& info)
 
 INSTANTIATE_TEST_SUITE_P(Segnali, Interruzione_Ignorata,
                          ::testing::Values(SIGHUP, SIGQUIT, SIGTSTP), Nome_Ignorato);
-
-// The first screen, and an invalid player count with its ENTER: the screen
-// is cleared and the first screen comes again.
-constexpr char PRIMO_SCHERMO[] =
-    "\nMARONDA\n\n\nImpostazioni generali del gioco: \n\n"
-    "Quanti giocatori vogliono giocare? (MIN: 2, MAX: 6): ";
-constexpr char RISPOSTA_NON_VALIDA[] = "x\n\n";
-constexpr char RIFIUTO[] =
-    "\n\nLa risposta inserita non è valida. Premere INVIO per reinserirla...";
-
-// Ctrl-C or Ctrl-\ while "clear" runs: the game ignores them meanwhile and
-// only "clear" and its shell die of them, so the game must notice and end as
-// if it had been hit itself.
-class Pulizia_Interrotta : public ::testing::TestWithParam<int> {
-protected:
-    static void SetUpTestSuite() { signal(SIGPIPE, SIG_IGN); }
-};
-
-TEST_P(Pulizia_Interrotta, MuoreDelSegnaleConIlColoreRipristinato)
-{
-    const int segnale = GetParam();
-    // Marks the screen, then blocks until a signal ends it.
-    Cartella_Finta cartella("printf '<CLEAR>'\nexec sleep 600\n");
-    Partita partita(cartella.percorso());
-    partita.Scrivi(RISPOSTA_NON_VALIDA);
-    ASSERT_TRUE(partita.Leggi_Fino_A("<CLEAR>")) << ::testing::PrintToString(partita.uscita());
-    const std::string prima = partita.uscita();
-    EXPECT_EQ(prima, std::string(PRIMO_SCHERMO) + RIFIUTO + "<CLEAR>");
-
-    partita.Segnala_Al_Gruppo(segnale);
-    ASSERT_TRUE(partita.Leggi_Fino_Alla_Fine()) << ::testing::PrintToString(partita.uscita());
-    const int stato = partita.Attendi_Fine();
-
-    EXPECT_EQ(partita.uscita(), prima + "\033[1;m\n");
-    ASSERT_TRUE(WIFSIGNALED(stato)) << "status " << stato;
-    EXPECT_EQ(WTERMSIG(stato), segnale);
-}
-
-std::string Nome_Pulizia(const ::testing::TestParamInfo<int>& info)
-{
-    static const char* const nomi[] = {"Sigint", "Sigquit"};
-    return nomi[info.index];
-}
-
-INSTANTIATE_TEST_SUITE_P(Segnali, Pulizia_Interrotta, ::testing::Values(SIGINT, SIGQUIT),
-                         Nome_Pulizia);
-
-// Any other end of "clear" leaves the screen as it is and the game goes on.
-struct Pulizia_Caso {
-    const char* nome;
-    const char* corpo;  // the stand-in "clear"
-};
-
-void PrintTo(const Pulizia_Caso& caso, std::ostream* os)
-{
-    *os << caso.nome;
-}
-
-class Pulizia_Ignorata : public ::testing::TestWithParam<Pulizia_Caso> {
-protected:
-    static void SetUpTestSuite() { signal(SIGPIPE, SIG_IGN); }
-};
-
-TEST_P(Pulizia_Ignorata, LaPartitaContinua)
-{
-    Cartella_Finta cartella(GetParam().corpo);
-    Partita partita(cartella.percorso());
-    partita.Scrivi(RISPOSTA_NON_VALIDA);
-    const std::string atteso = std::string(PRIMO_SCHERMO) + RIFIUTO + "<CLEAR>" + PRIMO_SCHERMO;
-    ASSERT_TRUE(partita.Leggi_Fino_A(atteso)) << ::testing::PrintToString(partita.uscita());
-    EXPECT_EQ(partita.uscita(), atteso);
-
-    partita.Chiudi_Ingresso();
-    ASSERT_TRUE(partita.Leggi_Fino_Alla_Fine()) << ::testing::PrintToString(partita.uscita());
-    const int stato = partita.Attendi_Fine();
-    EXPECT_EQ(partita.uscita(), atteso + "\033[1;m\n");
-    ASSERT_TRUE(WIFEXITED(stato)) << "status " << stato;
-    EXPECT_EQ(WEXITSTATUS(stato), 0);
-}
-
-const Pulizia_Caso ESITI_IGNORATI[] = {
-    {"Fallita", "printf '<CLEAR>'\nexit 1\n"},
-    // Killed by a signal other than Ctrl-C's, and so is the shell that runs
-    // it, unless that is the game itself (a shell may exec "clear").
-    {"UccisaDaSigterm",
-     "printf '<CLEAR>'\n"
-     "read -r _ _ _ _ gruppo _ </proc/$$/stat\n"
-     "[ \"$PPID\" = \"$gruppo\" ] || kill -TERM \"$PPID\"\n"
-     "kill -TERM $$\n"},
-};
-
-std::string Nome_Esito(const ::testing::TestParamInfo<Pulizia_Caso>& info)
-{
-    return info.param.nome;
-}
-
-INSTANTIATE_TEST_SUITE_P(Esiti, Pulizia_Ignorata, ::testing::ValuesIn(ESITI_IGNORATI), Nome_Esito);
 
 // Ctrl-Z: the reset, then a stop; SIGCONT (fg) gives a name prompt its colour
 // back and nothing else, and the read goes on where it was.
@@ -496,8 +411,7 @@ protected:
 TEST_P(Sospensione, RipristinaIlColoreSiFermaERiprende)
 {
     const Sospensione_Caso caso = GetParam();
-    Cartella_Finta cartella;
-    Partita partita(cartella.percorso());
+    Partita partita;
     partita.Scrivi(caso.tasti);
     ASSERT_TRUE(partita.Leggi_Fino_A(caso.prompt)) << ::testing::PrintToString(partita.uscita());
     const std::string prima = partita.uscita();

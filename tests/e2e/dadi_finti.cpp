@@ -5,7 +5,8 @@
 //                     they run out, a fixed generator seeded by srand();
 //   MARONDA_REGISTRO  a file to which every srand() seed and rand() value is
 //                     appended, one "srand N" or "rand N" line each.
-// Plain C calls only: the library also ends up in the shell that runs "clear".
+// Plain C calls only: the library also ends up in the programs that a test
+// runs the game under (strace).
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstddef>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -70,13 +71,14 @@ long Memoria_Dopo(const Ingresso_Lungo& ingresso, const std::string& segno)
         ADD_FAILURE() << "pipe2: " << errno;
         return -1;
     }
-    const std::string path = std::string("PATH=") + MARONDA_CLEAR_FINTO + ":/usr/bin:/bin";
+    const std::vector<std::string> ambiente = Ambiente_Segno();
     const pid_t figlio = fork();
     if (figlio == 0) {
         dup2(tasti[0], STDIN_FILENO);
         dup2(schermo[1], STDOUT_FILENO);
         char* argv[] = {const_cast<char*>(MARONDA_BINARIO), nullptr};
-        char* envp[] = {const_cast<char*>(path.c_str()), nullptr};
+        char* envp[] = {const_cast<char*>(ambiente[0].c_str()),
+                        const_cast<char*>(ambiente[1].c_str()), nullptr};
         execve(MARONDA_BINARIO, argv, envp);
         _exit(127);
     }
@@ -156,10 +158,11 @@ struct Terminale {
     int stato = -1;
 };
 
-// The game on a pseudo-terminal of `colonne` by `righe`, with `argomenti`,
-// its standard error on a pipe; Ctrl-D at the first question ends it.
+// The game on a pseudo-terminal of `colonne` by `righe` described by `term`
+// (TERM unset for nullptr), with `argomenti`, its standard error on a pipe;
+// Ctrl-D at the first question ends it.
 Terminale Su_Terminale(unsigned short colonne, unsigned short righe,
-                       const std::vector<std::string>& argomenti = {})
+                       const std::vector<std::string>& argomenti = {}, const char* term = "xterm")
 {
     int errori[2];
     if (pipe(errori) != 0) {
@@ -180,6 +183,13 @@ Terminale Su_Terminale(unsigned short colonne, unsigned short righe,
         dup2(errori[1], STDERR_FILENO);
         close(errori[0]);
         close(errori[1]);
+        unsetenv("TERMINFO");
+        unsetenv("TERMINFO_DIRS");
+        if (term != nullptr) {
+            setenv("TERM", term, 1);
+        } else {
+            unsetenv("TERM");
+        }
         execv(MARONDA_BINARIO, argv.data());
         _exit(127);
     }
@@ -282,6 +292,46 @@ TEST(TerminalePiccolo, UnaRigaSuglErroriSoloSeMancanoColonneORighe)
     EXPECT_EQ(Su_Terminale(0, 0).errori, "");
     EXPECT_EQ(Su_Terminale(80, 0).errori, "");
     EXPECT_EQ(Esegui("").errori, "");
+}
+
+// A terminal without a description that clears the screen: one line on
+// standard error, after the size line when there is one, and the screens
+// follow one another with nothing between them.
+TEST(TerminaleSenzaPulizia, UnaRigaSuglErrori)
+{
+    const std::string riga_dimensioni =
+        "maronda: il percorso richiede 104 colonne e 88 righe, ma il terminale ne ha 80 e 90: "
+        "allargare la finestra o usare --compact.\n";
+    const auto riga = [](const std::string& valore) {
+        return "maronda: il terminale non sa cancellare lo schermo (TERM=" + valore +
+               "): le schermate si accoderanno.\n";
+    };
+    struct Caso {
+        const char* term;
+        unsigned short colonne;
+        std::string errori;
+    };
+    const Caso casi[] = {
+        {"dumb", 110, riga("dumb")},
+        {nullptr, 110, riga("non impostato")},
+        {"maronda-sconosciuto", 110, riga("maronda-sconosciuto")},
+        {"dumb", 80, riga_dimensioni + riga("dumb")},
+    };
+    const Terminale riferimento = Su_Terminale(110, 90);
+    for (const Caso& caso : casi) {
+        const Terminale terminale = Su_Terminale(caso.colonne, 90, {}, caso.term);
+        const std::string nome = caso.term != nullptr ? caso.term : "(unset)";
+        EXPECT_EQ(terminale.errori, caso.errori) << nome;
+        EXPECT_EQ(terminale.stato, 0) << nome;
+        EXPECT_NE(terminale.schermo.find("MARONDA"), std::string::npos) << nome;
+    }
+    EXPECT_EQ(riferimento.errori, "");
+    // On a pipe the same terminals say nothing.
+    for (const char* term : {"TERM=dumb", "TERM", "TERM=maronda-sconosciuto"}) {
+        Opzioni opzioni;
+        opzioni.ambiente = {term};
+        EXPECT_EQ(Esegui("", opzioni).errori, "") << term;
+    }
 }
 
 // The game with standard output that cannot be written, and an input that

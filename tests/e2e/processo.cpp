@@ -2,13 +2,18 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <sstream>
 
 extern char** environ;
 
@@ -25,30 +30,78 @@ std::string Con_Prefisso(const char* nome, const std::string& prima, char separa
     return prima + separatore + attuale;
 }
 
-// The test's own environment, with the stand-ins put in front.
+// The test's own environment, with the stand-ins put in front and the
+// entries of `opzioni` over it.
 std::vector<std::string> Ambiente(const Opzioni& opzioni, const std::string& registro)
 {
-    std::vector<std::string> ambiente;
+    std::map<std::string, std::string> voci;
+    const auto metti = [&voci](const std::string& testo) {
+        const std::size_t uguale = testo.find('=');
+        if (uguale == std::string::npos) {
+            voci.erase(testo);
+        } else {
+            voci[testo.substr(0, uguale)] = testo;
+        }
+    };
     for (char** voce = environ; *voce != nullptr; ++voce) {
         const std::string testo = *voce;
         const std::string nome = testo.substr(0, testo.find('='));
-        if (nome != "PATH" && nome != "LD_PRELOAD" && nome != "ASAN_OPTIONS" &&
-            nome.rfind("MARONDA_", 0) != 0) {
-            ambiente.push_back(testo);
+        if (nome != "LD_PRELOAD" && nome != "ASAN_OPTIONS" && nome.rfind("MARONDA_", 0) != 0 &&
+            nome.rfind("TERMINFO", 0) != 0) {
+            metti(testo);
         }
     }
-    ambiente.push_back("PATH=" + Con_Prefisso("PATH", MARONDA_CLEAR_FINTO, ':'));
-    ambiente.push_back(std::string("LD_PRELOAD=") + MARONDA_DADI_FINTI);
-    // The dice library comes before the sanitizer runtime in an instrumented game.
-    ambiente.push_back("ASAN_OPTIONS=" +
-                       Con_Prefisso("ASAN_OPTIONS", "verify_asan_link_order=0", ':'));
-    ambiente.push_back("MARONDA_TEMPO=" + std::to_string(opzioni.tempo));
-    ambiente.push_back("MARONDA_REGISTRO=" + registro);
-    if (!opzioni.rand.empty()) {
-        ambiente.push_back("MARONDA_RAND=" + opzioni.rand);
+    for (const std::string& voce : Ambiente_Segno()) {
+        metti(voce);
     }
-    ambiente.insert(ambiente.end(), opzioni.ambiente.begin(), opzioni.ambiente.end());
+    metti(std::string("LD_PRELOAD=") + MARONDA_DADI_FINTI);
+    // The dice library comes before the sanitizer runtime in an instrumented game.
+    metti("ASAN_OPTIONS=" + Con_Prefisso("ASAN_OPTIONS", "verify_asan_link_order=0", ':'));
+    metti("MARONDA_TEMPO=" + std::to_string(opzioni.tempo));
+    metti("MARONDA_REGISTRO=" + registro);
+    if (!opzioni.rand.empty()) {
+        metti("MARONDA_RAND=" + opzioni.rand);
+    }
+    for (const std::string& voce : opzioni.ambiente) {
+        metti(voce);
+    }
+    std::vector<std::string> ambiente;
+    for (const auto& voce : voci) {
+        ambiente.push_back(voce.second);
+    }
     return ambiente;
+}
+
+// The game's process: `figlio` itself, or the one it started when the game
+// runs under another program; -1 while there is none yet.
+pid_t Processo_Del_Gioco(pid_t figlio, bool davanti)
+{
+    if (!davanti) {
+        return figlio;
+    }
+    const std::string radice = "/proc/" + std::to_string(figlio);
+    std::ifstream figli(radice + "/task/" + std::to_string(figlio) + "/children");
+    pid_t gioco = -1;
+    figli >> gioco;
+    return gioco;
+}
+
+// True while `processo` sleeps in a read of its standard input: it has
+// taken every key sent and waits for more.
+bool Attende_Tasti(pid_t processo)
+{
+    const std::string radice = "/proc/" + std::to_string(processo);
+    std::ifstream chiamata(radice + "/syscall");
+    long numero = -1;
+    std::string primo;
+    chiamata >> numero >> primo;
+    std::ifstream stat(radice + "/stat");
+    std::string riga;
+    std::getline(stat, riga);
+    const std::size_t nome_chiuso = riga.rfind(')');
+    const bool dorme = nome_chiuso != std::string::npos && nome_chiuso + 2 < riga.size() &&
+                       riga[nome_chiuso + 2] == 'S';
+    return dorme && numero == SYS_read && primo == "0x0";
 }
 
 void Leggi_Registro(const std::string& percorso, Esito& esito)
@@ -62,6 +115,11 @@ void Leggi_Registro(const std::string& percorso, Esito& esito)
 }
 
 }  // namespace
+
+std::vector<std::string> Ambiente_Segno()
+{
+    return {"TERM=" + TERM_SEGNO, std::string("TERMINFO=") + MARONDA_TERMINFO};
+}
 
 Esito Esegui(const std::string& tasti, const Opzioni& opzioni)
 {
@@ -83,7 +141,11 @@ Esito Esegui(const std::string& tasti, const Opzioni& opzioni)
         envp.push_back(const_cast<char*>(voce.c_str()));
     }
     envp.push_back(nullptr);
-    std::vector<char*> argv = {const_cast<char*>(MARONDA_BINARIO)};
+    std::vector<char*> argv;
+    for (const std::string& parola : opzioni.davanti) {
+        argv.push_back(const_cast<char*>(parola.c_str()));
+    }
+    argv.push_back(const_cast<char*>(MARONDA_BINARIO));
     for (const std::string& argomento : opzioni.argomenti) {
         argv.push_back(const_cast<char*>(argomento.c_str()));
     }
@@ -108,7 +170,7 @@ Esito Esegui(const std::string& tasti, const Opzioni& opzioni)
         dup2(ingresso[0], 0);
         dup2(uscita[1], 1);
         dup2(errori[1], 2);
-        execve(MARONDA_BINARIO, argv.data(), envp.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(ingresso[0]);
@@ -118,6 +180,9 @@ Esito Esegui(const std::string& tasti, const Opzioni& opzioni)
 
     Esito esito;
     std::size_t inviati = 0;
+    // How far the keys may go now: a line at a time, each once the game
+    // has taken the one before and waits.
+    std::size_t consentiti = opzioni.a_righe ? 0 : tasti.size();
     int fd_ingresso = ingresso[1];
     if (tasti.empty()) {
         close(fd_ingresso);
@@ -135,10 +200,22 @@ Esito Esegui(const std::string& tasti, const Opzioni& opzioni)
             kill(figlio, SIGKILL);
             break;
         }
+        int attesa = static_cast<int>(resto.count());
+        if (fd_ingresso >= 0 && inviati == consentiti) {
+            int nel_tubo = 0;
+            const pid_t gioco = Processo_Del_Gioco(figlio, !opzioni.davanti.empty());
+            if (ioctl(fd_ingresso, FIONREAD, &nel_tubo) == 0 && nel_tubo == 0 && gioco > 0 &&
+                Attende_Tasti(gioco)) {
+                const std::size_t fine = tasti.find('\n', inviati);
+                consentiti = fine == std::string::npos ? tasti.size() : fine + 1;
+            } else {
+                attesa = std::min(attesa, 2);  // look again soon
+            }
+        }
         pollfd attesi[3] = {{uscita_aperta ? uscita[0] : -1, POLLIN, 0},
                             {errori_aperti ? errori[0] : -1, POLLIN, 0},
-                            {fd_ingresso, POLLOUT, 0}};
-        const int pronti = poll(attesi, 3, static_cast<int>(resto.count()));
+                            {inviati < consentiti ? fd_ingresso : -1, POLLOUT, 0}};
+        const int pronti = poll(attesi, 3, attesa);
         if (pronti < 0) {
             if (errno == EINTR) {
                 continue;
@@ -167,7 +244,7 @@ Esito Esegui(const std::string& tasti, const Opzioni& opzioni)
             bool chiudi = true;  // the game is no longer reading
             if ((attesi[2].revents & POLLOUT) != 0) {
                 const ssize_t scritti =
-                    write(fd_ingresso, tasti.data() + inviati, tasti.size() - inviati);
+                    write(fd_ingresso, tasti.data() + inviati, consentiti - inviati);
                 if (scritti > 0) {
                     inviati += static_cast<std::size_t>(scritti);
                 }

@@ -8,15 +8,28 @@
 
 namespace e2e {
 
-// What the stand-in for "clear" writes where the screen is wiped.
+// What the tests' terminal writes where the screen is wiped: the game runs
+// with TERM set to TERM_SEGNO, a description of their own (segno.ti).
 inline const std::string CLEAR = "<CLEAR>";
+inline const std::string TERM_SEGNO = "maronda-segno";
+
+// The environment entries that give the game the tests' terminal.
+std::vector<std::string> Ambiente_Segno();
 
 struct Opzioni {
     std::string rand;         // the dice script (rand() values), empty for the fixed generator
     long tempo = 1000000000;  // what time() gives the game
     std::chrono::seconds limite{120};
     std::vector<std::string> argomenti;  // the game's arguments after its name
-    std::vector<std::string> ambiente;   // NAME=value entries added to the environment
+    // NAME=value entries set in the environment, over those of the test
+    // (TERM and TERMINFO included); a bare NAME unsets it.
+    std::vector<std::string> ambiente;
+    // A program and its arguments that the game runs under (strace, say),
+    // given the game's path and arguments after them; empty for none.
+    std::vector<std::string> davanti;
+    // Keys given one line at a time, each once the game waits for it on its
+    // standard input, as a player types them.
+    bool a_righe = false;
 };
 
 struct Esito {
@@ -29,7 +42,7 @@ struct Esito {
 };
 
 // Starts the game with `tasti` as its whole standard input (closed after the
-// last byte), a "clear" that writes CLEAR, and the dice of `opzioni`.
+// last byte), the tests' terminal, and the dice of `opzioni`.
 Esito Esegui(const std::string& tasti, const Opzioni& opzioni = {});
 
 }  // namespace e2e

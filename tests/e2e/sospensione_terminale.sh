@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Ctrl-Z and fg in a real terminal: tmux, 110 columns by 80 lines, an
-# interactive bash that runs the game as a job, the real "clear".
+# interactive bash that runs the game as a job, no "clear" on its PATH.
 # At a name prompt, Ctrl-Z turns the colours off before the shell reports the
 # stop, fg brings the player's colour back before the name is typed, and the
 # name is taken. During play, the ENTER wait cut by Ctrl-Z and fg still takes
 # its key. Every byte the terminal receives is logged with pipe-pane.
 # Usage: sospensione_terminale.sh MARONDA
-# Exit 77 (skipped) where tmux, bash or clear is missing.
+# Exit 77 (skipped) where tmux or bash is missing.
 set -u
 
 maronda=$(realpath "$1")
 
-programmi=(tmux bash clear)
+programmi=(tmux bash)
 # shellcheck source=tmux_comune.sh
 source "$(dirname "$0")/tmux_comune.sh"
 registro=$cartella/terminale
@@ -52,8 +52,8 @@ VERDE=$'\e[1;32m'
 RESET=$'\e[1;m'
 
 tm new-session -d -s gioco -x 110 -y 80 \
-  "env -i PATH='$PATH' TERM=xterm-256color HOME='$cartella' HISTFILE=/dev/null \
-   PS1='shell\$ ' bash --norc --noprofile -i" ||
+  "env -i PATH='$cartella' TERM=xterm-256color HOME='$cartella' HISTFILE=/dev/null \
+   PS1='shell\$ ' $(command -v bash) --norc --noprofile -i" ||
   fallisci "tmux would not start"
 tm pipe-pane -t gioco -o "cat >> '$registro'"
 attendi "shell\$"

@@ -1,23 +1,24 @@
 #!/usr/bin/env bash
-# The game in a real terminal: tmux, 110 columns by 80 lines, the real "clear".
+# The game in a real terminal: tmux, 110 columns by 80 lines, its own
+# description (xterm-256color) and no "clear" on PATH.
 # Plays the first turns with typed keys and reads the screen back: the title
 # is wiped once the game starts, and the board stands unwrapped, every wall of
 # every band in its column.
 # Usage: terminale_reale.sh MARONDA DADI_FINTI_SO
-# Exit 77 (skipped) where tmux or clear is missing.
+# Exit 77 (skipped) where tmux is missing.
 set -u
 
 maronda=$1
 dadi_finti=$2
 
-programmi=(tmux clear)
+programmi=(tmux)
 # shellcheck source=tmux_comune.sh
 source "$(dirname "$0")/tmux_comune.sh"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 # The dice are fixed: Anna rolls 1 + 2 onto square 3, Bruno 3 + 3 onto 6.
 tm new-session -d -s gioco -x 110 -y 80 \
-  "env TERM=xterm-256color LD_PRELOAD='$dadi_finti' MARONDA_RAND=0,1,2,2 \
+  "env PATH='$cartella' TERM=xterm-256color LD_PRELOAD='$dadi_finti' MARONDA_RAND=0,1,2,2 \
    ASAN_OPTIONS=verify_asan_link_order=0 '$maronda'; sleep 600" ||
   fallisci "tmux would not start"
 

@@ -1,0 +1,58 @@
+#include "schermo/pulizia.h"
+
+#include <cstdint>
+
+#include <curses.h>
+#include <term.h>
+
+namespace {
+
+// Where tputs leaves the bytes it expands; it takes a bare function.
+std::string* raccolta = nullptr;
+
+int Raccogli(int c)
+{
+    raccolta->push_back(static_cast<char>(c));
+    return c;
+}
+
+// A string capability of the description in use; nullptr when it has none.
+const char* Capacita(const char* nome)
+{
+    // tigetstr takes a char* but only reads it; (char*)-1 says that `nome`
+    // is no string capability at all.
+    const char* valore = tigetstr(const_cast<char*>(nome));
+    return reinterpret_cast<std::intptr_t>(valore) == -1 ? nullptr : valore;
+}
+
+}  // namespace
+
+std::optional<std::string> Sequenza_Pulizia(int fd)
+{
+    int esito = 0;
+    if (setupterm(nullptr, fd, &esito) != OK) {
+        return std::nullopt;
+    }
+    std::optional<std::string> sequenza;
+    if (const char* pulisci = Capacita("clear")) {
+        // Expanded as "clear" expands it, padding included, for as many lines.
+        const int righe = lines > 0 ? lines : 1;
+        std::string byte;
+        raccolta = &byte;
+        tputs(pulisci, righe, Raccogli);
+        if (const char* storico = Capacita("E3")) {
+            tputs(storico, righe, Raccogli);
+        }
+        raccolta = nullptr;
+        sequenza = std::move(byte);
+    }
+    del_curterm(cur_term);
+    return sequenza;
+}
+
+std::string Avviso_Pulizia(const char* term)
+{
+    const std::string valore = term != nullptr ? term : "non impostato";
+    return "maronda: il terminale non sa cancellare lo schermo (TERM=" + valore +
+           "): le schermate si accoderanno.\n";
+}

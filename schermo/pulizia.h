@@ -1,0 +1,18 @@
+// How this terminal is cleared: the bytes its description gives, looked up
+// once when the game starts, so that clearing the screen is text written
+// like any other and never a program to run.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The bytes that clear the terminal on descriptor `fd` as its description
+// (found through TERM and TERMINFO) gives them, the same the "clear" command
+// writes there: the clear itself, then the wipe of the scrollback where the
+// description has one. None when there is no description (TERM unset or
+// unknown) or it cannot clear the screen.
+std::optional<std::string> Sequenza_Pulizia(int fd);
+
+// The line for standard error when the screens cannot be cleared on a
+// terminal; `term` is the value of TERM, nullptr when unset.
+std::string Avviso_Pulizia(const char* term);
