@@ -1,13 +1,16 @@
 // Maronda: a race board game for two to six players at one terminal.
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <random>
 
 #include <unistd.h>
 
 #include "Maronda.h"
 #include "riga_di_comando.h"
+#include "salvataggio/archivio.h"
 #include "schermo/interruzione.h"
 #include "schermo/terminale.h"
 
@@ -24,6 +27,27 @@ int Scrivi_Ed_Esci(const std::string& testo)
         return 1;
     }
     return 0;
+}
+
+// The save to resume, or the status to end with and its line already written.
+struct Ripresa {
+    std::optional<Partita_Salvata> partita;
+    int stato = 0;
+};
+
+Ripresa Da_Riprendere(const std::optional<Posto>& posto)
+{
+    const Caricamento caricamento = posto ? Carica(*posto) : Caricamento{true, {}, ""};
+    if (caricamento.assente) {
+        std::cerr << "maronda: nessuna partita da riprendere\n";
+        return {std::nullopt, 1};
+    }
+    if (!caricamento.errore.empty()) {
+        std::cerr << "maronda: impossibile riprendere la partita: " << posto->percorso << ": "
+                  << caricamento.errore << "\n";
+        return {std::nullopt, 1};
+    }
+    return {caricamento.partita, 0};
 }
 
 }  // namespace
@@ -44,13 +68,49 @@ int main(int argc, char** argv)
     }
 
     Prepara_Interruzioni();
+    const std::optional<Posto> posto =
+        Posto_Salvataggio(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    Ripresa ripresa;
+    if (opzioni.riprendi) {
+        ripresa = Da_Riprendere(posto);
+        if (ripresa.stato != 0) {
+            return ripresa.stato;
+        }
+    }
     Console console = Console_Standard();
     // Said once, before the title: on a narrow terminal every board line wraps.
     std::cerr << Avviso_Larghezza(Colonne_Terminale(STDOUT_FILENO));
+    Archivio archivio;
+    if (posto) {
+        std::cerr << Apri_Archivio(archivio, *posto);
+        if (archivio.attivo && !opzioni.riprendi && Salvataggio_Presente(*posto)) {
+            std::cerr << "maronda: c'è una partita interrotta in " << posto->percorso
+                      << ": riprenderla con maronda --resume\n";
+        }
+    }
+
+    // A resumed seeded game goes on with the dice it was saved with.
     std::mt19937_64 generatore(opzioni.seme.value_or(0));
-    Dadi dadi = opzioni.seme ? Dadi_Con_Seme(generatore) : Dadi_Standard();
+    bool con_seme = opzioni.seme.has_value();
+    Memoria memoria;
+    if (ripresa.partita) {
+        memoria.ripresa = ripresa.partita->stato;
+        if (ripresa.partita->generatore) {
+            generatore = *ripresa.partita->generatore;
+            con_seme = true;
+        }
+    }
+    Dadi dadi = con_seme ? Dadi_Con_Seme(generatore) : Dadi_Standard();
+    memoria.fine_del_turno = [&](const Stato_Partita& stato) {
+        Partita_Salvata salvata{stato, std::nullopt};
+        if (con_seme) {
+            salvata.generatore = generatore;
+        }
+        std::cerr << Salva(archivio, Scrivi_Partita(salvata));
+    };
+    memoria.partita_finita = [&archivio] { Partita_Chiusa(archivio); };
     try {
-        return Gioca(console, dadi);
+        return Gioca(console, dadi, memoria);
     } catch (const Uscita_Fallita& fallita) {
         std::cerr << "maronda: impossibile scrivere sull'uscita standard: "
                   << std::strerror(fallita.errore) << "\n";

@@ -28,6 +28,11 @@ const Voce OPZIONI[] = {
          return o.seme ? ""
                        : std::string("seme non valido: '") + v + "' (da 0 a 18446744073709551615)";
      }},
+    {"resume", 'r', nullptr, "riprende la partita interrotta",
+     [](Opzioni& o, const char*) -> std::string {
+         o.riprendi = true;
+         return "";
+     }},
     {"help", 'h', nullptr, "mostra questo aiuto ed esce",
      [](Opzioni& o, const char*) -> std::string {
          o.aiuto = true;

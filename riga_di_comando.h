@@ -11,6 +11,7 @@ struct Opzioni {
     bool aiuto = false;
     bool versione = false;
     std::optional<std::uint64_t> seme;  // reproducible dice
+    bool riprendi = false;              // go on with the interrupted game
 };
 
 // The reading of a command line: the options, or what is wrong with it.
