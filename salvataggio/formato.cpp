@@ -63,14 +63,11 @@ std::string Giocatore_N(int i)
     return "giocatore " + std::to_string(i + 1) + ": ";
 }
 
-// One player's own fields. `ha_giocato` says whether its first turn is over.
+// One player's square, stop and hold. `ha_giocato` says whether its first turn is over.
 std::string Errore_Giocatore(const Stato_Partita& stato, int i, bool ha_giocato)
 {
     const giocatore& g = stato.giocatori[i];
     const std::string chi = Giocatore_N(i);
-    if (!Nome_Valido(g.nome) || g.nome.find(' ') != std::string::npos) {
-        return chi + "nome non valido";
-    }
     if (!ha_giocato) {
         // Nothing happens to a pawn before its first roll.
         if (g.posizione != caselle::PARTENZA || g.fermo || g.imprigionato || g.casella_sosta != 0 ||
@@ -194,6 +191,9 @@ std::string Errore_Stato(const Stato_Partita& stato)
             return Giocatore_N(i) + "colore non valido";
         }
         colore_usato[colore] = true;
+        if (!Nome_Valido(g.nome) || g.nome.find(' ') != std::string::npos) {
+            return Giocatore_N(i) + "nome non valido";
+        }
         if (i > 0 && !(stato.giocatori[i - 1].nome < g.nome)) {
             return Giocatore_N(i) + "nomi ripetuti o fuori dall'ordine di gioco";
         }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ struct Opzioni {
     std::chrono::seconds limite{120};
     std::vector<std::string> argomenti;  // the game's arguments after its name
     std::vector<std::string> ambiente;   // NAME=value entries added to the environment
+    // Sent once standard output holds `segnale_dopo` for the `segnale_volte`-th
+    // time (0: never).
+    int segnale = 0;
+    std::string segnale_dopo;
+    int segnale_volte = 1;
+    std::function<void()> nel_figlio;  // run in the child just before the game starts
 };
 
 struct Esito {
@@ -29,7 +36,9 @@ struct Esito {
 };
 
 // Starts the game with `tasti` as its whole standard input (closed after the
-// last byte), a "clear" that writes CLEAR, and the dice of `opzioni`.
+// last byte), a "clear" that writes CLEAR, and the dice of `opzioni`. HOME and
+// XDG_STATE_HOME are left out of its environment unless `opzioni.ambiente`
+// gives them, so the game keeps no save of its own.
 Esito Esegui(const std::string& tasti, const Opzioni& opzioni = {});
 
 }  // namespace e2e
