@@ -187,7 +187,7 @@ Scelta Nuova_Partita(Console& console, Dadi& dadi, Memoria& memoria)
         stato = *memoria.ripresa;
         memoria.ripresa.reset();
     } else {
-        stato.numero_giocatori = Imposta_Partita(console, stato.giocatori);
+        stato.numero_giocatori = Imposta_Partita(console, stato.giocatori.data());
     }
     const std::optional<Fine_Partita> fine =
         Lancia_Dadi(console, dadi, stato, memoria.fine_del_turno);

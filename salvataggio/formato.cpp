@@ -198,7 +198,7 @@ std::string Errore_Stato(const Stato_Partita& stato)
             return Giocatore_N(i) + "nomi ripetuti o fuori dall'ordine di gioco";
         }
         const bool ha_giocato = stato.numero_turno - 1 > i;
-        const std::string errore = Errore_Giocatore(stato, i, ha_giocato);
+        std::string errore = Errore_Giocatore(stato, i, ha_giocato);
         if (!errore.empty()) {
             return errore;
         }
@@ -431,7 +431,7 @@ Lettura Leggi_Partita(std::string_view testo)
         return lettura;
     }
     // The header, n players, the dice and the end.
-    if (lettore.righe.size() != static_cast<std::size_t>(4 + *n + 2)) {
+    if (lettore.righe.size() != 4 + static_cast<std::size_t>(*n) + 2) {
         lettura.errore = "numero di righe sbagliato";
         return lettura;
     }

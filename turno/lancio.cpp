@@ -143,7 +143,7 @@ std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, Stato_Part
                                         const Fine_Del_Turno& fine_del_turno)
 {
     Pulisci_Schermo(console);
-    Partita partita{console, dadi, stato.giocatori, stato.numero_giocatori};
+    Partita partita{console, dadi, stato.giocatori.data(), stato.numero_giocatori};
     partita.numero_turno = stato.numero_turno;
     partita.fine_del_turno = fine_del_turno;
     dadi.semina();

@@ -2,10 +2,12 @@
 // reads, so that a game can be kept and taken up again where it stood.
 #pragma once
 
+#include <array>
+
 #include "giocatore.h"
 
 struct Stato_Partita {
-    giocatore giocatori[MAX_GIOCATORI];  // all six; the first numero_giocatori play
+    std::array<giocatore, MAX_GIOCATORI> giocatori;  // all six; the first numero_giocatori play
     int numero_giocatori = 0;
     int numero_turno = 1;
     int prossimo = 0;  // the record whose turn comes next

@@ -20,7 +20,7 @@ inline std::vector<std::string> Salvataggi_Di(std::uint64_t seme, const std::str
 {
     Terminale t(impostazione + std::string(100000, '\n'));
     Stato_Partita stato;
-    stato.numero_giocatori = Imposta_Partita(t.console, stato.giocatori);
+    stato.numero_giocatori = Imposta_Partita(t.console, stato.giocatori.data());
     std::mt19937_64 generatore(seme);
     Dadi dadi = Dadi_Con_Seme(generatore);
     std::vector<std::string> salvataggi;
