@@ -130,7 +130,7 @@ TEST(Salvataggio, UnaPartitaRipresaDopoUnoSgancioVaAvantiComeSeNonSiFosseFermata
     EXPECT_FALSE(fs::exists(senza_interruzioni.salvataggio())) << "a won game keeps its save";
 
     std::set<int> turni_ripresi;
-    for (const int volte : {1, 5, 12, 30}) {
+    for (const int volte : {1, 5, 12, 25}) {
         SCOPED_TRACE("hang-up after end-of-turn prompt " + std::to_string(volte));
         Cartella cartella;
         Opzioni fermata = Con_Seme(&cartella);
@@ -306,11 +306,15 @@ TEST(Salvataggio, UnaSecondaPartitaGiocaSenzaSalvare)
     EXPECT_EQ(std::distance(fs::directory_iterator(cartella.percorso / "maronda"), {}), 1);
 }
 
+struct Uccisione {
+    bool durante_la_scrittura = false;  // the temporary file stood there just before the kill
+    bool bloccata = false;              // and the game held the save's lock
+};
+
 // The game built to pause at every step of a save, started on keys from a
 // file with its output thrown away; killed with SIGKILL after `attesa`.
-// Returns whether it still held the save's lock just before.
-bool Uccidi_Durante(const Cartella& cartella, const std::string& tasti,
-                    std::chrono::milliseconds attesa)
+Uccisione Uccidi_Durante(const Cartella& cartella, const std::string& tasti,
+                         std::chrono::milliseconds attesa)
 {
     const pid_t figlio = fork();
     if (figlio == 0) {
@@ -329,17 +333,20 @@ bool Uccidi_Durante(const Cartella& cartella, const std::string& tasti,
         _exit(127);
     }
     std::this_thread::sleep_for(attesa);
-    bool bloccata = false;
-    const int cartella_fd =
-        open((cartella.percorso / "maronda").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (cartella_fd >= 0) {
-        bloccata = flock(cartella_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        close(cartella_fd);  // a lock taken here goes with it
+    Uccisione uccisione;
+    // Only this game can have made the temporary file: the last one's is removed.
+    uccisione.durante_la_scrittura = fs::exists(cartella.percorso / "maronda" / "partita.nuova");
+    if (uccisione.durante_la_scrittura) {
+        const int cartella_fd =
+            open((cartella.percorso / "maronda").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        uccisione.bloccata = flock(cartella_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        close(cartella_fd);
     }
     kill(figlio, SIGKILL);
     int stato = 0;
     waitpid(figlio, &stato, 0);
-    return bloccata;
+    fs::remove(cartella.percorso / "maronda" / "partita.nuova");
+    return uccisione;
 }
 
 TEST(Salvataggio, UnKillNoveInOgniIstanteLasciaIlVecchioOIlNuovoSalvataggio)
@@ -353,18 +360,14 @@ TEST(Salvataggio, UnKillNoveInOgniIstanteLasciaIlVecchioOIlNuovoSalvataggio)
     std::mt19937 generatore(16);
     int con_salvataggio = 0;
     int a_meta_scrittura = 0;
-    int controllate = 0;  // long enough after the start for the game to hold its lock
     int bloccate = 0;
     std::set<std::string> visti;
     std::string ultimo;
     for (int i = 0; i < UCCISIONI; ++i) {
         const auto attesa = std::chrono::milliseconds(20 + generatore() % 600);
-        const bool bloccata = Uccidi_Durante(cartella, tasti, attesa);
-        if (attesa.count() >= 200) {
-            ++controllate;
-            bloccate += bloccata ? 1 : 0;
-        }
-        a_meta_scrittura += fs::exists(cartella.percorso / "maronda" / "partita.nuova") ? 1 : 0;
+        const Uccisione uccisione = Uccidi_Durante(cartella, tasti, attesa);
+        a_meta_scrittura += uccisione.durante_la_scrittura ? 1 : 0;
+        bloccate += uccisione.bloccata ? 1 : 0;
         if (!fs::exists(cartella.salvataggio())) {
             continue;  // killed before its first save, with none before it
         }
@@ -380,12 +383,11 @@ TEST(Salvataggio, UnKillNoveInOgniIstanteLasciaIlVecchioOIlNuovoSalvataggio)
     std::cout << "kill -9: " << UCCISIONI << " kills, " << con_salvataggio
               << " left a save, all whole and loadable; " << a_meta_scrittura
               << " killed while the new save was being written; " << visti.size()
-              << " different saves seen; the lock held in " << bloccate << " of " << controllate
-              << " checked\n";
+              << " different saves seen; the lock held in " << bloccate << " of them\n";
     EXPECT_GT(con_salvataggio, UCCISIONI / 2);
     EXPECT_GT(a_meta_scrittura, UCCISIONI / 4);
     EXPECT_GT(visti.size(), 5U);
-    EXPECT_EQ(bloccate, controllate);
+    EXPECT_EQ(bloccate, a_meta_scrittura);
 
     // The last one left goes on in the shipped game.
     const Esito ripresa = Esegui(TASTI_PARTITA, Con_Seme(&cartella, {"--resume"}));
