@@ -83,6 +83,7 @@ int main(int argc, char** argv)
     Archivio archivio;
     if (posto) {
         std::cerr << Apri_Archivio(archivio, *posto);
+        archivio.proprio = opzioni.riprendi;  // a resumed game's save is its own from the start
         if (archivio.attivo && !opzioni.riprendi && Salvataggio_Presente(*posto)) {
             std::cerr << "maronda: c'è una partita interrotta in " << posto->percorso
                       << ": riprenderla con maronda --resume\n";
