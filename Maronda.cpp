@@ -112,12 +112,26 @@ int Imposta_Partita(Console& console, giocatore* giocatori)
 
 Scelta Nuova_Partita(Console& console, Dadi& dadi)
 {
-    giocatore giocatori[MAX_GIOCATORI];
-    const int numero_giocatori = Imposta_Partita(console, giocatori);
+    Memoria nessuna;
+    return Nuova_Partita(console, dadi, nessuna);
+}
+
+Scelta Nuova_Partita(Console& console, Dadi& dadi, Memoria& memoria)
+{
+    Stato_Partita stato;
+    if (memoria.ripresa) {
+        stato = *memoria.ripresa;
+        memoria.ripresa.reset();
+    } else {
+        stato.numero_giocatori = Imposta_Partita(console, stato.giocatori.data());
+    }
     const std::optional<Fine_Partita> fine =
-        Lancia_Dadi(console, dadi, giocatori, numero_giocatori);
+        Lancia_Dadi(console, dadi, stato, memoria.fine_del_turno);
     if (!fine) {
         return Scelta::esci;  // the game loop stopped by its own test: nothing to choose
+    }
+    if (memoria.partita_finita) {
+        memoria.partita_finita();
     }
     return Menu_Fine_Partita(console, Testo_Iniziale(*fine));
 }
@@ -156,9 +170,15 @@ const char* Testo_Iniziale(const Fine_Partita& fine)
 
 int Gioca(Console& console, Dadi& dadi)
 {
+    Memoria nessuna;
+    return Gioca(console, dadi, nessuna);
+}
+
+int Gioca(Console& console, Dadi& dadi, Memoria& memoria)
+{
     try {
         // Each new game starts afresh from here, so the stack does not grow with them.
-        while (Nuova_Partita(console, dadi) == Scelta::nuova_partita) {
+        while (Nuova_Partita(console, dadi, memoria) == Scelta::nuova_partita) {
         }
     } catch (const Fine_Input& fine) {
         // The reset and the closing line end are already written; they reach

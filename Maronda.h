@@ -2,6 +2,8 @@
 // follows the end of a game.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "giocatore.h"
@@ -13,6 +15,14 @@
 // What the players choose once a game is over.
 enum class Scelta { nuova_partita, esci };
 
+// Whoever keeps the games in progress: told where each turn leaves a game
+// and when a game is over, and maybe holding a game to take up first.
+struct Memoria {
+    Fine_Del_Turno fine_del_turno;         // may be empty
+    std::function<void()> partita_finita;  // a victory or GAME OVER, before the menu; may be empty
+    std::optional<Stato_Partita> ripresa;  // the first game goes on from here, with no set-up
+};
+
 // The set-up dialogue: the title, the count, the names, the note and the
 // start prompt. Gives all six records (`giocatori`) their starting values,
 // the players' names and colours, sorted in turn order, and returns how many
@@ -22,6 +32,9 @@ int Imposta_Partita(Console& console, giocatore* giocatori);
 // The set-up, the game, then the end-of-game menu. Returns the players'
 // choice in it.
 Scelta Nuova_Partita(Console& console, Dadi& dadi);
+// The same, with `memoria` told of the game; a game held in `memoria.ripresa`
+// is taken from it and played from where it stood, with no set-up.
+Scelta Nuova_Partita(Console& console, Dadi& dadi, Memoria& memoria);
 
 // Puts the first n records in ascending byte order of their names, moving
 // whole records.
@@ -43,3 +56,4 @@ const char* Testo_Iniziale(const Fine_Partita& fine);
 // the exit status of the program. Throws Uscita_Fallita when standard output
 // fails, and Fine_Input, with its error, when a read of standard input fails.
 int Gioca(Console& console, Dadi& dadi);
+int Gioca(Console& console, Dadi& dadi, Memoria& memoria);

@@ -13,6 +13,7 @@
 
 #include "Maronda.h"
 #include "riga_di_comando.h"
+#include "salvataggio/archivio.h"
 #include "schermo/interruzione.h"
 #include "schermo/pulizia.h"
 #include "schermo/terminale.h"
@@ -47,6 +48,27 @@ Aspetto Aspetto_Chiesto(const Opzioni& opzioni)
     return aspetto;
 }
 
+// The save to resume, or the status to end with and its line already written.
+struct Ripresa {
+    std::optional<Partita_Salvata> partita;
+    int stato = 0;
+};
+
+Ripresa Da_Riprendere(const std::optional<Posto>& posto)
+{
+    const Caricamento caricamento = posto ? Carica(*posto) : Caricamento{true, {}, ""};
+    if (caricamento.assente) {
+        std::cerr << "maronda: nessuna partita da riprendere\n";
+        return {std::nullopt, 1};
+    }
+    if (!caricamento.errore.empty()) {
+        std::cerr << "maronda: impossibile riprendere la partita: " << posto->percorso << ": "
+                  << caricamento.errore << "\n";
+        return {std::nullopt, 1};
+    }
+    return {caricamento.partita, 0};
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -72,6 +94,15 @@ int main(int argc, char** argv)
                                        aspetto.forma == Aspetto::Forma::compatto);
     }
     Prepara_Interruzioni();
+    const std::optional<Posto> posto =
+        Posto_Salvataggio(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    Ripresa ripresa;
+    if (opzioni.riprendi) {
+        ripresa = Da_Riprendere(posto);
+        if (ripresa.stato != 0) {
+            return ripresa.stato;
+        }
+    }
     // Looked up once: every clear of the game writes these bytes. Where nothing
     // clears the screen the screens pile up: said once, after the size.
     std::optional<std::string> pulizia = Sequenza_Pulizia(STDOUT_FILENO);
@@ -79,10 +110,38 @@ int main(int argc, char** argv)
         std::cerr << Avviso_Pulizia(std::getenv("TERM"));
     }
     Console console = Console_Standard(aspetto, std::move(pulizia).value_or(""));
+    Archivio archivio;
+    if (posto) {
+        std::cerr << Apri_Archivio(archivio, *posto);
+        archivio.proprio = opzioni.riprendi;  // a resumed game's save is its own from the start
+        if (archivio.attivo && !opzioni.riprendi && Salvataggio_Presente(*posto)) {
+            std::cerr << "maronda: c'è una partita interrotta in " << posto->percorso
+                      << ": riprenderla con maronda --resume\n";
+        }
+    }
+
+    // A resumed seeded game goes on with the dice it was saved with.
     std::mt19937_64 generatore(opzioni.seme.value_or(0));
-    Dadi dadi = opzioni.seme ? Dadi_Con_Seme(generatore) : Dadi_Standard();
+    bool con_seme = opzioni.seme.has_value();
+    Memoria memoria;
+    if (ripresa.partita) {
+        memoria.ripresa = ripresa.partita->stato;
+        if (ripresa.partita->generatore) {
+            generatore = *ripresa.partita->generatore;
+            con_seme = true;
+        }
+    }
+    Dadi dadi = con_seme ? Dadi_Con_Seme(generatore) : Dadi_Standard();
+    memoria.fine_del_turno = [&](const Stato_Partita& stato) {
+        Partita_Salvata salvata{stato, std::nullopt};
+        if (con_seme) {
+            salvata.generatore = generatore;
+        }
+        std::cerr << Salva(archivio, Scrivi_Partita(salvata));
+    };
+    memoria.partita_finita = [&archivio] { Partita_Chiusa(archivio); };
     try {
-        const int stato = Gioca(console, dadi);
+        const int stato = Gioca(console, dadi, memoria);
         Chiudi_Uscita(console);
         return stato;
     } catch (const Uscita_Fallita& fallita) {

@@ -43,6 +43,11 @@ const Voce OPZIONI[] = {
          o.testo = true;
          return "";
      }},
+    {"resume", 'r', nullptr, "riprende la partita interrotta",
+     [](Opzioni& o, const char*) -> std::string {
+         o.riprendi = true;
+         return "";
+     }},
     {"help", 'h', nullptr, "mostra questo aiuto ed esce",
      [](Opzioni& o, const char*) -> std::string {
          o.aiuto = true;

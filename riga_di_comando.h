@@ -14,6 +14,7 @@ struct Opzioni {
     bool compatto = false;              // the board for 80 columns and 24 rows
     bool senza_colori = false;          // the players told apart by number
     bool testo = false;                 // sentences only, for screen readers and logs
+    bool riprendi = false;              // go on with the interrupted game
 };
 
 // The reading of a command line: the options, or what is wrong with it.

@@ -123,6 +123,9 @@ std::optional<Fine_Partita> Traguardo(Partita& partita, int corrente)
     }
     partita.console.uscita << "\n\n   Premere INVIO per passare al turno successivo...";
     ++partita.numero_turno;
+    if (partita.fine_del_turno) {
+        partita.fine_del_turno(Stato_Di(partita, (corrente + 1) % partita.numero_giocatori));
+    }
     Attendi_Invio(partita.console);
     Pulisci_Schermo(partita.console);
     return std::nullopt;

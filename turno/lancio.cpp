@@ -107,19 +107,54 @@ std::optional<Fine_Partita> Turno(Partita& partita, int corrente)
     return Traguardo(partita, corrente);
 }
 
+namespace {
+
+std::optional<Fine_Partita> Turni_Da(Partita& partita, int primo)
+{
+    int corrente = primo;
+    while (Partita_In_Corso(partita.giocatori)) {
+        for (; corrente < partita.numero_giocatori; ++corrente) {
+            if (const std::optional<Fine_Partita> fine = Turno(partita, corrente)) {
+                return fine;
+            }
+        }
+        corrente = 0;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, giocatore* giocatori,
                                         int numero_giocatori)
 {
     Pulisci_Schermo(console);
     Partita partita{console, dadi, giocatori, numero_giocatori};
     dadi.semina();
+    return Turni_Da(partita, 0);
+}
 
-    while (Partita_In_Corso(giocatori)) {
-        for (int corrente = 0; corrente < numero_giocatori; ++corrente) {
-            if (const std::optional<Fine_Partita> fine = Turno(partita, corrente)) {
-                return fine;
-            }
-        }
+std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, Stato_Partita& stato,
+                                        const Fine_Del_Turno& fine_del_turno)
+{
+    Pulisci_Schermo(console);
+    Partita partita{console, dadi, stato.giocatori.data(), stato.numero_giocatori};
+    partita.numero_turno = stato.numero_turno;
+    partita.fine_del_turno = fine_del_turno;
+    dadi.semina();
+    const std::optional<Fine_Partita> fine = Turni_Da(partita, stato.prossimo);
+    stato.numero_turno = partita.numero_turno;
+    return fine;
+}
+
+Stato_Partita Stato_Di(const Partita& partita, int prossimo)
+{
+    Stato_Partita stato;
+    for (int i = 0; i < MAX_GIOCATORI; ++i) {
+        stato.giocatori[i] = partita.giocatori[i];
     }
-    return std::nullopt;
+    stato.numero_giocatori = partita.numero_giocatori;
+    stato.numero_turno = partita.numero_turno;
+    stato.prossimo = prossimo;
+    return stato;
 }

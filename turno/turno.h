@@ -1,12 +1,14 @@
 // The turn engine: the game loop, the roll and the rules that follow it.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "giocatore.h"
 #include "schermo/console.h"
 #include "schermo/vista.h"
 #include "turno/dadi.h"
+#include "turno/stato.h"
 
 // How a game ended: a pawn on the finish, or the two-player deadlock.
 enum class Esito { vittoria, game_over };
@@ -15,6 +17,11 @@ struct Fine_Partita {
     Esito esito;
     int vincitore = -1;  // the winner's record after a victory
 };
+
+// Told, at the end of every turn that does not end the game, the state the
+// next turn starts from: before the prompt to the next turn waits, so that a
+// game dropped there resumes with the next player.
+using Fine_Del_Turno = std::function<void(const Stato_Partita&)>;
 
 // One game in progress, for the length of one call of Lancia_Dadi.
 struct Partita {
@@ -26,6 +33,7 @@ struct Partita {
     // The players do not change during a game: the console's view prepares
     // what every drawing of the board shares once, when the game starts.
     Disegno disegno = console.vista(giocatori, numero_giocatori);
+    Fine_Del_Turno fine_del_turno = nullptr;  // may be empty
 };
 
 // One roll, set afresh every time the dice are thrown.
@@ -41,6 +49,16 @@ struct Stato_Lancio {
 // game played by its rules never makes it do.
 std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, giocatore* giocatori,
                                         int numero_giocatori);
+
+// The same game loop from `stato` (its records are played in place), from the
+// turn of record `stato.prossimo` on, telling `fine_del_turno` (may be empty)
+// where every turn that does not end the game leaves it. From a state that
+// `fine_del_turno` was told, the game goes on as it would have.
+std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, Stato_Partita& stato,
+                                        const Fine_Del_Turno& fine_del_turno);
+
+// The records, the counter and whose turn comes next, as a plain record.
+Stato_Partita Stato_Di(const Partita& partita, int prossimo);
 
 // The pawns other than record `corrente`'s that stand on `casella`.
 int Altre_Pedine(const Partita& partita, int corrente, int casella);

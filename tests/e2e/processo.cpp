@@ -46,7 +46,9 @@ std::vector<std::string> Ambiente(const Opzioni& opzioni, const std::string& reg
     for (char** voce = environ; *voce != nullptr; ++voce) {
         const std::string testo = *voce;
         const std::string nome = testo.substr(0, testo.find('='));
-        if (nome != "LD_PRELOAD" && nome != "ASAN_OPTIONS" && nome.rfind("MARONDA_", 0) != 0 &&
+        // HOME and XDG_STATE_HOME stay out: the game keeps no save of its own.
+        if (nome != "LD_PRELOAD" && nome != "ASAN_OPTIONS" && nome != "HOME" &&
+            nome != "XDG_STATE_HOME" && nome.rfind("MARONDA_", 0) != 0 &&
             nome.rfind("TERMINFO", 0) != 0) {
             metti(testo);
         }
@@ -102,6 +104,19 @@ bool Attende_Tasti(pid_t processo)
     const bool dorme = nome_chiuso != std::string::npos && nome_chiuso + 2 < riga.size() &&
                        riga[nome_chiuso + 2] == 'S';
     return dorme && numero == SYS_read && primo == "0x0";
+}
+
+int Occorrenze(const std::string& testo, const std::string& cercato)
+{
+    int volte = 0;
+    if (cercato.empty()) {
+        return 0;
+    }
+    for (std::size_t da = testo.find(cercato); da != std::string::npos;
+         da = testo.find(cercato, da + cercato.size())) {
+        ++volte;
+    }
+    return volte;
 }
 
 void Leggi_Registro(const std::string& percorso, Esito& esito)
@@ -167,6 +182,9 @@ Esito Esegui(const std::string& tasti, const Opzioni& opzioni)
     }
     if (figlio == 0) {
         std::signal(SIGPIPE, SIG_DFL);
+        if (opzioni.nel_figlio) {
+            opzioni.nel_figlio();
+        }
         dup2(ingresso[0], 0);
         dup2(uscita[1], 1);
         dup2(errori[1], 2);
@@ -179,6 +197,7 @@ Esito Esegui(const std::string& tasti, const Opzioni& opzioni)
     fcntl(ingresso[1], F_SETFL, O_NONBLOCK);
 
     Esito esito;
+    bool segnale_inviato = opzioni.segnale == 0;
     std::size_t inviati = 0;
     // How far the keys may go now: a line at a time, each once the game
     // has taken the one before and waits.
@@ -228,6 +247,11 @@ Esito Esegui(const std::string& tasti, const Opzioni& opzioni)
             const ssize_t letti = read(uscita[0], blocco, sizeof blocco);
             if (letti > 0) {
                 esito.uscita.append(blocco, static_cast<std::size_t>(letti));
+                if (!segnale_inviato &&
+                    Occorrenze(esito.uscita, opzioni.segnale_dopo) >= opzioni.segnale_volte) {
+                    kill(figlio, opzioni.segnale);
+                    segnale_inviato = true;
+                }
             } else if (letti == 0 || errno != EINTR) {
                 uscita_aperta = false;
             }

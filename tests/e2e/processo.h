@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,12 @@ struct Opzioni {
     // Keys given one line at a time, each once the game waits for it on its
     // standard input, as a player types them.
     bool a_righe = false;
+    // Sent once standard output holds `segnale_dopo` for the `segnale_volte`-th
+    // time (0: never).
+    int segnale = 0;
+    std::string segnale_dopo;
+    int segnale_volte = 1;
+    std::function<void()> nel_figlio;  // run in the child just before the game starts
 };
 
 struct Esito {
@@ -42,7 +49,9 @@ struct Esito {
 };
 
 // Starts the game with `tasti` as its whole standard input (closed after the
-// last byte), the tests' terminal, and the dice of `opzioni`.
+// last byte), the tests' terminal, and the dice of `opzioni`. HOME and
+// XDG_STATE_HOME are left out of its environment unless `opzioni.ambiente`
+// gives them, so the game keeps no save of its own.
 Esito Esegui(const std::string& tasti, const Opzioni& opzioni = {});
 
 }  // namespace e2e

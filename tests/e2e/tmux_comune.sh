@@ -17,6 +17,7 @@ export TMUX_TMPDIR=$cartella
 unset TMUX
 socket=maronda_$$
 tm() { tmux -L "$socket" -f /dev/null "$@"; }
+export XDG_STATE_HOME=$cartella  # the game's save stays in the scratch folder
 cleanup() {
   tm kill-server >/dev/null 2>&1
   rm -rf "$cartella"

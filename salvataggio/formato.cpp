@@ -1,0 +1,466 @@
+#include "salvataggio/formato.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <locale>
+#include <sstream>
+#include <vector>
+
+#include "Maronda.h"
+#include "caselle.h"
+
+namespace {
+
+constexpr std::int32_t MASSIMO_INT32 = std::numeric_limits<std::int32_t>::max();
+
+std::string Generatore_In_Testo(const std::mt19937_64& generatore)
+{
+    std::ostringstream testo;
+    testo.imbue(std::locale::classic());
+    testo << generatore;
+    return testo.str();
+}
+
+// ----- Which states a game reaches between two turns -----
+
+bool Trattenuta(int casella)
+{
+    return Effetto_Di(casella) == Effetto::trattenuta;
+}
+
+// Where a pawn can stand when a turn is over. Never on 90 (the game is won),
+// the maze or the skeleton (they send it back at once); on a bonus square only
+// by a bounce from the finish, which reaches 79 and 83 but no lower bonus
+// square, because no roll links four bonus squares and the bonus repeats
+// three times.
+bool Casella_Di_Sosta(int casella)
+{
+    if (casella < caselle::PRIMA || casella >= caselle::ARRIVO) {
+        return false;
+    }
+    const Effetto effetto = Effetto_Di(casella);
+    if (effetto == Effetto::rimando) {
+        return false;
+    }
+    return effetto != Effetto::bonus || casella >= 79;
+}
+
+// The squares where a pawn sent back by the maze or the skeleton goes
+// however many stand there.
+bool Di_Riserva(int casella)
+{
+    for (const Casella_Speciale& speciale : CASELLE_SPECIALI) {
+        if (speciale.effetto == Effetto::rimando && speciale.riserva == casella) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Giocatore_N(int i)
+{
+    return "giocatore " + std::to_string(i + 1) + ": ";
+}
+
+// One player's square, stop and hold. `ha_giocato` says whether its first turn is over.
+std::string Errore_Giocatore(const Stato_Partita& stato, int i, bool ha_giocato)
+{
+    const giocatore& g = stato.giocatori[i];
+    const std::string chi = Giocatore_N(i);
+    if (!ha_giocato) {
+        // Nothing happens to a pawn before its first roll.
+        if (g.posizione != caselle::PARTENZA || g.fermo || g.imprigionato || g.casella_sosta != 0 ||
+            g.attesa != 0) {
+            return chi + "la pedina si è mossa prima del suo primo turno";
+        }
+        return "";
+    }
+    if (!Casella_Di_Sosta(g.posizione)) {
+        return chi + "posizione " + std::to_string(g.posizione) +
+               " dove nessuna partita lascia una pedina";
+    }
+    if (g.casella_sosta != 0 && g.casella_sosta != caselle::PONTE &&
+        g.casella_sosta != caselle::CASA) {
+        return chi + "casella di sosta non valida";
+    }
+    if (Trattenuta(g.posizione)) {
+        // Held alone, or freed by the newcomer that is held beside it.
+        if (g.fermo != g.imprigionato) {
+            return chi + "pedina ferma ma non imprigionata, o il contrario";
+        }
+        if (g.attesa < 1 || g.attesa >= stato.numero_turno) {
+            return chi + "turno di arrivo nella casella fuori dai limiti";
+        }
+        return "";
+    }
+    if (g.imprigionato) {
+        return chi + "imprigionata fuori dal pozzo e dalla prigione";
+    }
+    if (g.fermo) {
+        const int massima = g.posizione == caselle::CASA ? 2 : 0;
+        if ((g.posizione != caselle::PONTE && g.posizione != caselle::CASA) ||
+            g.casella_sosta != g.posizione || g.attesa < 0 || g.attesa > massima) {
+            return chi + "sosta che nessuna partita dà";
+        }
+        return "";
+    }
+    // A stop run out leaves -1, a cancelled one 1 or 3, a hold its turn.
+    if (g.attesa < -1 || g.attesa > std::max(3, stato.numero_turno - 1)) {
+        return chi + "attesa fuori dai limiti";
+    }
+    return "";
+}
+
+// The well and the prison: one pawn held, or two with the first arrived
+// freed and the newcomer held; with two players, never one pawn in each.
+std::string Errore_Trattenute(const Stato_Partita& stato)
+{
+    const int n = stato.numero_giocatori;
+    for (int j = 0; j < n; ++j) {
+        for (int k = j + 1; k < n; ++k) {
+            const giocatore& a = stato.giocatori[j];
+            const giocatore& b = stato.giocatori[k];
+            if (!Trattenuta(a.posizione) || !Trattenuta(b.posizione)) {
+                continue;
+            }
+            if (a.posizione != b.posizione) {
+                if (n == 2) {
+                    return "due giocatori trattenuti nel pozzo e nella prigione: la partita era "
+                           "finita";
+                }
+                continue;
+            }
+            const giocatore& primo = a.attesa < b.attesa ? a : b;
+            const giocatore& secondo = a.attesa < b.attesa ? b : a;
+            if (a.attesa == b.attesa || primo.fermo || !secondo.fermo) {
+                return "due pedine sulla casella " + std::to_string(a.posizione) +
+                       " che nessuna partita lascia così";
+            }
+        }
+    }
+    for (int j = 0; j < n; ++j) {
+        const giocatore& g = stato.giocatori[j];
+        if (!Trattenuta(g.posizione) || g.fermo) {
+            continue;
+        }
+        bool trattenuta_accanto = false;
+        for (int k = 0; k < n; ++k) {
+            trattenuta_accanto =
+                trattenuta_accanto ||
+                (k != j && stato.giocatori[k].fermo && stato.giocatori[k].posizione == g.posizione);
+        }
+        if (!trattenuta_accanto) {
+            return Giocatore_N(j) + "liberata senza che un'altra pedina l'abbia raggiunta";
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string Errore_Stato(const Stato_Partita& stato)
+{
+    const int n = stato.numero_giocatori;
+    if (n < 2 || n > MAX_GIOCATORI) {
+        return "numero di giocatori fuori dai limiti";
+    }
+    // Saved at the end of a turn, so never before the second; and one less
+    // than the largest, so that the game can count one more.
+    if (stato.numero_turno < 2 || stato.numero_turno > MASSIMO_INT32 - 1) {
+        return "contatore dei turni fuori dai limiti";
+    }
+    if (stato.prossimo != (stato.numero_turno - 1) % n) {
+        return "il turno non tocca a quel giocatore";
+    }
+    bool colore_usato[MAX_GIOCATORI] = {};
+    for (int i = 0; i < MAX_GIOCATORI; ++i) {
+        const giocatore& g = stato.giocatori[i];
+        const int colore = Indice_Colore(g.colore);
+        if (i >= n) {
+            // Nobody's records stay as the set-up leaves them.
+            const bool come_lasciato = g.nome.empty() && colore == i && g.posizione == 0 &&
+                                       !g.fermo && !g.imprigionato && g.casella_sosta == 0 &&
+                                       g.attesa == 0;
+            if (!come_lasciato) {
+                return "record oltre i giocatori non vuoto";
+            }
+            continue;
+        }
+        if (colore < 0 || colore >= n || colore_usato[colore]) {
+            return Giocatore_N(i) + "colore non valido";
+        }
+        colore_usato[colore] = true;
+        if (!Nome_Valido(g.nome) || g.nome.find(' ') != std::string::npos) {
+            return Giocatore_N(i) + "nome non valido";
+        }
+        if (i > 0 && !(stato.giocatori[i - 1].nome < g.nome)) {
+            return Giocatore_N(i) + "nomi ripetuti o fuori dall'ordine di gioco";
+        }
+        const bool ha_giocato = stato.numero_turno - 1 > i;
+        std::string errore = Errore_Giocatore(stato, i, ha_giocato);
+        if (!errore.empty()) {
+            return errore;
+        }
+    }
+    int sulla_casella[caselle::ARRIVO] = {};
+    for (int i = 0; i < n; ++i) {
+        const int casella = stato.giocatori[i].posizione;
+        if (casella != caselle::PARTENZA && ++sulla_casella[casella] > 2 && !Di_Riserva(casella)) {
+            return "più di due pedine sulla casella " + std::to_string(casella);
+        }
+    }
+    return Errore_Trattenute(stato);
+}
+
+std::string Scrivi_Partita(const Partita_Salvata& partita)
+{
+    const Stato_Partita& stato = partita.stato;
+    std::string testo = std::string(INTESTAZIONE) + " " + std::to_string(VERSIONE_FORMATO) + "\n";
+    testo += "giocatori " + std::to_string(stato.numero_giocatori) + "\n";
+    testo += "turno " + std::to_string(stato.numero_turno) + "\n";
+    testo += "prossimo " + std::to_string(stato.prossimo) + "\n";
+    for (int i = 0; i < stato.numero_giocatori; ++i) {
+        const giocatore& g = stato.giocatori[i];
+        // The name last, so that it is the rest of the line whatever it holds.
+        testo += "giocatore " + g.colore + " " + std::to_string(g.posizione) + " " +
+                 (g.fermo ? "1" : "0") + " " + (g.imprigionato ? "1" : "0") + " " +
+                 std::to_string(g.casella_sosta) + " " + std::to_string(g.attesa) + " " + g.nome +
+                 "\n";
+    }
+    testo += "dadi " + (partita.generatore ? Generatore_In_Testo(*partita.generatore) : "nessuno") +
+             "\n";
+    testo += "fine\n";
+    return testo;
+}
+
+namespace {
+
+// A decimal number as the writer writes it: no sign but a minus, no leading
+// zero, no blank; in [minimo, massimo].
+std::optional<std::int32_t> Numero(std::string_view testo, std::int32_t minimo,
+                                   std::int32_t massimo)
+{
+    const bool negativo = !testo.empty() && testo[0] == '-';
+    const std::string_view cifre = negativo ? testo.substr(1) : testo;
+    if (cifre.empty() || cifre.size() > 10 || (cifre[0] == '0' && cifre.size() > 1) ||
+        (negativo && cifre == "0")) {
+        return std::nullopt;
+    }
+    std::int64_t valore = 0;
+    for (const char c : cifre) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        valore = valore * 10 + (c - '0');
+    }
+    valore = negativo ? -valore : valore;
+    if (valore < minimo || valore > massimo) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(valore);
+}
+
+// The words of a line split at single blanks; the last takes the rest of the
+// line when `parole` words are asked for.
+std::vector<std::string_view> Parole(std::string_view riga, std::size_t parole)
+{
+    std::vector<std::string_view> risultato;
+    while (risultato.size() + 1 < parole) {
+        const std::size_t spazio = riga.find(' ');
+        if (spazio == std::string_view::npos) {
+            break;
+        }
+        risultato.push_back(riga.substr(0, spazio));
+        riga.remove_prefix(spazio + 1);
+    }
+    risultato.push_back(riga);
+    return risultato;
+}
+
+struct Lettore {
+    std::vector<std::string_view> righe;
+    std::size_t prossima = 0;
+    std::string errore;
+
+    // The value of the next line "<chiave> <valore>", or nothing with the error set.
+    std::optional<std::string_view> Valore(std::string_view chiave)
+    {
+        if (!errore.empty()) {
+            return std::nullopt;
+        }
+        const std::string_view riga = righe[prossima++];
+        const std::vector<std::string_view> parole = Parole(riga, 2);
+        if (parole.size() != 2 || parole[0] != chiave) {
+            errore = "riga " + std::to_string(prossima) + ": attesa la voce " + std::string(chiave);
+            return std::nullopt;
+        }
+        return parole[1];
+    }
+
+    std::optional<std::int32_t> Intero(std::string_view chiave, std::int32_t minimo,
+                                       std::int32_t massimo)
+    {
+        const std::optional<std::string_view> valore = Valore(chiave);
+        if (!valore) {
+            return std::nullopt;
+        }
+        const std::optional<std::int32_t> numero = Numero(*valore, minimo, massimo);
+        if (!numero) {
+            errore = "riga " + std::to_string(prossima) + ": " + std::string(chiave) +
+                     " fuori dai limiti";
+        }
+        return numero;
+    }
+
+    void Sbagliata(const std::string& cosa)
+    {
+        if (errore.empty()) {
+            errore = "riga " + std::to_string(prossima) + ": " + cosa;
+        }
+    }
+};
+
+std::optional<bool> Booleano(std::string_view testo)
+{
+    if (testo == "0" || testo == "1") {
+        return testo == "1";
+    }
+    return std::nullopt;
+}
+
+bool Leggi_Giocatore(Lettore& lettore, giocatore& g)
+{
+    const std::optional<std::string_view> valore = lettore.Valore("giocatore");
+    if (!valore) {
+        return false;
+    }
+    const std::vector<std::string_view> campi = Parole(*valore, 7);
+    if (campi.size() != 7) {
+        lettore.Sbagliata("giocatore incompleto");
+        return false;
+    }
+    const std::optional<std::int32_t> posizione = Numero(campi[1], 0, caselle::ARRIVO);
+    const std::optional<bool> fermo = Booleano(campi[2]);
+    const std::optional<bool> imprigionato = Booleano(campi[3]);
+    const std::optional<std::int32_t> casella_sosta = Numero(campi[4], 0, caselle::ARRIVO);
+    const std::optional<std::int32_t> attesa = Numero(campi[5], -1, MASSIMO_INT32);
+    if (Indice_Colore(std::string(campi[0])) < 0) {
+        lettore.Sbagliata("colore sconosciuto");
+    } else if (!posizione) {
+        lettore.Sbagliata("posizione fuori dal percorso");
+    } else if (!fermo || !imprigionato) {
+        lettore.Sbagliata("fermo e imprigionato vogliono 0 o 1");
+    } else if (!casella_sosta) {
+        lettore.Sbagliata("casella di sosta fuori dal percorso");
+    } else if (!attesa) {
+        lettore.Sbagliata("attesa fuori dai limiti");
+    } else {
+        g.colore = std::string(campi[0]);
+        g.posizione = *posizione;
+        g.fermo = *fermo;
+        g.imprigionato = *imprigionato;
+        g.casella_sosta = *casella_sosta;
+        g.attesa = *attesa;
+        g.nome = std::string(campi[6]);
+        return true;
+    }
+    return false;
+}
+
+// The generator's state as the standard library writes it; anything that
+// does not come back to the very same text is refused.
+std::optional<std::mt19937_64> Leggi_Generatore(std::string_view testo)
+{
+    for (const char c : testo) {
+        if ((c < '0' || c > '9') && c != ' ') {
+            return std::nullopt;
+        }
+    }
+    std::istringstream ingresso{std::string(testo)};
+    ingresso.imbue(std::locale::classic());
+    std::mt19937_64 generatore;
+    ingresso >> generatore;
+    if (!ingresso || Generatore_In_Testo(generatore) != testo) {
+        return std::nullopt;
+    }
+    return generatore;
+}
+
+}  // namespace
+
+Lettura Leggi_Partita(std::string_view testo)
+{
+    Lettura lettura;
+    if (testo.size() > SALVATAGGIO_MASSIMO) {
+        lettura.errore = "più grande di 64 KB";
+        return lettura;
+    }
+    Lettore lettore;
+    for (std::size_t inizio = 0; inizio < testo.size();) {
+        std::size_t fine = testo.find('\n', inizio);
+        fine = fine == std::string_view::npos ? testo.size() : fine;
+        lettore.righe.push_back(testo.substr(inizio, fine - inizio));
+        inizio = fine + 1;
+    }
+    const std::string intestazione = INTESTAZIONE;
+    const std::vector<std::string_view> prima =
+        Parole(lettore.righe.empty() ? std::string_view{} : lettore.righe[0], 2);
+    if (prima.size() != 2 || prima[0] != intestazione) {
+        lettura.errore = "non è una partita salvata di maronda";
+        return lettura;
+    }
+    if (prima[1] != std::to_string(VERSIONE_FORMATO)) {
+        lettura.errore = "versione del formato sconosciuta";
+        return lettura;
+    }
+    // The end is marked: a file cut anywhere lacks it.
+    if (testo.back() != '\n' || lettore.righe.back() != "fine") {
+        lettura.errore = "file incompleto";
+        return lettura;
+    }
+    lettore.prossima = 1;
+
+    Partita_Salvata partita;
+    Stato_Partita& stato = partita.stato;
+    const std::optional<std::int32_t> n = lettore.Intero("giocatori", 2, MAX_GIOCATORI);
+    const std::optional<std::int32_t> turno = lettore.Intero("turno", 1, MASSIMO_INT32);
+    const std::optional<std::int32_t> prossimo = lettore.Intero("prossimo", 0, MAX_GIOCATORI - 1);
+    if (!n || !turno || !prossimo) {
+        lettura.errore = lettore.errore;
+        return lettura;
+    }
+    // The header, n players, the dice and the end.
+    if (lettore.righe.size() != 4 + static_cast<std::size_t>(*n) + 2) {
+        lettura.errore = "numero di righe sbagliato";
+        return lettura;
+    }
+    stato.numero_giocatori = *n;
+    stato.numero_turno = *turno;
+    stato.prossimo = *prossimo;
+    for (int i = 0; i < MAX_GIOCATORI; ++i) {
+        stato.giocatori[i].colore = TABELLA_COLORI[i].nome;
+        if (i < *n && !Leggi_Giocatore(lettore, stato.giocatori[i])) {
+            lettura.errore = lettore.errore;
+            return lettura;
+        }
+    }
+    const std::optional<std::string_view> dadi = lettore.Valore("dadi");
+    if (!dadi) {
+        lettura.errore = lettore.errore;
+        return lettura;
+    }
+    if (*dadi != "nessuno") {
+        partita.generatore = Leggi_Generatore(*dadi);
+        if (!partita.generatore) {
+            lettore.Sbagliata("stato dei dadi non valido");
+            lettura.errore = lettore.errore;
+            return lettura;
+        }
+    }
+    lettura.errore = Errore_Stato(stato);
+    if (lettura.errore.empty()) {
+        lettura.partita = std::move(partita);
+    }
+    return lettura;
+}

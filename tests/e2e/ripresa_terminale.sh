@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# A game dropped with its terminal and taken up again, in a real terminal:
+# tmux, 110 columns by 80 lines, the real "clear". A seeded game plays a few
+# turns; its window is closed (the game gets SIGHUP); `maronda --resume` in a
+# new window shows the saved turn's player at once, with no set-up, and the
+# game goes on and saves again.
+# Usage: ripresa_terminale.sh MARONDA
+# Exit 77 (skipped) where tmux or clear is missing.
+set -u
+
+maronda=$(realpath "$1")
+
+programmi=(tmux clear)
+# shellcheck source=tmux_comune.sh
+source "$(dirname "$0")/tmux_comune.sh"
+salvataggio=$cartella/maronda/partita
+mostra_altro() {
+  echo "--- save ---"
+  cat "$salvataggio" 2>/dev/null | cut -c1-80
+}
+
+turno_salvato() { sed -n 's/^turno //p' "$salvataggio" 2>/dev/null; }
+salvato_almeno() { [[ $(turno_salvato) -ge $1 ]] 2>/dev/null; }
+
+# A window that outlives the game's, so that closing the game's keeps tmux up.
+tm new-session -d -s gioco -x 110 -y 80 "sleep 600" || fallisci "tmux would not start"
+avvia() {
+  tm new-window -t gioco \
+    "env TERM=xterm-256color XDG_STATE_HOME='$cartella' $(printf '%q' "$maronda") $*; sleep 600"
+}
+
+avvia --seed=7
+attendi "Quanti giocatori vogliono giocare? (MIN: 2, MAX: 6):"
+tm send-keys -t gioco "2 bruno Anna" Enter
+attendi "Premere INVIO per iniziare il gioco..."
+tm send-keys -t gioco Enter
+for _ in $(seq 1 40); do
+  salvato_almeno 5 && break
+  tm send-keys -t gioco Enter
+  sleep 0.1
+done
+entro_20_secondi salvato_almeno 5 || fallisci "no save after a few turns"
+# The game saves before the prompt to the next turn, where it now waits.
+attendi "Premere INVIO per passare al turno successivo..."
+sleep 0.5
+turno=$(turno_salvato)
+prossimo=$(sed -n 's/^prossimo //p' "$salvataggio")
+nomi=(Anna bruno)
+atteso="${nomi[$prossimo]}"
+
+tm kill-window -t gioco
+entro_20_secondi [ -f "$salvataggio" ] || fallisci "the save went with the window"
+[[ $(turno_salvato) == "$turno" ]] || fallisci "the save changed after the hang-up"
+
+avvia --resume
+attendi "$atteso: Premi INVIO per lanciare i dadi..."
+sullo_schermo "Quanti giocatori" && fallisci "the resumed game asked for the set-up"
+for _ in $(seq 1 40); do
+  salvato_almeno $((turno + 2)) && break
+  tm send-keys -t gioco Enter
+  sleep 0.1
+done
+entro_20_secondi salvato_almeno $((turno + 2)) || fallisci "the resumed game did not go on saving"
+echo "PASSED: resumed at turn $turno with $atteso, saved again at turn $(turno_salvato)"

@@ -1,0 +1,400 @@
+// The save through the built game: a game stopped by a hang-up and resumed
+// goes on byte for byte as if it had never stopped; damaged saves are refused
+// and left as they were; a full disk, a read-only folder and a second game
+// lose no save; and a kill -9 at any instant of a save leaves the old save
+// or the new one.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "processo.h"
+#include "salvataggio/formato.h"
+#include "supporto/partite_salvate.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint64_t SEME = 2026;
+const std::string IMPOSTAZIONE = "3 carla Anna bruno\n";
+const std::string FINE_TURNO = "Premere INVIO per passare al turno successivo...";
+const std::string TASTI_PARTITA = std::string(4000, '\n') + "2\n";
+
+// A folder for XDG_STATE_HOME, gone with the test.
+struct Cartella {
+    fs::path percorso;
+
+    Cartella()
+    {
+        char modello[] = "/tmp/maronda_stato_XXXXXX";
+        percorso = mkdtemp(modello);
+    }
+    ~Cartella()
+    {
+        std::error_code errore;
+        fs::permissions(percorso, fs::perms::owner_all, errore);
+        fs::permissions(percorso / "maronda", fs::perms::owner_all, errore);
+        fs::remove_all(percorso, errore);
+    }
+    Cartella(const Cartella&) = delete;
+    Cartella& operator=(const Cartella&) = delete;
+
+    std::string salvataggio() const { return (percorso / "maronda" / "partita").string(); }
+    std::string ambiente() const { return "XDG_STATE_HOME=" + percorso.string(); }
+};
+
+std::string Leggi(const std::string& percorso)
+{
+    std::ifstream file(percorso, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void Scrivi(const std::string& percorso, const std::string& testo)
+{
+    fs::create_directories(fs::path(percorso).parent_path());
+    std::ofstream(percorso, std::ios::binary) << testo;
+}
+
+Opzioni Con_Seme(const Cartella* cartella, std::vector<std::string> altri = {})
+{
+    Opzioni opzioni;
+    opzioni.argomenti = {"--seed=" + std::to_string(SEME)};
+    opzioni.argomenti.insert(opzioni.argomenti.end(), altri.begin(), altri.end());
+    if (cartella != nullptr) {
+        opzioni.ambiente.push_back(cartella->ambiente());
+    }
+    return opzioni;
+}
+
+// The turn counter a save holds.
+int Turno_Salvato(const std::string& testo)
+{
+    const std::size_t dove = testo.find("\nturno ");
+    return dove == std::string::npos ? -1 : std::atoi(testo.c_str() + dove + 7);
+}
+
+// The output from the clear that starts turn `turno` (2 or later).
+std::string Dal_Turno(const std::string& uscita, int turno)
+{
+    std::size_t dove = 0;
+    for (int fatti = 0; fatti < turno - 1; ++fatti) {
+        dove = uscita.find(FINE_TURNO, dove);
+        if (dove == std::string::npos) {
+            return "";
+        }
+        dove += FINE_TURNO.size();
+    }
+    dove = uscita.find(CLEAR, dove);
+    return dove == std::string::npos ? "" : uscita.substr(dove);
+}
+
+const std::string& Partita_Intera()
+{
+    static const std::string uscita =
+        Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(nullptr)).uscita;
+    return uscita;
+}
+
+TEST(Salvataggio, UnaPartitaRipresaDopoUnoSgancioVaAvantiComeSeNonSiFosseFermata)
+{
+    const std::string& intera = Partita_Intera();
+    ASSERT_NE(intera.find("OPERAZIONI POSSIBILI"), std::string::npos) << "the game did not end";
+
+    // Saving changes nothing on standard output.
+    Cartella senza_interruzioni;
+    const Esito salvata = Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(&senza_interruzioni));
+    EXPECT_EQ(salvata.uscita, intera);
+    EXPECT_EQ(salvata.errori, "");
+    EXPECT_FALSE(fs::exists(senza_interruzioni.salvataggio())) << "a won game keeps its save";
+
+    std::set<int> turni_ripresi;
+    for (const int volte : {1, 5, 12, 25}) {
+        SCOPED_TRACE("hang-up after end-of-turn prompt " + std::to_string(volte));
+        Cartella cartella;
+        Opzioni fermata = Con_Seme(&cartella);
+        fermata.segnale = SIGHUP;
+        fermata.segnale_dopo = FINE_TURNO;
+        fermata.segnale_volte = volte;
+        const Esito interrotta = Esegui(IMPOSTAZIONE + TASTI_PARTITA, fermata);
+        ASSERT_EQ(interrotta.stato, 128 + SIGHUP);
+        const int turno = Turno_Salvato(Leggi(cartella.salvataggio()));
+        ASSERT_GT(turno, volte);
+        turni_ripresi.insert(turno);
+
+        const Esito ripresa = Esegui(TASTI_PARTITA, Con_Seme(&cartella, {"--resume"}));
+        EXPECT_EQ(ripresa.stato, 0);
+        EXPECT_EQ(ripresa.errori, "");
+        const std::string attesa = Dal_Turno(intera, turno);
+        ASSERT_FALSE(attesa.empty());
+        EXPECT_TRUE(ripresa.uscita == attesa)
+            << "turn " << turno << ": the resumed game differs from byte "
+            << std::mismatch(ripresa.uscita.begin(), ripresa.uscita.end(), attesa.begin(),
+                             attesa.end())
+                       .first -
+                   ripresa.uscita.begin();
+        EXPECT_FALSE(fs::exists(cartella.salvataggio()));
+    }
+    EXPECT_EQ(turni_ripresi.size(), 4U);
+}
+
+TEST(Salvataggio, UnaPartitaInterrottaVieneDettaSoloSullErrore)
+{
+    Cartella cartella;
+    Scrivi(cartella.salvataggio(), finto::Salvataggi_Di(SEME, IMPOSTAZIONE).at(4));
+    const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(&cartella));
+    EXPECT_EQ(esito.errori, "maronda: c'è una partita interrotta in " + cartella.salvataggio() +
+                                ": riprenderla con maronda --resume\n");
+    EXPECT_EQ(esito.uscita, Partita_Intera());
+}
+
+TEST(Salvataggio, SenzaSalvataggioNonCeNullaDaRiprendere)
+{
+    Cartella cartella;
+    const Opzioni senza_posto = Con_Seme(nullptr, {"-r"});
+    const Opzioni cartella_vuota = Con_Seme(&cartella, {"--resume"});
+    for (const Opzioni& opzioni : {senza_posto, cartella_vuota}) {
+        const Esito esito = Esegui(TASTI_PARTITA, opzioni);
+        EXPECT_EQ(esito.stato, 1);
+        EXPECT_EQ(esito.errori, "maronda: nessuna partita da riprendere\n");
+        EXPECT_EQ(esito.uscita, "");
+    }
+    EXPECT_FALSE(fs::exists(cartella.percorso / "maronda"));
+}
+
+TEST(Salvataggio, UnSalvataggioGuastoORostileVieneRifiutatoELasciatoComEra)
+{
+    const std::string buono = finto::Salvataggi_Di(SEME, IMPOSTAZIONE).at(6);
+    std::string rumore(1 << 20, '\0');
+    std::mt19937 generatore(3);
+    for (char& c : rumore) {
+        c = static_cast<char>(generatore());
+    }
+    std::string ostile = buono;
+    ostile.replace(ostile.find(" Anna\n"), 6, " \033]0;pwned\007\033[2J\n");
+    const struct {
+        const char* nome;
+        std::string testo;  // empty: not a file
+        const char* errore;
+    } casi[] = {
+        {"troncato", buono.substr(0, buono.size() - 5), "file incompleto"},
+        {"nome_con_sequenze", ostile, "giocatore 1: nome non valido"},
+        {"versione_futura", "maronda-partita 2\n" + buono.substr(buono.find('\n') + 1),
+         "versione del formato sconosciuta"},
+        {"rumore", rumore, "più grande di 64 KB"},
+        {"cartella", "", "è una cartella"},
+        {"collegamento_a_dev_zero", "", "non è un file regolare"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Cartella cartella;
+        const std::string percorso = cartella.salvataggio();
+        if (!caso.testo.empty()) {
+            Scrivi(percorso, caso.testo);
+        } else if (std::string(caso.nome) == "cartella") {
+            fs::create_directories(percorso);
+        } else {
+            fs::create_directories(cartella.percorso / "maronda");
+            fs::create_symlink("/dev/zero", percorso);
+        }
+        const auto prima = fs::symlink_status(percorso).type();
+        const Esito esito = Esegui(TASTI_PARTITA, Con_Seme(&cartella, {"--resume"}));
+        EXPECT_EQ(esito.stato, 1);
+        EXPECT_EQ(esito.errori, "maronda: impossibile riprendere la partita: " + percorso + ": " +
+                                    caso.errore + "\n");
+        EXPECT_EQ(esito.uscita, "");
+        EXPECT_EQ(fs::symlink_status(percorso).type(), prima);
+        if (!caso.testo.empty()) {
+            EXPECT_TRUE(Leggi(percorso) == caso.testo);
+        }
+    }
+}
+
+// The game plays on, says once why it cannot save, and keeps the save that
+// was there.
+void Verifica_Salvataggio_Fallito(const Esito& esito, const Cartella& cartella,
+                                  const std::string& prima, int errore)
+{
+    EXPECT_EQ(esito.stato, 0);
+    EXPECT_EQ(esito.uscita, Partita_Intera());
+    EXPECT_EQ(esito.errori, "maronda: c'è una partita interrotta in " + cartella.salvataggio() +
+                                ": riprenderla con maronda --resume\n"
+                                "maronda: impossibile salvare la partita: " +
+                                cartella.salvataggio() + ": " + std::strerror(errore) + "\n");
+    EXPECT_TRUE(Leggi(cartella.salvataggio()) == prima);
+}
+
+TEST(Salvataggio, UnDiscoPienoNonToccaIlSalvataggioDiPrima)
+{
+    Cartella cartella;
+    const std::string prima = finto::Salvataggi_Di(SEME, IMPOSTAZIONE).at(3);
+    Scrivi(cartella.salvataggio(), prima);
+    Opzioni opzioni = Con_Seme(&cartella);
+    // A file may not grow past 1 KB: every save fails as on a full disk.
+    opzioni.nel_figlio = [] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limite{1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &limite);
+    };
+    Verifica_Salvataggio_Fallito(Esegui(IMPOSTAZIONE + TASTI_PARTITA, opzioni), cartella, prima,
+                                 EFBIG);
+}
+
+TEST(Salvataggio, UnaCartellaInSolaLetturaNonToccaIlSalvataggioDiPrima)
+{
+    Cartella cartella;
+    const std::string prima = finto::Salvataggi_Di(SEME, IMPOSTAZIONE).at(3);
+    Scrivi(cartella.salvataggio(), prima);
+    Opzioni opzioni = Con_Seme(&cartella);
+    if (geteuid() == 0) {
+        // Root writes anywhere: the game runs as nobody, in folders it may only read.
+        fs::permissions(cartella.percorso, fs::perms::owner_all | fs::perms::group_read |
+                                               fs::perms::group_exec | fs::perms::others_read |
+                                               fs::perms::others_exec);
+        fs::permissions(cartella.salvataggio(),
+                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+        opzioni.nel_figlio = [] {
+            if (setgid(65534) != 0 || setuid(65534) != 0) {
+                _exit(126);
+            }
+        };
+    } else {
+        fs::permissions(cartella.percorso / "maronda",
+                        fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    Verifica_Salvataggio_Fallito(Esegui(IMPOSTAZIONE + TASTI_PARTITA, opzioni), cartella, prima,
+                                 EACCES);
+}
+
+TEST(Salvataggio, UnaSecondaPartitaGiocaSenzaSalvare)
+{
+    Cartella cartella;
+    const std::string prima = finto::Salvataggi_Di(SEME, IMPOSTAZIONE).at(2);
+    Scrivi(cartella.salvataggio(), prima);
+    // The lock a running game holds.
+    const int prima_partita =
+        open((cartella.percorso / "maronda").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(flock(prima_partita, LOCK_EX | LOCK_NB), 0);
+    const Esito seconda = Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(&cartella));
+    close(prima_partita);
+    EXPECT_EQ(seconda.stato, 0);
+    EXPECT_EQ(seconda.uscita, Partita_Intera());
+    EXPECT_EQ(seconda.errori, "maronda: un'altra partita sta già salvando in " +
+                                  cartella.salvataggio() + ": questa non sarà salvata\n");
+    EXPECT_TRUE(Leggi(cartella.salvataggio()) == prima);
+    EXPECT_EQ(std::distance(fs::directory_iterator(cartella.percorso / "maronda"), {}), 1);
+}
+
+struct Uccisione {
+    bool durante_la_scrittura = false;  // the temporary file stood there just before the kill
+    bool bloccata = false;              // and the game held the save's lock
+};
+
+// The game built to pause at every step of a save, started on keys from a
+// file with its output thrown away; killed with SIGKILL after `attesa`.
+Uccisione Uccidi_Durante(const Cartella& cartella, const std::string& tasti,
+                         std::chrono::milliseconds attesa)
+{
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        const int ingresso = open(tasti.c_str(), O_RDONLY);
+        const int nulla = open("/dev/null", O_WRONLY);
+        dup2(ingresso, 0);
+        dup2(nulla, 1);
+        dup2(nulla, 2);
+        const std::string stato = cartella.ambiente();
+        const std::string terminale = "TERM=dumb";  // the output goes nowhere: no clear
+        char* const argv[] = {const_cast<char*>(MARONDA_PAUSA), const_cast<char*>("--seed=2026"),
+                              nullptr};
+        char* const envp[] = {const_cast<char*>(stato.c_str()), const_cast<char*>(terminale.c_str()),
+                              const_cast<char*>("MARONDA_PAUSA_SALVATAGGIO=1000"), nullptr};
+        execve(MARONDA_PAUSA, argv, envp);
+        _exit(127);
+    }
+    std::this_thread::sleep_for(attesa);
+    Uccisione uccisione;
+    // Only this game can have made the temporary file: the last one's is removed.
+    uccisione.durante_la_scrittura = fs::exists(cartella.percorso / "maronda" / "partita.nuova");
+    if (uccisione.durante_la_scrittura) {
+        const int cartella_fd =
+            open((cartella.percorso / "maronda").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        uccisione.bloccata = flock(cartella_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        close(cartella_fd);
+    }
+    kill(figlio, SIGKILL);
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    fs::remove(cartella.percorso / "maronda" / "partita.nuova");
+    return uccisione;
+}
+
+TEST(Salvataggio, UnKillNoveInOgniIstanteLasciaIlVecchioOIlNuovoSalvataggio)
+{
+    const std::vector<std::string> salvataggi = finto::Salvataggi_Di(SEME, IMPOSTAZIONE);
+    Cartella cartella;
+    const std::string tasti = (cartella.percorso / "tasti").string();
+    Scrivi(tasti, IMPOSTAZIONE + TASTI_PARTITA);
+
+    constexpr int UCCISIONI = 60;
+    std::mt19937 generatore(16);
+    int con_salvataggio = 0;
+    int a_meta_scrittura = 0;
+    int bloccate = 0;
+    std::set<std::string> visti;
+    std::string ultimo;
+    for (int i = 0; i < UCCISIONI; ++i) {
+        const auto attesa = std::chrono::milliseconds(20 + generatore() % 600);
+        const Uccisione uccisione = Uccidi_Durante(cartella, tasti, attesa);
+        a_meta_scrittura += uccisione.durante_la_scrittura ? 1 : 0;
+        bloccate += uccisione.bloccata ? 1 : 0;
+        if (!fs::exists(cartella.salvataggio())) {
+            continue;  // killed before its first save, with none before it
+        }
+        ++con_salvataggio;
+        const std::string testo = Leggi(cartella.salvataggio());
+        ASSERT_EQ(Leggi_Partita(testo).errore, "") << "kill " << i << ":\n" << testo;
+        ASSERT_NE(std::find(salvataggi.begin(), salvataggi.end(), testo), salvataggi.end())
+            << "kill " << i << ": a save the game never wrote:\n"
+            << testo;
+        visti.insert(testo);
+        ultimo = testo;
+    }
+    std::cout << "kill -9: " << UCCISIONI << " kills, " << con_salvataggio
+              << " left a save, all whole and loadable; " << a_meta_scrittura
+              << " killed while the new save was being written; " << visti.size()
+              << " different saves seen; the lock held in " << bloccate << " of them\n";
+    EXPECT_GT(con_salvataggio, UCCISIONI / 2);
+    EXPECT_GT(a_meta_scrittura, UCCISIONI / 4);
+    EXPECT_GT(visti.size(), 5U);
+    EXPECT_EQ(bloccate, a_meta_scrittura);
+
+    // The last one left goes on in the shipped game.
+    const Esito ripresa = Esegui(TASTI_PARTITA, Con_Seme(&cartella, {"--resume"}));
+    EXPECT_EQ(ripresa.stato, 0);
+    EXPECT_EQ(ripresa.errori, "");
+    EXPECT_EQ(ripresa.uscita, Dal_Turno(Partita_Intera(), Turno_Salvato(ultimo)));
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,14 @@
+// A game between two turns, as a plain record: everything the next turn
+// reads, so that a game can be kept and taken up again where it stood.
+#pragma once
+
+#include <array>
+
+#include "giocatore.h"
+
+struct Stato_Partita {
+    std::array<giocatore, MAX_GIOCATORI> giocatori;  // all six; the first numero_giocatori play
+    int numero_giocatori = 0;
+    int numero_turno = 1;
+    int prossimo = 0;  // the record whose turn comes next
+};
