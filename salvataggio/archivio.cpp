@@ -17,6 +17,20 @@
 
 namespace {
 
+// A descriptor above standard input, output and error: one of those closed
+// when the game starts must stay closed, never turn into the save.
+int Sopra_Gli_Standard(int fd)
+{
+    if (fd < 0 || fd > STDERR_FILENO) {
+        return fd;
+    }
+    const int alto = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int errore = errno;
+    close(fd);
+    errno = errore;
+    return alto;
+}
+
 constexpr const char* NOME_SALVATAGGIO = "partita";
 constexpr const char* NOME_TEMPORANEO = "partita.nuova";
 
@@ -76,8 +90,8 @@ int Scrittura_Atomica(int cartella, const std::string& testo)
     if (unlinkat(cartella, NOME_TEMPORANEO, 0) != 0 && errno != ENOENT) {
         return errno;
     }
-    const int fd = openat(cartella, NOME_TEMPORANEO,
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = Sopra_Gli_Standard(openat(
+        cartella, NOME_TEMPORANEO, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (fd < 0) {
         return errno;
     }
@@ -134,7 +148,8 @@ std::string Apri_Archivio(Archivio& archivio, const Posto& posto)
         archivio.attivo = true;  // the first save says why it cannot
         return "";
     }
-    archivio.cartella = open(posto.cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    archivio.cartella =
+        Sopra_Gli_Standard(open(posto.cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (archivio.cartella < 0) {
         archivio.errore_cartella = errno;
         archivio.attivo = true;
@@ -190,7 +205,8 @@ Caricamento Carica(const Posto& posto)
 {
     Caricamento caricamento;
     // Not blocking: a FIFO put there must not hang the game.
-    const int fd = open(posto.percorso.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = Sopra_Gli_Standard(
+        open(posto.percorso.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd < 0) {
         caricamento.assente = errno == ENOENT;
         caricamento.errore = std::strerror(errno);
