@@ -9,55 +9,39 @@
 
 namespace {
 
+// Reads the seed's value into `opzioni`; what is wrong with it, if anything.
+std::string Applica_Seme(Opzioni& opzioni, const char* valore)
+{
+    opzioni.seme = Leggi_Seme(valore);
+    return opzioni.seme
+               ? ""
+               : std::string("seme non valido: '") + valore + "' (da 0 a 18446744073709551615)";
+}
+
 // One option: its names, its value if it takes one, what --help says of it,
-// and what it sets. A new option is one row here.
+// and what it sets: a flag, or through `applica` its value. A new option is
+// one row here.
 struct Voce {
     const char* lunga;
     char corta;          // 0 for a long name only
     const char* valore;  // the value's name in the help; nullptr for none
     const char* descrizione;
-    // Sets the option from its value (nullptr when it takes none); an error
-    // message when the value is malformed.
+    bool Opzioni::*bandiera;  // set by an option without a value
+    // Sets the option from its value; an error message when it is malformed.
     std::string (*applica)(Opzioni& opzioni, const char* valore);
 };
 
 const Voce OPZIONI[] = {
-    {"seed", 's', "N", "dadi riproducibili (N da 0 a 18446744073709551615)",
-     [](Opzioni& o, const char* v) -> std::string {
-         o.seme = Leggi_Seme(v);
-         return o.seme ? ""
-                       : std::string("seme non valido: '") + v + "' (da 0 a 18446744073709551615)";
-     }},
-    {"compact", 'c', nullptr, "percorso compatto, per un terminale di 80 colonne e 24 righe",
-     [](Opzioni& o, const char*) -> std::string {
-         o.compatto = true;
-         return "";
-     }},
-    {"no-color", 0, nullptr, "niente colori: ogni pedina porta il numero del suo giocatore",
-     [](Opzioni& o, const char*) -> std::string {
-         o.senza_colori = true;
-         return "";
-     }},
-    {"plain", 0, nullptr, "solo testo, per lettori di schermo e registri: niente disegni",
-     [](Opzioni& o, const char*) -> std::string {
-         o.testo = true;
-         return "";
-     }},
-    {"resume", 'r', nullptr, "riprende la partita interrotta",
-     [](Opzioni& o, const char*) -> std::string {
-         o.riprendi = true;
-         return "";
-     }},
-    {"help", 'h', nullptr, "mostra questo aiuto ed esce",
-     [](Opzioni& o, const char*) -> std::string {
-         o.aiuto = true;
-         return "";
-     }},
-    {"version", 'V', nullptr, "mostra la versione ed esce",
-     [](Opzioni& o, const char*) -> std::string {
-         o.versione = true;
-         return "";
-     }},
+    {"seed", 's', "N", "dadi riproducibili (N da 0 a 18446744073709551615)", nullptr, Applica_Seme},
+    {"compact", 'c', nullptr, "percorso compatto, per un terminale di 80x24", &Opzioni::compatto,
+     nullptr},
+    {"no-color", 0, nullptr, "niente colori: ogni pedina è il numero del giocatore",
+     &Opzioni::senza_colori, nullptr},
+    {"plain", 0, nullptr, "solo testo, per lettori di schermo e registri", &Opzioni::testo,
+     nullptr},
+    {"resume", 'r', nullptr, "riprende la partita interrotta", &Opzioni::riprendi, nullptr},
+    {"help", 'h', nullptr, "mostra questo aiuto ed esce", &Opzioni::aiuto, nullptr},
+    {"version", 'V', nullptr, "mostra la versione ed esce", &Opzioni::versione, nullptr},
 };
 
 constexpr int PRIMO_SOLO_LUNGO = 256;  // getopt's value for a row without a short name
@@ -152,7 +136,11 @@ Riga_Di_Comando Leggi_Opzioni(int argc, char* const* argv)
                                       : "opzione non valida: '" + scritta + "'";
             return letta;
         }
-        letta.errore = voce->applica(letta.opzioni, optarg);
+        if (voce->bandiera != nullptr) {
+            letta.opzioni.*(voce->bandiera) = true;
+        } else {
+            letta.errore = voce->applica(letta.opzioni, optarg);
+        }
         if (!letta.errore.empty()) {
             return letta;
         }
