@@ -327,7 +327,8 @@ Uccisione Uccidi_Durante(const Cartella& cartella, const std::string& tasti,
         const std::string terminale = "TERM=dumb";  // the output goes nowhere: no clear
         char* const argv[] = {const_cast<char*>(MARONDA_PAUSA), const_cast<char*>("--seed=2026"),
                               nullptr};
-        char* const envp[] = {const_cast<char*>(stato.c_str()), const_cast<char*>(terminale.c_str()),
+        char* const envp[] = {const_cast<char*>(stato.c_str()),
+                              const_cast<char*>(terminale.c_str()),
                               const_cast<char*>("MARONDA_PAUSA_SALVATAGGIO=1000"), nullptr};
         execve(MARONDA_PAUSA, argv, envp);
         _exit(127);
