@@ -93,7 +93,7 @@ int main(int argc, char** argv)
         std::cerr << Avviso_Dimensioni(Dimensioni_Terminale(STDOUT_FILENO),
                                        aspetto.forma == Aspetto::Forma::compatto);
     }
-    Prepara_Interruzioni();
+    Prepara_Interruzioni(aspetto.colori && aspetto.forma != Aspetto::Forma::testo);
     const std::optional<Posto> posto =
         Posto_Salvataggio(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
     Ripresa ripresa;
@@ -137,7 +137,14 @@ int main(int argc, char** argv)
         if (con_seme) {
             salvata.generatore = generatore;
         }
-        std::cerr << Salva(archivio, Scrivi_Partita(salvata));
+        // The turn's screen waits in the buffer until the save is on disk,
+        // so a hang-up at its prompt finds the turn saved. A line about a
+        // failed save must stand under that screen, not before its clear.
+        const std::string errore = Salva(archivio, Scrivi_Partita(salvata));
+        if (!errore.empty()) {
+            Scarica(console.uscita);
+            std::cerr << errore;
+        }
     };
     memoria.partita_finita = [&archivio] { Partita_Chiusa(archivio); };
     try {

@@ -42,12 +42,10 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
         regole.senza_righe_vuote = true;
     }
     if (regole.togli_colori || regole.larghezza > 0) {
-        // Never destroyed: the streams are flushed once more after main.
+        // Never destroyed: a signal handler or the end of main may still
+        // find the stream pointing at it.
         filtro = new Uscita_Filtrata(schermo, regole);
         uscita.rdbuf(filtro);
-    }
-    if (regole.togli_colori) {
-        Interruzioni_Senza_Colore();
     }
     // The clear goes in line with the text, through the same reshaping.
     const auto pulisci = [sequenza = std::move(pulizia)] { uscita << sequenza; };

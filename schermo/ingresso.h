@@ -19,8 +19,9 @@ private:
     int fd_;
     int errore_ = 0;
     // Once a read has met the end (Ctrl-D on a terminal, the end of a file)
-    // or failed, every later read meets it too without reading again: one
-    // Ctrl-D ends the game even after a word typed without ENTER.
+    // or failed, every later read meets it too without reading again: after
+    // a word typed without ENTER, the Ctrl-D that hands the word over and
+    // one more end the game, as the end of a pipe does.
     bool finito_ = false;
     char blocco_[BLOCCO];
 };

@@ -170,19 +170,16 @@ bool Installa(int segnale, void (*gestore)(int))
 
 }  // namespace
 
-void Prepara_Interruzioni()
+void Prepara_Interruzioni(bool colori)
 {
+    // Set before any handler can run: an output without colour never gets one.
+    senza_colore = colori ? 0 : 1;
     for (int segnale : TERMINALI) {
         Installa(segnale, Interrotto);
     }
     if (Installa(SIGTSTP, Sospeso)) {
         Installa(SIGCONT, Ripreso);
     }
-}
-
-void Interruzioni_Senza_Colore()
-{
-    senza_colore = 1;
 }
 
 void Colore_In_Attesa(const char* sequenza)

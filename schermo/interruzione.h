@@ -6,16 +6,15 @@
 // the program as the signal itself would, so the shell sees the usual status.
 // What is still in the output buffer then is dropped, never written after
 // the reset. SIGTSTP (Ctrl-Z) writes the reset and stops the program; when
-// it is resumed in the foreground, a name prompt gets its colour back (see Colore_In_Attesa). A
-// read interrupted by any of them goes on. A signal that is ignored when the
-// game starts stays ignored. Called once, first thing in main.
-void Prepara_Interruzioni();
+// it is resumed in the foreground, a name prompt gets its colour back (see
+// Colore_In_Attesa). Without `colori` (an output with no colour to turn off
+// or back on) an interrupt writes the line end alone, and Ctrl-Z and fg
+// nothing. A read interrupted by any of them goes on. A signal that is
+// ignored when the game starts stays ignored. Called once, before main does
+// anything that may take time.
+void Prepara_Interruzioni(bool colori);
 
 // The colour sequence (static text) a name is being typed in, nullptr once
 // the name is read. After Ctrl-Z and fg it is written again, so the rest of
 // the name is still echoed in the player's colour. Harmless without handlers.
 void Colore_In_Attesa(const char* sequenza);
-
-// From now on an interrupt writes the line end alone, and Ctrl-Z and fg
-// nothing: the output has no colour to turn off or back on.
-void Interruzioni_Senza_Colore();

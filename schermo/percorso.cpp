@@ -472,9 +472,8 @@ void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_gi
         da = percorso.inizio_bande + vuoto.fine[casella];
     }
     Scrivi(console.uscita, schermo, testo.substr(da));
-    // No flush of its own: a wait or a clear always follows a board, and
-    // sends it to the terminal with whatever stands under it (or finds that
-    // it cannot).
+    // No flush of its own: a wait always follows a board, and sends it to
+    // the terminal with whatever stands under it (or finds that it cannot).
 }
 
 void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_giocatori)
