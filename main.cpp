@@ -133,6 +133,9 @@ int main(int argc, char** argv)
     }
     Dadi dadi = con_seme ? Dadi_Con_Seme(generatore) : Dadi_Standard();
     memoria.fine_del_turno = [&](const Stato_Partita& stato) {
+        if (!archivio.attivo) {
+            return;  // a game that keeps no save writes none out either
+        }
         Partita_Salvata salvata{stato, std::nullopt};
         if (con_seme) {
             salvata.generatore = generatore;
