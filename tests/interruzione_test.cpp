@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -20,6 +19,8 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "supporto/processi.h"
 
 extern char** environ;
 
@@ -162,18 +163,8 @@ public:
     // nobody reads; false if time runs out first.
     bool Attendi_Scrittura_Bloccata()
     {
-        const std::string radice = "/proc/" + std::to_string(pid_);
         while (Orologio::now() < scadenza_) {
-            std::ifstream chiamata(radice + "/syscall");
-            long numero = -1;
-            std::string fd;
-            chiamata >> numero >> fd;
-            std::ifstream stat(radice + "/stat");
-            std::string riga;
-            std::getline(stat, riga);
-            const std::size_t nome = riga.rfind(')');
-            if (numero == SYS_write && fd == "0x1" && nome != std::string::npos &&
-                nome + 2 < riga.size() && riga[nome + 2] == 'S') {
+            if (processi::Dorme_In(pid_, SYS_write, STDOUT_FILENO)) {
                 return true;
             }
             usleep(10000);

@@ -1,5 +1,7 @@
 #include "processo.h"
 
+#include "supporto/processi.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -92,18 +94,7 @@ pid_t Processo_Del_Gioco(pid_t figlio, bool davanti)
 // taken every key sent and waits for more.
 bool Attende_Tasti(pid_t processo)
 {
-    const std::string radice = "/proc/" + std::to_string(processo);
-    std::ifstream chiamata(radice + "/syscall");
-    long numero = -1;
-    std::string primo;
-    chiamata >> numero >> primo;
-    std::ifstream stat(radice + "/stat");
-    std::string riga;
-    std::getline(stat, riga);
-    const std::size_t nome_chiuso = riga.rfind(')');
-    const bool dorme = nome_chiuso != std::string::npos && nome_chiuso + 2 < riga.size() &&
-                       riga[nome_chiuso + 2] == 'S';
-    return dorme && numero == SYS_read && primo == "0x0";
+    return processi::Dorme_In(processo, SYS_read, STDIN_FILENO);
 }
 
 int Occorrenze(const std::string& testo, const std::string& cercato)

@@ -110,6 +110,15 @@ std::string Dal_Turno(const std::string& uscita, int turno)
     return dove == std::string::npos ? "" : uscita.substr(dove);
 }
 
+// Puts in `cartella` the save the seeded game writes at the end of turn
+// `turno`, as an earlier game would have left it; its bytes.
+std::string Salvataggio_Di_Prima(const Cartella& cartella, int turno)
+{
+    const std::string salvataggio = finto::Salvataggi_Di(SEME, IMPOSTAZIONE).at(turno);
+    Scrivi(cartella.salvataggio(), salvataggio);
+    return salvataggio;
+}
+
 const std::string& Partita_Intera()
 {
     static const std::string uscita =
@@ -162,7 +171,7 @@ TEST(Salvataggio, UnaPartitaRipresaDopoUnoSgancioVaAvantiComeSeNonSiFosseFermata
 TEST(Salvataggio, UnaPartitaInterrottaVieneDettaSoloSullErrore)
 {
     Cartella cartella;
-    Scrivi(cartella.salvataggio(), finto::Salvataggi_Di(SEME, IMPOSTAZIONE).at(4));
+    Salvataggio_Di_Prima(cartella, 4);
     const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(&cartella));
     EXPECT_EQ(esito.errori, "maronda: c'è una partita interrotta in " + cartella.salvataggio() +
                                 ": riprenderla con maronda --resume\n");
@@ -248,8 +257,7 @@ void Verifica_Salvataggio_Fallito(const Esito& esito, const Cartella& cartella,
 TEST(Salvataggio, UnDiscoPienoNonToccaIlSalvataggioDiPrima)
 {
     Cartella cartella;
-    const std::string prima = finto::Salvataggi_Di(SEME, IMPOSTAZIONE).at(3);
-    Scrivi(cartella.salvataggio(), prima);
+    const std::string prima = Salvataggio_Di_Prima(cartella, 3);
     Opzioni opzioni = Con_Seme(&cartella);
     // A file may not grow past 1 KB: every save fails as on a full disk.
     opzioni.nel_figlio = [] {
@@ -264,8 +272,7 @@ TEST(Salvataggio, UnDiscoPienoNonToccaIlSalvataggioDiPrima)
 TEST(Salvataggio, UnaCartellaInSolaLetturaNonToccaIlSalvataggioDiPrima)
 {
     Cartella cartella;
-    const std::string prima = finto::Salvataggi_Di(SEME, IMPOSTAZIONE).at(3);
-    Scrivi(cartella.salvataggio(), prima);
+    const std::string prima = Salvataggio_Di_Prima(cartella, 3);
     Opzioni opzioni = Con_Seme(&cartella);
     if (geteuid() == 0) {
         // Root writes anywhere: the game runs as nobody, in folders it may only read.
@@ -290,8 +297,7 @@ TEST(Salvataggio, UnaCartellaInSolaLetturaNonToccaIlSalvataggioDiPrima)
 TEST(Salvataggio, UnaSecondaPartitaGiocaSenzaSalvare)
 {
     Cartella cartella;
-    const std::string prima = finto::Salvataggi_Di(SEME, IMPOSTAZIONE).at(2);
-    Scrivi(cartella.salvataggio(), prima);
+    const std::string prima = Salvataggio_Di_Prima(cartella, 2);
     // The lock a running game holds.
     const int prima_partita =
         open((cartella.percorso / "maronda").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
