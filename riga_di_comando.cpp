@@ -182,5 +182,5 @@ std::string Testo_Versione()
     return std::string("maronda ") + MARONDA_VERSIONE +
            "\n"
            "Copyright (c) 2026 gli sviluppatori di Maronda.\n"
-           "Licenza MIT: si è liberi di modificarlo e ridistribuirlo; non c'è alcuna garanzia.\n";
+           "Licenza MIT: libero di modificarlo e ridistribuirlo, senza alcuna garanzia.\n";
 }
