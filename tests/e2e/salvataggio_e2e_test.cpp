@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -274,22 +276,15 @@ TEST(Salvataggio, UnaCartellaInSolaLetturaNonToccaIlSalvataggioDiPrima)
     Cartella cartella;
     const std::string prima = Salvataggio_Di_Prima(cartella, 3);
     Opzioni opzioni = Con_Seme(&cartella);
-    if (geteuid() == 0) {
-        // Root writes anywhere: the game runs as nobody, in folders it may only read.
-        fs::permissions(cartella.percorso, fs::perms::owner_all | fs::perms::group_read |
-                                               fs::perms::group_exec | fs::perms::others_read |
-                                               fs::perms::others_exec);
-        fs::permissions(cartella.salvataggio(),
-                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
-        opzioni.nel_figlio = [] {
-            if (setgid(65534) != 0 || setuid(65534) != 0) {
-                _exit(126);
-            }
-        };
-    } else {
-        fs::permissions(cartella.percorso / "maronda",
-                        fs::perms::owner_read | fs::perms::owner_exec);
-    }
+    fs::permissions(cartella.percorso / "maronda", fs::perms::owner_read | fs::perms::owner_exec);
+    // Root writes anywhere: its game loses the power to pass over the folder's
+    // permissions, for good, and stays root so that it still reaches the build.
+    opzioni.nel_figlio = [] {
+        if (geteuid() == 0 && (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 ||
+                               prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0)) {
+            _exit(126);
+        }
+    };
     Verifica_Salvataggio_Fallito(Esegui(IMPOSTAZIONE + TASTI_PARTITA, opzioni), cartella, prima,
                                  EACCES);
 }
