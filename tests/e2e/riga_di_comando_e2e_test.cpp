@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "processo.h"
+#include "supporto/processi.h"
 #include "testi.h"
 #include "turno/dadi.h"
 
@@ -196,11 +197,7 @@ TEST(IngressoFallito, FinisceComeAllaFineDellIngressoEdEsceConUno)
             }
             close(da_leggere[i]);
         }
-        int stato = 0;
-        if (waitpid(figlio, &stato, WNOHANG) == 0) {
-            kill(figlio, SIGKILL);
-            waitpid(figlio, &stato, 0);
-        }
+        const int stato = processi::Attendi_Uscita(figlio);
         if (master >= 0) {
             close(master);
             close(slave);
@@ -241,10 +238,12 @@ Sessione Al_Terminale(const std::vector<Passo>& passi)
     }
     std::size_t passo = 0;
     std::size_t cercato_da = 0;
+    bool in_attesa = false;
     for (;;) {
         pollfd attesa{master, POLLIN, 0};
         if (poll(&attesa, 1, 10000) <= 0) {
-            break;  // still waiting for a key
+            in_attesa = true;  // still waiting for a key
+            break;
         }
         char blocco[4096];
         const ssize_t letti = read(master, blocco, sizeof blocco);
@@ -264,19 +263,19 @@ Sessione Al_Terminale(const std::vector<Passo>& passi)
             // One write per key, as typed: a Ctrl-D ends the read of what precedes it.
             for (const char tasto : passi[passo].tasti) {
                 EXPECT_EQ(write(master, &tasto, 1), 1);
-                usleep(50000);
             }
             ++passo;
         }
     }
-    int stato = 0;
-    if (waitpid(figlio, &stato, WNOHANG) == 0) {
+    if (in_attesa) {
         kill(figlio, SIGKILL);
-        waitpid(figlio, &stato, 0);
-        close(master);
+    }
+    // The end of the output comes before the game is reaped: wait for it.
+    const int stato = processi::Attendi_Uscita(figlio);
+    close(master);
+    if (in_attesa || stato < 0) {
         return sessione;
     }
-    close(master);
     sessione.stato = WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
     return sessione;
 }
