@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "giocatore.h"
-#include "schermo/console.h"
+#include "terminale/console.h"
 #include "supporto/finto.h"
 
 namespace {

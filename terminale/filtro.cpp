@@ -1,4 +1,4 @@
-#include "schermo/filtro.h"
+#include "terminale/filtro.h"
 
 #include <cstddef>
 

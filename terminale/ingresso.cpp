@@ -1,4 +1,4 @@
-#include "schermo/ingresso.h"
+#include "terminale/ingresso.h"
 
 #include <cerrno>
 

@@ -1,4 +1,4 @@
-#include "schermo/uscita.h"
+#include "terminale/uscita.h"
 
 #include <cerrno>
 

@@ -1,4 +1,9 @@
-// The console the game talks to: one input, one output and the screen clear.
+// terminale/: the terminal the game runs on and nothing that is drawn on it:
+// the console (one input, one output and the screen clear), the game's own
+// buffers over standard input and output, the reshaping of the output for a
+// view, the clear and the size from the terminal's description, and the
+// signals. The drawings stand on this room; it knows none of them.
+//
 // The shipped game uses the terminal; tests hand in their own streams.
 // What is written collects in the output's buffer and reaches the terminal
 // when the game is about to wait for a key, so each screen goes in one piece.
@@ -9,8 +14,6 @@
 #include <iosfwd>
 #include <string>
 
-#include "schermo/vista.h"
-
 struct Console {
     std::istream& ingresso;
     std::ostream& uscita;
@@ -18,7 +21,6 @@ struct Console {
     // The error number of the read that ended the input, 0 at its true end;
     // unset for an input that cannot fail.
     std::function<int()> errore_lettura = {};
-    Vista vista = Vista_Completa();
 };
 
 // What the players asked to see: the form of the board and whether there is

@@ -1,4 +1,4 @@
-#include "schermo/console.h"
+#include "terminale/console.h"
 
 #include <cerrno>
 #include <iostream>
@@ -8,10 +8,10 @@
 #include <unistd.h>
 
 #include "giocatore.h"
-#include "schermo/filtro.h"
-#include "schermo/ingresso.h"
-#include "schermo/interruzione.h"
-#include "schermo/uscita.h"
+#include "terminale/filtro.h"
+#include "terminale/ingresso.h"
+#include "terminale/interruzione.h"
+#include "terminale/uscita.h"
 
 namespace {
 
@@ -52,10 +52,8 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
     Console console{ingresso, uscita, pulisci, [] { return tasti.errore(); }};
     switch (aspetto.forma) {
     case Forma::completo:
-        console.vista = Vista_Completa(aspetto.colori ? Segni::colori : Segni::numeri);
         break;
     case Forma::compatto:
-        console.vista = Vista_Compatta(aspetto.colori);
         static Tasti_Osservati osservati(tasti, *filtro);
         ingresso.rdbuf(&osservati);
         console.pulisci = [pulisci] {
@@ -64,7 +62,6 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
         };
         break;
     case Forma::testo:
-        console.vista = Vista_Testo();
         console.pulisci = [] {};  // the text reads top to bottom
         righe_chiuse = true;
         break;
