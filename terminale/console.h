@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 struct Console {
@@ -21,6 +22,13 @@ struct Console {
     // The error number of the read that ended the input, 0 at its true end;
     // unset for an input that cannot fail.
     std::function<int()> errore_lettura = {};
+    // What the screen shows since its last clear, with a line break where the
+    // terminal echoed an ENTER; unset where nothing is kept (no clear, the
+    // text form, a test's console).
+    std::function<std::string()> schermata = {};
+    // Clears the screen and writes `schermata` as the terminal had it, past
+    // any reshaping, at once; unset with `schermata`.
+    std::function<void(const std::string& schermata)> riscrivi = {};
 };
 
 // What the players asked to see: the form of the board and whether there is
@@ -66,6 +74,14 @@ void Scarica(std::ostream& uscita);
 void Scarica_Prima_Di_Attendere(Console& console);
 
 void Pulisci_Schermo(Console& console);
+
+// What the screen shows now, for Riscrivi_Schermata; nothing when the console
+// keeps no record of it.
+std::optional<std::string> Schermata_Corrente(Console& console);
+
+// Paints a screen again as Schermata_Corrente took it, after a clear: what
+// was written since is gone. Throws Uscita_Fallita as Scarica does.
+void Riscrivi_Schermata(Console& console, const std::string& schermata);
 
 // Waits for ENTER: reads and drops everything up to and including the next
 // line end, so that keys typed before ENTER make one step, not several.

@@ -19,6 +19,7 @@
 #include "schermo/vista.h"
 #include "supporto/finto.h"
 #include "terminale/filtro.h"
+#include "terminale/ingresso.h"
 #include "turno/turno.h"
 
 namespace {
@@ -435,7 +436,7 @@ TEST(Compatto, PartiteInteraA80Per24SenzaCheNienteScorra)
             regole.larghezza = 80;
             regole.senza_righe_vuote = true;
             Uscita_Filtrata filtro(terminale, regole);
-            Tasti_Osservati tasti(tastiera, filtro);
+            Tasti_Osservati tasti(tastiera, [&filtro] { filtro.inizio_riga(); });
             std::istream ingresso(&tasti);
             std::ostream uscita(&filtro);
             Console console{ingresso, uscita, [&terminale, &filtro] {
