@@ -74,11 +74,11 @@ void Rimbalzo(Partita& partita, int corrente)
                << "\n\n   La posizione " << giocatore.posizione
                << " in cui dovrebbe spostarsi la pedina è già occupata da altre due pedine.";
         --giocatore.posizione;
+        const char* const sposta = "\n\n   Premere INVIO per spostare la pedina...";
         uscita << "\n\n   Non è possibile posizionare una terza pedina sulla stessa casella, "
                   "pertanto verrà spostata alla casella "
-               << giocatore.posizione << "."
-               << "\n\n   Premere INVIO per spostare la pedina...";
-        Attendi_Invio(partita.console);
+               << giocatore.posizione << "." << sposta;
+        Attendi_Giocatore(partita, corrente, sposta);
         Ridisegna(partita, corrente);
         collisione = true;
     }
@@ -95,8 +95,10 @@ Fine_Partita Vittoria(Partita& partita, int vincitore)
     Fine_Riga(uscita);
     Fine_Riga(uscita);
     uscita << "\033[1;37m   IL VINCITORE È: " << Codice_Colore(giocatore.colore) << giocatore.nome
-           << RESET << "\n\n\n   Premere INVIO per continuare...";
-    Attendi_Invio(partita.console);
+           << RESET;
+    const char* const continua = "\n\n\n   Premere INVIO per continuare...";
+    uscita << continua;
+    Attendi_Giocatore(partita, vincitore, continua);
     return Fine_Partita{Esito::vittoria, vincitore};
 }
 
@@ -106,6 +108,7 @@ std::optional<Fine_Partita> Fine_Turno(Partita& partita, int corrente)
 {
     Ridisegna(partita, corrente);
     Conto_Alla_Rovescia(partita.giocatori[corrente]);
+    partita.contato = true;
     if (Liberazioni(partita)) {
         return Fine_Partita{Esito::game_over};
     }
@@ -121,12 +124,13 @@ std::optional<Fine_Partita> Traguardo(Partita& partita, int corrente)
     if (giocatore.posizione > caselle::ARRIVO) {
         Rimbalzo(partita, corrente);
     }
-    partita.console.uscita << "\n\n   Premere INVIO per passare al turno successivo...";
+    const char* const prossimo = "\n\n   Premere INVIO per passare al turno successivo...";
+    partita.console.uscita << prossimo;
     ++partita.numero_turno;
     if (partita.fine_del_turno) {
         partita.fine_del_turno(Stato_Di(partita, (corrente + 1) % partita.numero_giocatori));
     }
-    Attendi_Invio(partita.console);
+    Attendi_Giocatore(partita, corrente, prossimo);
     Pulisci_Schermo(partita.console);
     return std::nullopt;
 }

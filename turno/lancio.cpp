@@ -1,5 +1,7 @@
 // The game loop, the turn and the roll of the dice.
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "caselle.h"
 #include "turno/turno.h"
@@ -21,14 +23,33 @@ void Ridisegna(Partita& partita, int corrente)
                              corrente);
 }
 
+void Attendi_Giocatore(Partita& partita, int corrente, const std::string& richiesta)
+{
+    Console& console = partita.console;
+    while (Attendi_Invio_O_Domanda(console)) {
+        std::optional<std::string> schermata = Schermata_Corrente(console);
+        if (schermata && !schermata->empty() && schermata->back() == '\n') {
+            // The ENTER after "?", echoed: the screen the player was at ends
+            // with the prompt, never with a line end.
+            schermata->pop_back();
+        }
+        Schermata_Aiuto(console, partita.disegno, partita.giocatori, partita.numero_giocatori,
+                        corrente, partita.contato);
+        Attendi_Invio(console);
+        if (schermata) {
+            Riscrivi_Schermata(console, *schermata);
+        } else {
+            console.uscita << richiesta;
+        }
+    }
+}
+
 namespace {
 
-void Riga_Nome(Partita& partita, const giocatore& giocatore)
+// The player's name in its colour, on a line of its own after a blank one.
+std::string Riga_Nome(const giocatore& giocatore)
 {
-    std::ostream& uscita = partita.console.uscita;
-    Fine_Riga(uscita);
-    Fine_Riga(uscita);
-    uscita << Codice_Colore(giocatore.colore) << giocatore.nome;
+    return "\n\n" + std::string(Codice_Colore(giocatore.colore)) + giocatore.nome;
 }
 
 // Steps after the move; a void roll leaves ripeti_lancio set.
@@ -37,17 +58,19 @@ void Lancio(Partita& partita, int corrente, Stato_Lancio& lancio)
     giocatore& giocatore = partita.giocatori[corrente];
     std::ostream& uscita = partita.console.uscita;
 
-    Riga_Nome(partita, giocatore);
-    uscita << ":\033[1;m Premi INVIO per lanciare i dadi...";
-    Attendi_Invio(partita.console);
+    const std::string richiesta =
+        Riga_Nome(giocatore) + ":\033[1;m Premi INVIO per lanciare i dadi...";
+    uscita << richiesta;
+    Attendi_Giocatore(partita, corrente, richiesta);
     Fine_Riga(uscita);
 
     const int primo = partita.dadi.lancia();
     const int secondo = partita.dadi.lancia();
     lancio.somma_dadi = primo + secondo;
     partita.disegno.dadi(uscita, primo, secondo);
-    uscita << "\n\nPremere INVIO per spostare la pedina sul percorso...";
-    Attendi_Invio(partita.console);
+    const char* const sposta = "\n\nPremere INVIO per spostare la pedina sul percorso...";
+    uscita << sposta;
+    Attendi_Giocatore(partita, corrente, sposta);
 
     giocatore.posizione += lancio.somma_dadi;
     Catena_Bonus(partita, corrente, lancio);
@@ -82,20 +105,23 @@ void Turno_Fermo(Partita& partita, int corrente)
 {
     const giocatore& giocatore = partita.giocatori[corrente];
     std::ostream& uscita = partita.console.uscita;
-    Riga_Nome(partita, giocatore);
+    uscita << Riga_Nome(giocatore);
     if (giocatore.imprigionato) {
         uscita << ":\033[1;m Sei ancora imprigionato, devi aspettare che una pedina arrivi sulla "
                   "tua casella.";
     } else {
         uscita << ":\033[1;m Sei ancora imprigionato per " << giocatore.attesa + 1 << " turno/i. ";
     }
-    uscita << "\n\n\nPremi INVIO per visualizzare la tua posizione sul percorso...";
-    Attendi_Invio(partita.console);
+    const char* const visualizza =
+        "\n\n\nPremi INVIO per visualizzare la tua posizione sul percorso...";
+    uscita << visualizza;
+    Attendi_Giocatore(partita, corrente, visualizza);
     Pulisci_Schermo(partita.console);
 }
 
 std::optional<Fine_Partita> Turno(Partita& partita, int corrente)
 {
+    partita.contato = false;
     if (partita.giocatori[corrente].fermo) {
         Turno_Fermo(partita, corrente);
     } else {

@@ -40,7 +40,7 @@ void Catena_Bonus(Partita& partita, int corrente, const Stato_Lancio& lancio)
         }
         Ridisegna(partita, corrente);
         partita.console.uscita << apertura << lancio.somma_dadi << " CASELLE!" << SPOSTA_PEDINA;
-        Attendi_Invio(partita.console);
+        Attendi_Giocatore(partita, corrente, SPOSTA_PEDINA);
         giocatore.posizione += lancio.somma_dadi;
         Ridisegna(partita, corrente);
     }
@@ -89,24 +89,25 @@ void Controllo_Occupazione(Partita& partita, int corrente, Stato_Lancio& lancio)
            << "\n\nLa posizione " << giocatore.posizione
            << " in cui dovrebbe spostarsi la pedina è già occupata da altre due pedine.";
 
+    const char* richiesta = "\n\nPremere INVIO per spostare la pedina...";
     if (const Casella_Speciale* rimando = Rimandata_Da(lancio)) {
         // A pawn already sent back is not sent back again: it takes the square
         // beside, however many pawns stand there.
         uscita << "\n\nNon è possibile posizionare una terza pedina sulla stessa casella, "
                   "pertanto verrà spostata alla casella "
-               << rimando->riserva << "."
-               << "\n\nPremere INVIO per spostare la pedina...";
+               << rimando->riserva << ".";
         giocatore.posizione = rimando->riserva;
     } else {
-        uscita << "\n\nNon è possibile posizionare una terza pedina sulla stessa casella."
-               << "\n\nPremere INVIO per rilanciare i dadi...";
+        uscita << "\n\nNon è possibile posizionare una terza pedina sulla stessa casella.";
+        richiesta = "\n\nPremere INVIO per rilanciare i dadi...";
         // Only the last advance is undone; a stop or hold begun by it is cancelled.
         giocatore.posizione -= lancio.somma_dadi;
         giocatore.fermo = false;
         giocatore.imprigionato = false;
         lancio.ripeti_lancio = true;
     }
-    Attendi_Invio(partita.console);
+    uscita << richiesta;
+    Attendi_Giocatore(partita, corrente, richiesta);
     Pulisci_Schermo(partita.console);
 }
 
@@ -120,14 +121,15 @@ void Messaggio_Arrivo(Partita& partita, int corrente, const Stato_Lancio& lancio
     if (const Casella_Speciale* rimando = Rimandata_Da(lancio)) {
         Ridisegna(partita, corrente);
         uscita << rimando->messaggio << SPOSTA_PEDINA;
-        Attendi_Invio(partita.console);
+        Attendi_Giocatore(partita, corrente, SPOSTA_PEDINA);
         return;
     }
     const Casella_Speciale* casella = Casella(giocatore.posizione);
     if (casella &&
         (casella->effetto == Effetto::sosta || casella->effetto == Effetto::trattenuta)) {
         Ridisegna(partita, corrente);
+        // The sentence is the prompt: its wait follows it.
         uscita << casella->messaggio;
-        Attendi_Invio(partita.console);
+        Attendi_Giocatore(partita, corrente, casella->messaggio);
     }
 }

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "giocatore.h"
 #include "schermo/vista.h"
@@ -34,6 +35,8 @@ struct Partita {
     // drawing of the board shares once, when the game starts.
     Disegno disegno = Vista_Completa()(giocatori, numero_giocatori);
     Fine_Del_Turno fine_del_turno = nullptr;  // may be empty
+    // The end of the turn has counted down the current player's stop.
+    bool contato = false;
 };
 
 // One roll, set afresh every time the dice are thrown.
@@ -68,6 +71,12 @@ int Altre_Pedine(const Partita& partita, int corrente, int casella);
 // The board with the records as they stand now, during the turn of record
 // `corrente`.
 void Ridisegna(Partita& partita, int corrente);
+
+// A wait of the turn of record `corrente`, after `richiesta` (the prompt
+// line just written). A lone "?" there shows the board and the rules; the
+// ENTER after it brings back the screen as it stood, or, where the screen is
+// not kept, writes `richiesta` again, and the same wait goes on.
+void Attendi_Giocatore(Partita& partita, int corrente, const std::string& richiesta);
 
 // One whole turn of record `corrente`, from the name line to the prompt for
 // the next turn; how the game ended, if the turn ended it.
