@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "lingua.h"
+
 namespace {
 
 // Reads the seed's value into `opzioni`; what is wrong with it, if anything.
@@ -39,6 +41,8 @@ const Voce OPZIONI[] = {
      &Opzioni::senza_colori, nullptr},
     {"plain", 0, nullptr, "solo testo, per lettori di schermo e registri", &Opzioni::testo,
      nullptr},
+    {"fast", 'f', nullptr, N_("un solo INVIO a turno, che poi si vede in una schermata"),
+     &Opzioni::veloce, nullptr},
     {"resume", 'r', nullptr, "riprende la partita interrotta", &Opzioni::riprendi, nullptr},
     {"help", 'h', nullptr, "mostra questo aiuto ed esce", &Opzioni::aiuto, nullptr},
     {"version", 'V', nullptr, "mostra la versione ed esce", &Opzioni::versione, nullptr},
@@ -166,14 +170,15 @@ std::string Testo_Aiuto()
             nomi += std::string("=") + voce.valore;
         }
         nomi.resize(std::max<std::size_t>(nomi.size() + 2, 22), ' ');
-        testo += nomi + voce.descrizione + "\n";
+        testo += nomi + _(voce.descrizione) + "\n";
     }
     testo +=
         "\n"
         "Il percorso richiede un terminale di almeno 104 colonne e 88 righe; quello\n"
         "compatto 80 colonne e 24 righe. Una variabile d'ambiente NO_COLOR non vuota\n"
-        "vale come --no-color.\n"
-        "Per saperne di più: man 6 maronda\n";
+        "vale come --no-color.\n";
+    testo += _("Durante la partita, '?' e INVIO a un'attesa mostrano il percorso e le regole.\n");
+    testo += "Per saperne di più: man 6 maronda\n";
     return testo;
 }
 

@@ -230,6 +230,10 @@ std::string Scrivi_Partita(const Partita_Salvata& partita)
     }
     testo += "dadi " + (partita.generatore ? Generatore_In_Testo(*partita.generatore) : "nessuno") +
              "\n";
+    // Only a fast game has the line, so every other save stays as it was.
+    if (partita.veloce) {
+        testo += "veloce\n";
+    }
     testo += "fine\n";
     return testo;
 }
@@ -430,8 +434,10 @@ Lettura Leggi_Partita(std::string_view testo)
         lettura.errore = lettore.errore;
         return lettura;
     }
-    // The header, n players, the dice and the end.
-    if (lettore.righe.size() != 4 + static_cast<std::size_t>(*n) + 2) {
+    // The header, n players, the dice, "veloce" for a fast game, and the end.
+    const std::size_t righe = 4 + static_cast<std::size_t>(*n) + 2;
+    partita.veloce = lettore.righe.size() == righe + 1 && lettore.righe[righe - 1] == "veloce";
+    if (lettore.righe.size() != righe + (partita.veloce ? 1 : 0)) {
         lettura.errore = "numero di righe sbagliato";
         return lettura;
     }

@@ -15,6 +15,7 @@
 struct Partita_Salvata {
     Stato_Partita stato;
     std::optional<std::mt19937_64> generatore;  // only for a game played with --seed
+    bool veloce = false;                        // played one ENTER a turn
 };
 
 // The first line of every save: the format's name and its version.

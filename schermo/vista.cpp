@@ -47,6 +47,8 @@ Vista Vista_Compatta(bool colori)
         disegno.tavola = [colori](std::ostream& uscita, const giocatore* g, int n, int corrente,
                                   bool) { Percorso_Compatto(uscita, g, n, corrente, colori); };
         disegno.dadi = Dadi_Compatti;
+        disegno.altezza = ALTEZZA_COMPATTA;
+        disegno.righe = Righe_Compatte;
         return disegno;
     };
 }

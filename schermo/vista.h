@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <string>
 
 #include "giocatore.h"
 #include "terminale/console.h"
@@ -30,6 +31,10 @@ struct Disegno {
         tavola;
     // The two dice of a roll and their total.
     std::function<void(std::ostream& uscita, int primo, int secondo)> dadi;
+    // Rows a screen of this view may take, 0 where it has no limit; and the
+    // rows a text takes there when written at the start of a line.
+    int altezza = 0;
+    std::function<int(const std::string& testo)> righe;
 };
 
 // The help screen a player asks for at a wait with "?": the screen cleared

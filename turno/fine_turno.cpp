@@ -1,6 +1,7 @@
 // The close of every turn: the board again, stops that run out, pawns freed
 // from the well and the prison, the finish and the prompt to the next turn.
 #include <ostream>
+#include <string>
 
 #include "caselle.h"
 #include "turno/turno.h"
@@ -63,7 +64,7 @@ void Scrivi_Rimbalzo(std::ostream& uscita, int eccesso)
 void Rimbalzo(Partita& partita, int corrente)
 {
     giocatore& giocatore = partita.giocatori[corrente];
-    std::ostream& uscita = partita.console.uscita;
+    std::ostream& uscita = Testo(partita);
     const int eccesso = giocatore.posizione - caselle::ARRIVO;
     giocatore.posizione = caselle::ARRIVO - eccesso;
 
@@ -77,8 +78,11 @@ void Rimbalzo(Partita& partita, int corrente)
         const char* const sposta = "\n\n   Premere INVIO per spostare la pedina...";
         uscita << "\n\n   Non è possibile posizionare una terza pedina sulla stessa casella, "
                   "pertanto verrà spostata alla casella "
-               << giocatore.posizione << "." << sposta;
-        Attendi_Giocatore(partita, corrente, sposta);
+               << giocatore.posizione << ".";
+        if (!partita.veloce) {
+            uscita << sposta;
+            Attendi_Giocatore(partita, corrente, sposta);
+        }
         Ridisegna(partita, corrente);
         collisione = true;
     }
@@ -88,15 +92,24 @@ void Rimbalzo(Partita& partita, int corrente)
     }
 }
 
+const char* const CONTINUA = "\n\n\n   Premere INVIO per continuare...";
+
+std::string Riga_Vincitore(const giocatore& giocatore)
+{
+    return "\n\n\033[1;37m   IL VINCITORE È: " + std::string(Codice_Colore(giocatore.colore)) +
+           giocatore.nome + RESET;
+}
+
 Fine_Partita Vittoria(Partita& partita, int vincitore)
 {
     const giocatore& giocatore = partita.giocatori[vincitore];
     std::ostream& uscita = partita.console.uscita;
+    Mostra_Raccolta(partita, Riga_Vincitore(giocatore) + CONTINUA);
     Fine_Riga(uscita);
     Fine_Riga(uscita);
     uscita << "\033[1;37m   IL VINCITORE È: " << Codice_Colore(giocatore.colore) << giocatore.nome
            << RESET;
-    const char* const continua = "\n\n\n   Premere INVIO per continuare...";
+    const char* const continua = CONTINUA;
     uscita << continua;
     Attendi_Giocatore(partita, vincitore, continua);
     return Fine_Partita{Esito::vittoria, vincitore};
@@ -110,6 +123,7 @@ std::optional<Fine_Partita> Fine_Turno(Partita& partita, int corrente)
     Conto_Alla_Rovescia(partita.giocatori[corrente]);
     partita.contato = true;
     if (Liberazioni(partita)) {
+        Mostra_Raccolta(partita, "");
         return Fine_Partita{Esito::game_over};
     }
     return std::nullopt;
@@ -125,10 +139,20 @@ std::optional<Fine_Partita> Traguardo(Partita& partita, int corrente)
         Rimbalzo(partita, corrente);
     }
     const char* const prossimo = "\n\n   Premere INVIO per passare al turno successivo...";
-    partita.console.uscita << prossimo;
+    if (!partita.veloce) {
+        partita.console.uscita << prossimo;
+    }
     ++partita.numero_turno;
+    const int seguente = (corrente + 1) % partita.numero_giocatori;
     if (partita.fine_del_turno) {
-        partita.fine_del_turno(Stato_Di(partita, (corrente + 1) % partita.numero_giocatori));
+        partita.fine_del_turno(Stato_Di(partita, seguente));
+    }
+    if (partita.veloce) {
+        // A stopped player's turn joins this screen; a roll closes it.
+        if (!partita.giocatori[seguente].fermo) {
+            Mostra_Raccolta(partita, Richiesta_Lancio(partita.giocatori[seguente]));
+        }
+        return std::nullopt;
     }
     Attendi_Giocatore(partita, corrente, prossimo);
     Pulisci_Schermo(partita.console);

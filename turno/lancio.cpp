@@ -1,6 +1,7 @@
 // The game loop, the turn and the roll of the dice.
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "caselle.h"
@@ -19,6 +20,9 @@ int Altre_Pedine(const Partita& partita, int corrente, int casella)
 
 void Ridisegna(Partita& partita, int corrente)
 {
+    if (partita.veloce) {
+        return;  // the board is drawn once, when the turn's screen is shown
+    }
     partita.disegno.percorso(partita.console, partita.giocatori, partita.numero_giocatori,
                              corrente);
 }
@@ -58,8 +62,7 @@ void Lancio(Partita& partita, int corrente, Stato_Lancio& lancio)
     giocatore& giocatore = partita.giocatori[corrente];
     std::ostream& uscita = partita.console.uscita;
 
-    const std::string richiesta =
-        Riga_Nome(giocatore) + ":\033[1;m Premi INVIO per lanciare i dadi...";
+    const std::string richiesta = Richiesta_Lancio(giocatore);
     uscita << richiesta;
     Attendi_Giocatore(partita, corrente, richiesta);
     Fine_Riga(uscita);
@@ -67,16 +70,25 @@ void Lancio(Partita& partita, int corrente, Stato_Lancio& lancio)
     const int primo = partita.dadi.lancia();
     const int secondo = partita.dadi.lancia();
     lancio.somma_dadi = primo + secondo;
-    partita.disegno.dadi(uscita, primo, secondo);
-    const char* const sposta = "\n\nPremere INVIO per spostare la pedina sul percorso...";
-    uscita << sposta;
-    Attendi_Giocatore(partita, corrente, sposta);
+    if (partita.veloce) {
+        std::ostringstream dadi;
+        partita.disegno.dadi(dadi, primo, secondo);
+        Inizia_Raccolta(partita, corrente, dadi.str());
+    } else {
+        partita.disegno.dadi(uscita, primo, secondo);
+        const char* const sposta = "\n\nPremere INVIO per spostare la pedina sul percorso...";
+        uscita << sposta;
+        Attendi_Giocatore(partita, corrente, sposta);
+    }
 
     giocatore.posizione += lancio.somma_dadi;
     Catena_Bonus(partita, corrente, lancio);
     Effetti_Casella(partita, corrente, lancio);
     Controllo_Occupazione(partita, corrente, lancio);
     Messaggio_Arrivo(partita, corrente, lancio);
+    if (partita.veloce && lancio.ripeti_lancio) {
+        Mostra_Raccolta(partita, Richiesta_Lancio(giocatore));
+    }
 }
 
 bool Partita_In_Corso(const giocatore* giocatori)
@@ -104,13 +116,19 @@ void Turno_Di_Gioco(Partita& partita, int corrente)
 void Turno_Fermo(Partita& partita, int corrente)
 {
     const giocatore& giocatore = partita.giocatori[corrente];
-    std::ostream& uscita = partita.console.uscita;
+    if (partita.veloce && !partita.raccolta.attiva) {
+        Inizia_Raccolta(partita, corrente, "");  // a resumed game's first turn
+    }
+    std::ostream& uscita = Testo(partita);
     uscita << Riga_Nome(giocatore);
     if (giocatore.imprigionato) {
         uscita << ":\033[1;m Sei ancora imprigionato, devi aspettare che una pedina arrivi sulla "
                   "tua casella.";
     } else {
         uscita << ":\033[1;m Sei ancora imprigionato per " << giocatore.attesa + 1 << " turno/i. ";
+    }
+    if (partita.veloce) {
+        return;
     }
     const char* const visualizza =
         "\n\n\nPremi INVIO per visualizzare la tua posizione sul percorso...";
@@ -162,7 +180,8 @@ std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, giocatore*
 }
 
 std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, Stato_Partita& stato,
-                                        const Fine_Del_Turno& fine_del_turno, const Vista& vista)
+                                        const Fine_Del_Turno& fine_del_turno, const Vista& vista,
+                                        bool veloce)
 {
     Pulisci_Schermo(console);
     Partita partita{console,
@@ -172,6 +191,7 @@ std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, Stato_Part
                     stato.numero_turno,
                     vista(stato.giocatori.data(), stato.numero_giocatori)};
     partita.fine_del_turno = fine_del_turno;
+    partita.veloce = veloce;
     dadi.semina();
     const std::optional<Fine_Partita> fine = Turni_Da(partita, stato.prossimo);
     stato.numero_turno = partita.numero_turno;

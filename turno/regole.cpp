@@ -39,8 +39,11 @@ void Catena_Bonus(Partita& partita, int corrente, const Stato_Lancio& lancio)
             return;
         }
         Ridisegna(partita, corrente);
-        partita.console.uscita << apertura << lancio.somma_dadi << " CASELLE!" << SPOSTA_PEDINA;
-        Attendi_Giocatore(partita, corrente, SPOSTA_PEDINA);
+        Testo(partita) << apertura << lancio.somma_dadi << " CASELLE!";
+        if (!partita.veloce) {
+            partita.console.uscita << SPOSTA_PEDINA;
+            Attendi_Giocatore(partita, corrente, SPOSTA_PEDINA);
+        }
         giocatore.posizione += lancio.somma_dadi;
         Ridisegna(partita, corrente);
     }
@@ -81,7 +84,7 @@ void Effetti_Casella(Partita& partita, int corrente, Stato_Lancio& lancio)
 void Controllo_Occupazione(Partita& partita, int corrente, Stato_Lancio& lancio)
 {
     giocatore& giocatore = partita.giocatori[corrente];
-    std::ostream& uscita = partita.console.uscita;
+    std::ostream& uscita = Testo(partita);
     if (Altre_Pedine(partita, corrente, giocatore.posizione) < 2) {
         return;
     }
@@ -106,9 +109,11 @@ void Controllo_Occupazione(Partita& partita, int corrente, Stato_Lancio& lancio)
         giocatore.imprigionato = false;
         lancio.ripeti_lancio = true;
     }
-    uscita << richiesta;
-    Attendi_Giocatore(partita, corrente, richiesta);
-    Pulisci_Schermo(partita.console);
+    if (!partita.veloce) {
+        uscita << richiesta;
+        Attendi_Giocatore(partita, corrente, richiesta);
+        Pulisci_Schermo(partita.console);
+    }
 }
 
 void Messaggio_Arrivo(Partita& partita, int corrente, const Stato_Lancio& lancio)
@@ -117,11 +122,14 @@ void Messaggio_Arrivo(Partita& partita, int corrente, const Stato_Lancio& lancio
         return;
     }
     const giocatore& giocatore = partita.giocatori[corrente];
-    std::ostream& uscita = partita.console.uscita;
+    std::ostream& uscita = Testo(partita);
     if (const Casella_Speciale* rimando = Rimandata_Da(lancio)) {
         Ridisegna(partita, corrente);
-        uscita << rimando->messaggio << SPOSTA_PEDINA;
-        Attendi_Giocatore(partita, corrente, SPOSTA_PEDINA);
+        uscita << rimando->messaggio;
+        if (!partita.veloce) {
+            uscita << SPOSTA_PEDINA;
+            Attendi_Giocatore(partita, corrente, SPOSTA_PEDINA);
+        }
         return;
     }
     const Casella_Speciale* casella = Casella(giocatore.posizione);
@@ -130,6 +138,8 @@ void Messaggio_Arrivo(Partita& partita, int corrente, const Stato_Lancio& lancio
         Ridisegna(partita, corrente);
         // The sentence is the prompt: its wait follows it.
         uscita << casella->messaggio;
-        Attendi_Giocatore(partita, corrente, casella->messaggio);
+        if (!partita.veloce) {
+            Attendi_Giocatore(partita, corrente, casella->messaggio);
+        }
     }
 }
