@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "caselle.h"
+#include "schermo/compatto.h"
 #include "schermo/percorso.h"
 #include "schermo/vista.h"
 #include "supporto/finto.h"
@@ -152,6 +153,56 @@ TEST(Veloce, UnTurnoInUnaSchermataPercorsoCompleto)
     EXPECT_EQ(scritto.substr(dopo_dadi + percorso.scritto().size() - finto::PULITO.size()),
               MESSAGGI + CARLA + finto::FINE_INPUT);
     EXPECT_EQ(Conta(scritto, finto::PULITO), 2);
+}
+
+// Six players of 64-column names, five of them stopped: the turn's messages
+// and the next prompt do not fit under the compact board, so they go on over
+// a second screen after a wait, and no screen passes 24 rows.
+TEST(Veloce, UnTurnoTroppoLungoPerLoSchermoCompattoVaSuDueSchermate)
+{
+    finto::Terminale t("\n\n");
+    finto::Dadi_Scritti dadi{4, 5};
+    Stato_Partita stato;
+    for (int i = 0; i < MAX_GIOCATORI; ++i) {
+        giocatore& g = stato.giocatori[i];
+        g.colore = TABELLA_COLORI[i].nome;
+        g.nome = std::string(63, static_cast<char>('A' + i)) + "z";
+    }
+    const int soste[][2] = {
+        {caselle::PONTE, 0}, {caselle::PONTE, 0}, {caselle::CASA, 2}, {caselle::CASA, 2}};
+    for (int i = 1; i <= 4; ++i) {
+        giocatore& g = stato.giocatori[i];
+        g.posizione = g.casella_sosta = soste[i - 1][0];
+        g.fermo = true;
+        g.attesa = soste[i - 1][1];
+    }
+    giocatore& trattenuto = stato.giocatori[5];
+    trattenuto.posizione = caselle::POZZO;
+    trattenuto.fermo = trattenuto.imprigionato = true;
+    trattenuto.attesa = 3;
+    stato.numero_giocatori = MAX_GIOCATORI;
+    stato.numero_turno = 10;
+    EXPECT_THROW(Lancia_Dadi(t.console, dadi.dadi, stato, nullptr, Vista_Compatta(true), true),
+                 Fine_Input);
+
+    const std::string scritto = t.scritto();
+    std::vector<std::string> schermate;
+    for (std::size_t inizio = 0; inizio < scritto.size();) {
+        const std::size_t pulito = scritto.find(finto::PULITO, inizio);
+        const std::size_t fine = pulito == std::string::npos ? scritto.size() : pulito;
+        schermate.push_back(scritto.substr(inizio, fine - inizio));
+        inizio = fine + finto::PULITO.size();
+    }
+    // The start, the roll prompt; the dice, the board and what fits; the rest.
+    ASSERT_EQ(schermate.size(), 4U);
+    EXPECT_NE(schermate[2].find("Premere INVIO per continuare..."), std::string::npos);
+    EXPECT_EQ(schermate[3].find("GIOCATORI"), std::string::npos) << "the board is drawn once";
+    for (const std::string& schermata : schermate) {
+        EXPECT_LE(Righe_Compatte(schermata), 24) << schermata;
+    }
+    // Nothing is lost: every stopped player's sentence, then Anna's roll again.
+    EXPECT_EQ(Conta(scritto, "Sei ancora imprigionato"), 5);
+    EXPECT_NE(schermate[3].find(std::string(63, 'A') + "z" + ROLL), std::string::npos);
 }
 
 }  // namespace
