@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <sstream>
@@ -80,6 +82,43 @@ TEST(Regole, UnaRigaPerOgniTipoDiCasellaDallaTabella)
             EXPECT_NE(riga.find(parte), std::string::npos) << riga << " / " << parte;
         }
     }
+}
+
+// The rules as the manual page writes them in roff: the accented letters the
+// game's texts use by their escapes; anything else outside ASCII is a fault.
+std::string In_Roff(const std::string& testo)
+{
+    std::string roff;
+    for (std::size_t i = 0; i < testo.size(); ++i) {
+        if (testo.compare(i, 2, "é") == 0) {
+            roff += "\\('e";
+            ++i;
+        } else if (testo.compare(i, 2, "è") == 0) {
+            roff += "\\(`e";
+            ++i;
+        } else if (static_cast<unsigned char>(testo[i]) >= 0x80) {
+            ADD_FAILURE() << "no roff escape for a character of: " << testo;
+            return roff;
+        } else {
+            roff += testo[i];
+        }
+    }
+    return roff;
+}
+
+TEST(Regole, IlManualeHaLeRegoleDelGioco)
+{
+    std::ifstream file(MARONDA_MANUALE, std::ios::binary);
+    ASSERT_TRUE(file) << MARONDA_MANUALE;
+    const std::string pagina(std::istreambuf_iterator<char>(file), {});
+    const std::size_t sezione = pagina.find("\n.SH RULES\n");
+    ASSERT_NE(sezione, std::string::npos);
+    const std::size_t inizio = pagina.find("\n.nf\n", sezione);
+    const std::size_t fine = pagina.find("\n.fi\n", sezione);
+    ASSERT_LT(inizio, fine);
+    ASSERT_LT(fine, pagina.find("\n.SH ", sezione + 1));
+    // The block is the help screen's rules, line for line.
+    EXPECT_EQ(pagina.substr(inizio + 5, fine - inizio - 5), In_Roff(Testo_Regole().substr(2)));
 }
 
 TEST(Regole, INomiSonoQuelliCheIlPercorsoScrive)
