@@ -94,6 +94,7 @@ void Rimbalzo(Partita& partita, int corrente)
 
 const char* const CONTINUA = "\n\n\n   Premere INVIO per continuare...";
 
+// Two line ends, then the winner's name in its colour.
 std::string Riga_Vincitore(const giocatore& giocatore)
 {
     return "\n\n\033[1;37m   IL VINCITORE È: " + std::string(Codice_Colore(giocatore.colore)) +
@@ -102,16 +103,10 @@ std::string Riga_Vincitore(const giocatore& giocatore)
 
 Fine_Partita Vittoria(Partita& partita, int vincitore)
 {
-    const giocatore& giocatore = partita.giocatori[vincitore];
-    std::ostream& uscita = partita.console.uscita;
-    Mostra_Raccolta(partita, Riga_Vincitore(giocatore) + CONTINUA);
-    Fine_Riga(uscita);
-    Fine_Riga(uscita);
-    uscita << "\033[1;37m   IL VINCITORE È: " << Codice_Colore(giocatore.colore) << giocatore.nome
-           << RESET;
-    const char* const continua = CONTINUA;
-    uscita << continua;
-    Attendi_Giocatore(partita, vincitore, continua);
+    const std::string vincitrice = Riga_Vincitore(partita.giocatori[vincitore]);
+    Mostra_Raccolta(partita, vincitrice + CONTINUA);
+    partita.console.uscita << vincitrice << CONTINUA;
+    Attendi_Giocatore(partita, vincitore, CONTINUA);
     return Fine_Partita{Esito::vittoria, vincitore};
 }
 
