@@ -105,6 +105,8 @@ std::vector<Caso> Casi()
           std::nullopt}},
         {"generatore_in_partenza",
          {Stato(2, {{"Anna", "rosso", 7}, {"bruno", "verde", 0}}), Generatore_Avviato()}},
+        {"veloce",
+         {Stato(3, {{"Anna", "rosso", 7}, {"bruno", "verde", 12}}), Generatore_Avviato(), true}},
     };
 }
 
@@ -119,6 +121,8 @@ TEST(Salvataggio, OgniStatoDellaTabellaTornaUgualeConIlSuoGeneratore)
         ASSERT_TRUE(lettura.partita);
         EXPECT_TRUE(Uguali(lettura.partita->stato, caso.partita.stato));
         EXPECT_EQ(lettura.partita->generatore.has_value(), caso.partita.generatore.has_value());
+        EXPECT_EQ(lettura.partita->veloce, caso.partita.veloce);
+        EXPECT_EQ(testo.find("veloce") != std::string::npos, caso.partita.veloce);
         if (caso.partita.generatore) {
             // The same state: the same dice from here on.
             std::mt19937_64 letto = *lettura.partita->generatore;
@@ -209,6 +213,9 @@ const Guasto GUASTI[] = {
     {"dadi nessuno", "dadi 1 2 3", "riga 9: stato dei dadi non valido"},
     {"dadi nessuno", "dadi", "riga 9: attesa la voce dadi"},
     {"dadi nessuno\n", "", "numero di righe sbagliato"},
+    {"dadi nessuno\n", "dadi nessuno\nveloce\nveloce\n", "numero di righe sbagliato"},
+    {"dadi nessuno\n", "dadi nessuno\nlento\n", "numero di righe sbagliato"},
+    {"dadi nessuno\n", "veloce\ndadi nessuno\n", "numero di righe sbagliato"},
     {"fine\n", "fine", "file incompleto"},
     {"fine\n", "fine\n\n", "file incompleto"},
     {"giocatori 4\n", "giocatori 4\r\n", "riga 2: giocatori fuori dai limiti"},
