@@ -94,7 +94,7 @@ void Rimbalzo(Partita& partita, int corrente)
 
 const char* const CONTINUA = "\n\n\n   Premere INVIO per continuare...";
 
-// Two line ends, then the winner's name in its colour.
+// The winner's line as Vittoria writes it, for the room it takes.
 std::string Riga_Vincitore(const giocatore& giocatore)
 {
     return "\n\n\033[1;37m   IL VINCITORE È: " + std::string(Codice_Colore(giocatore.colore)) +
@@ -103,9 +103,14 @@ std::string Riga_Vincitore(const giocatore& giocatore)
 
 Fine_Partita Vittoria(Partita& partita, int vincitore)
 {
-    const std::string vincitrice = Riga_Vincitore(partita.giocatori[vincitore]);
-    Mostra_Raccolta(partita, vincitrice + CONTINUA);
-    partita.console.uscita << vincitrice << CONTINUA;
+    const giocatore& giocatore = partita.giocatori[vincitore];
+    std::ostream& uscita = partita.console.uscita;
+    Mostra_Raccolta(partita, Riga_Vincitore(giocatore) + CONTINUA);
+    // The name goes in a piece of its own, as typed.
+    Fine_Riga(uscita);
+    Fine_Riga(uscita);
+    uscita << "\033[1;37m   IL VINCITORE È: " << Codice_Colore(giocatore.colore) << giocatore.nome
+           << RESET << CONTINUA;
     Attendi_Giocatore(partita, vincitore, CONTINUA);
     return Fine_Partita{Esito::vittoria, vincitore};
 }

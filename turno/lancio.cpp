@@ -1,4 +1,5 @@
 // The game loop, the turn and the roll of the dice.
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -27,7 +28,38 @@ void Ridisegna(Partita& partita, int corrente)
                              corrente);
 }
 
+namespace {
+
+const char* const LANCIA = ":\033[1;m Premi INVIO per lanciare i dadi...";
+
+}  // namespace
+
+void Riga_Nome(std::ostream& uscita, const giocatore& giocatore)
+{
+    // The name goes in a piece of its own, as typed.
+    Fine_Riga(uscita);
+    Fine_Riga(uscita);
+    uscita << Codice_Colore(giocatore.colore) << giocatore.nome;
+}
+
+void Scrivi_Richiesta_Lancio(std::ostream& uscita, const giocatore& giocatore)
+{
+    Riga_Nome(uscita, giocatore);
+    uscita << LANCIA;
+}
+
+std::string Richiesta_Lancio(const giocatore& giocatore)
+{
+    return "\n\n" + std::string(Codice_Colore(giocatore.colore)) + giocatore.nome + LANCIA;
+}
+
 void Attendi_Giocatore(Partita& partita, int corrente, const std::string& richiesta)
+{
+    Attendi_Giocatore(partita, corrente,
+                      [&partita, &richiesta] { partita.console.uscita << richiesta; });
+}
+
+void Attendi_Giocatore(Partita& partita, int corrente, const std::function<void()>& richiesta)
 {
     Console& console = partita.console;
     while (Attendi_Invio_O_Domanda(console)) {
@@ -43,18 +75,12 @@ void Attendi_Giocatore(Partita& partita, int corrente, const std::string& richie
         if (schermata) {
             Riscrivi_Schermata(console, *schermata);
         } else {
-            console.uscita << richiesta;
+            richiesta();
         }
     }
 }
 
 namespace {
-
-// The player's name in its colour, on a line of its own after a blank one.
-std::string Riga_Nome(const giocatore& giocatore)
-{
-    return "\n\n" + std::string(Codice_Colore(giocatore.colore)) + giocatore.nome;
-}
 
 // Steps after the move; a void roll leaves ripeti_lancio set.
 void Lancio(Partita& partita, int corrente, Stato_Lancio& lancio)
@@ -62,8 +88,8 @@ void Lancio(Partita& partita, int corrente, Stato_Lancio& lancio)
     giocatore& giocatore = partita.giocatori[corrente];
     std::ostream& uscita = partita.console.uscita;
 
-    const std::string richiesta = Richiesta_Lancio(giocatore);
-    uscita << richiesta;
+    const auto richiesta = [&uscita, &giocatore] { Scrivi_Richiesta_Lancio(uscita, giocatore); };
+    richiesta();
     Attendi_Giocatore(partita, corrente, richiesta);
     Fine_Riga(uscita);
 
@@ -120,7 +146,7 @@ void Turno_Fermo(Partita& partita, int corrente)
         Inizia_Raccolta(partita, corrente, "");  // a resumed game's first turn
     }
     std::ostream& uscita = Testo(partita);
-    uscita << Riga_Nome(giocatore);
+    Riga_Nome(uscita, giocatore);
     if (giocatore.imprigionato) {
         uscita << ":\033[1;m Sei ancora imprigionato, devi aspettare che una pedina arrivi sulla "
                   "tua casella.";

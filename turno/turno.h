@@ -93,6 +93,8 @@ void Ridisegna(Partita& partita, int corrente);
 // ENTER after it brings back the screen as it stood, or, where the screen is
 // not kept, writes `richiesta` again, and the same wait goes on.
 void Attendi_Giocatore(Partita& partita, int corrente, const std::string& richiesta);
+// The same, `richiesta` writing the prompt line.
+void Attendi_Giocatore(Partita& partita, int corrente, const std::function<void()>& richiesta);
 
 // Where the turn's messages go: under the screen as it stands, or, while a
 // fast turn's screen is put together, into it.
@@ -108,7 +110,11 @@ void Inizia_Raccolta(Partita& partita, int corrente, std::string dadi);
 // them) the messages go on over further screens, each after a wait.
 void Mostra_Raccolta(Partita& partita, const std::string& seguito);
 
-// The name line and the prompt of a roll of `giocatore`.
+// The player's name in its colour, on a line of its own after a blank one.
+void Riga_Nome(std::ostream& uscita, const giocatore& giocatore);
+
+// The name line and the prompt of a roll of `giocatore`: written, and as a text.
+void Scrivi_Richiesta_Lancio(std::ostream& uscita, const giocatore& giocatore);
 std::string Richiesta_Lancio(const giocatore& giocatore);
 
 // One whole turn of record `corrente`, from the name line to the prompt for

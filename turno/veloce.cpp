@@ -48,12 +48,6 @@ void Inizia_Raccolta(Partita& partita, int corrente, std::string dadi)
     raccolta.messaggi.str("");
 }
 
-std::string Richiesta_Lancio(const giocatore& giocatore)
-{
-    return "\n\n" + std::string(Codice_Colore(giocatore.colore)) + giocatore.nome +
-           ":\033[1;m Premi INVIO per lanciare i dadi...";
-}
-
 void Mostra_Raccolta(Partita& partita, const std::string& seguito)
 {
     Raccolta& raccolta = partita.raccolta;
