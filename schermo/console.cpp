@@ -41,6 +41,13 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
         regole.larghezza = 80;
         regole.senza_righe_vuote = true;
     }
+    // Called again, for a game shown otherwise than the question before it:
+    // what the old reshaping holds goes out first.
+    uscita.flush();
+    uscita.rdbuf(&schermo);
+    ingresso.rdbuf(&tasti);
+    filtro = nullptr;
+    righe_chiuse = false;
     if (regole.togli_colori || regole.larghezza > 0) {
         // Never destroyed: a signal handler or the end of main may still
         // find the stream pointing at it.
@@ -56,8 +63,8 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
         break;
     case Forma::compatto:
         console.vista = Vista_Compatta(aspetto.colori);
-        static Tasti_Osservati osservati(tasti, *filtro);
-        ingresso.rdbuf(&osservati);
+        // Never destroyed, as the reshaping it watches.
+        ingresso.rdbuf(new Tasti_Osservati(tasti, *filtro));
         console.pulisci = [pulisci] {
             pulisci();
             filtro->inizio_riga();
