@@ -315,14 +315,18 @@ std::optional<std::int64_t> Numero(std::string_view testo, std::int64_t minimo,
 {
     const bool negativo = !testo.empty() && testo[0] == '-';
     const std::string_view cifre = negativo ? testo.substr(1) : testo;
-    // 18 digits never overflow the sum below, and every bound is smaller.
-    if (cifre.empty() || cifre.size() > 18 || (cifre[0] == '0' && cifre.size() > 1) ||
+    if (cifre.empty() || cifre.size() > 19 || (cifre[0] == '0' && cifre.size() > 1) ||
         (negativo && cifre == "0")) {
         return std::nullopt;
     }
     std::int64_t valore = 0;
     for (const char c : cifre) {
         if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        // Every bound is below 2^62: a number past it stops here, before the
+        // sum could overflow.
+        if (valore > TURNO_MASSIMO / 10) {
             return std::nullopt;
         }
         valore = valore * 10 + (c - '0');
