@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "processo.h"
+#include "supporto/processi.h"
 #include "salvataggio/formato.h"
 #include "supporto/partite_salvate.h"
 
@@ -541,6 +543,172 @@ TEST(Salvataggio, UnaSecondaPartitaGiocaSenzaSalvare)
                                   cartella.salvataggio() + ": questa non sarà salvata\n");
     EXPECT_TRUE(Leggi(cartella.salvataggio()) == prima);
     EXPECT_EQ(std::distance(fs::directory_iterator(cartella.percorso / "maronda"), {}), 1);
+}
+
+// The game's own folder: a symlink, another user's folder or a lock that
+// fails keep the game from saving (said once), and nothing outside the folder
+// is touched; a folder open to others is closed to them.
+TEST(Salvataggio, SoloLaCartellaDelGiocoRiceveIlSalvataggio)
+{
+    const std::string buono = finto::Salvataggi_Di(SEME, IMPOSTAZIONE).at(3);
+    {
+        SCOPED_TRACE("collegamento");
+        Cartella cartella;
+        const fs::path vittima = cartella.percorso / "vittima";
+        Scrivi((vittima / "partita").string(), "di qualcun altro");
+        fs::create_directory_symlink(vittima, cartella.percorso / "maronda");
+        const std::string atteso = "maronda: impossibile salvare la partita: " +
+                                   (cartella.percorso / "maronda").string() +
+                                   ": è un collegamento simbolico\n";
+        const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(&cartella));
+        EXPECT_EQ(esito.stato, 0);
+        EXPECT_EQ(esito.uscita, Partita_Intera());
+        EXPECT_EQ(esito.errori, atteso);
+        EXPECT_EQ(Leggi((vittima / "partita").string()), "di qualcun altro");
+        EXPECT_EQ(std::distance(fs::directory_iterator(vittima), {}), 1);
+        const Esito ripresa = Esegui(TASTI_PARTITA, Con_Seme(&cartella, {"--resume"}));
+        EXPECT_EQ(ripresa.stato, 1);
+        EXPECT_EQ(ripresa.errori, "maronda: impossibile riprendere la partita: " +
+                                      (cartella.percorso / "maronda").string() +
+                                      ": è un collegamento simbolico\n");
+    }
+    {
+        SCOPED_TRACE("aperta_agli_altri");
+        Cartella cartella;
+        const std::string prima = Salvataggio_Di_Prima(cartella, 3);
+        fs::permissions(cartella.percorso / "maronda", fs::perms::owner_all |
+                                                            fs::perms::group_read |
+                                                            fs::perms::group_exec |
+                                                            fs::perms::others_read |
+                                                            fs::perms::others_exec);
+        const Esito esito = Esegui("n\n" + IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(&cartella));
+        EXPECT_EQ(esito.errori, "");
+        EXPECT_EQ(esito.uscita, Domanda(Turno_Salvato(prima)) + Partita_Intera());
+        EXPECT_EQ(Modo(cartella.percorso / "maronda"), "0700");
+    }
+    {
+        SCOPED_TRACE("di_un_altro_utente");
+        Cartella cartella;
+        const std::string prima = Salvataggio_Di_Prima(cartella, 3);
+        const uid_t altro = geteuid() == 0 ? 65534 : 0;
+        if (geteuid() != 0) {
+            std::cout << "skipped: another user's folder needs root to make it\n";
+        } else {
+            ASSERT_EQ(chown((cartella.percorso / "maronda").c_str(), altro, altro), 0);
+            const std::string cartella_altrui = (cartella.percorso / "maronda").string();
+            const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(&cartella));
+            EXPECT_EQ(esito.uscita, Partita_Intera());
+            EXPECT_EQ(esito.errori, "maronda: impossibile salvare la partita: " +
+                                        cartella_altrui + ": appartiene a un altro utente\n");
+            EXPECT_TRUE(Leggi(cartella.salvataggio()) == prima);
+            const Esito ripresa = Esegui(TASTI_PARTITA, Con_Seme(&cartella, {"--resume"}));
+            EXPECT_EQ(ripresa.stato, 1);
+            EXPECT_EQ(ripresa.uscita, "");
+            EXPECT_EQ(ripresa.errori, "maronda: impossibile riprendere la partita: " +
+                                          cartella_altrui + ": appartiene a un altro utente\n");
+        }
+    }
+    {
+        SCOPED_TRACE("blocco_che_fallisce");
+        Cartella cartella;
+        const std::string prima = Salvataggio_Di_Prima(cartella, 3);
+        Opzioni opzioni = Con_Seme(&cartella);
+        opzioni.davanti = {MARONDA_STRACE, "-qq", "-o", "/dev/null", "-e", "trace=flock",
+                           "-e", "inject=flock:error=ENOLCK"};
+        const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, opzioni);
+        EXPECT_EQ(esito.stato, 0);
+        EXPECT_EQ(esito.uscita, Partita_Intera());
+        EXPECT_EQ(esito.errori, "maronda: impossibile salvare la partita: " +
+                                    (cartella.percorso / "maronda").string() + ": " +
+                                    std::strerror(ENOLCK) + "\n");
+        EXPECT_TRUE(Leggi(cartella.salvataggio()) == prima);
+    }
+}
+
+// Each save is synced before the rename that makes it the save; a folder
+// whose sync the file system refuses (EINVAL) is no failed save, and the
+// won game still removes its save.
+TEST(Salvataggio, IlFileVieneSincronizzatoPrimaDelNome)
+{
+    char modello[] = "/tmp/maronda_strace_XXXXXX";
+    const int fd = mkstemp(modello);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const std::string registro = modello;
+    Cartella cartella;
+    Opzioni opzioni = Con_Seme(&cartella);
+    // Every save syncs the file, then the folder: each second sync fails.
+    opzioni.davanti = {MARONDA_STRACE, "-qq", "-o", registro, "-e", "trace=fsync,rename,renameat,renameat2",
+                       "-e", "inject=fsync:error=EINVAL:when=2+2"};
+    const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, opzioni);
+    std::istringstream righe(Leggi(registro));
+    std::remove(registro.c_str());
+    EXPECT_EQ(esito.stato, 0);
+    EXPECT_EQ(esito.errori, "");
+    EXPECT_EQ(esito.uscita, Partita_Intera());
+    EXPECT_FALSE(fs::exists(cartella.salvataggio())) << "a won game keeps its save";
+    std::string riga;
+    std::string prima_chiamata;
+    int rinomine = 0;
+    int fuori_ordine = 0;
+    while (std::getline(righe, riga)) {
+        if (riga.find("partita.nuova") != std::string::npos && riga.rfind("rename", 0) == 0) {
+            ++rinomine;
+            fuori_ordine += prima_chiamata.rfind("fsync(", 0) == 0 &&
+                                    prima_chiamata.find(" = 0") != std::string::npos
+                                ? 0
+                                : 1;
+        }
+        prima_chiamata = riga;
+    }
+    EXPECT_EQ(rinomine, static_cast<int>(finto::Salvataggi_Di(SEME, IMPOSTAZIONE).size()));
+    EXPECT_EQ(fuori_ordine, 0);
+}
+
+// Two games started at once: the one that holds the folder's lock saves,
+// the other plays without saving and says so.
+TEST(Salvataggio, DuePartiteInsiemeNonSalvanoEntrambe)
+{
+    Cartella cartella;
+    int tasti[2];
+    ASSERT_EQ(pipe(tasti), 0);
+    const pid_t prima = fork();
+    if (prima == 0) {
+        dup2(tasti[0], 0);
+        close(tasti[1]);
+        const int nulla = open("/dev/null", O_WRONLY);
+        dup2(nulla, 1);
+        dup2(nulla, 2);
+        const std::string stato = cartella.ambiente();
+        char* const argv[] = {const_cast<char*>(MARONDA_BINARIO), const_cast<char*>("--seed=2026"),
+                              nullptr};
+        char* const envp[] = {const_cast<char*>(stato.c_str()), const_cast<char*>("TERM=dumb"),
+                              nullptr};
+        execve(MARONDA_BINARIO, argv, envp);
+        _exit(127);
+    }
+    close(tasti[0]);
+    // The first game holds the lock once its first save is on disk.
+    const std::string impostazione = IMPOSTAZIONE + std::string(8, '\n');
+    ASSERT_EQ(write(tasti[1], impostazione.data(), impostazione.size()),
+              static_cast<ssize_t>(impostazione.size()));
+    const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(cartella.salvataggio()) && std::chrono::steady_clock::now() < scadenza) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(fs::exists(cartella.salvataggio()));
+    const Esito seconda = Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(&cartella));
+    close(tasti[1]);
+    EXPECT_EQ(processi::Attendi_Uscita(prima), 0);
+    EXPECT_EQ(seconda.stato, 0);
+    EXPECT_EQ(seconda.uscita, Partita_Intera());
+    EXPECT_EQ(seconda.errori, "maronda: un'altra partita sta già salvando in " +
+                                  cartella.salvataggio() + ": questa non sarà salvata\n");
+    // The second game won: had it saved, it would have removed the save
+    // that is still there, the first game's.
+    const std::vector<std::string> salvataggi = finto::Salvataggi_Di(SEME, IMPOSTAZIONE);
+    EXPECT_NE(std::find(salvataggi.begin(), salvataggi.end(), Leggi(cartella.salvataggio())),
+              salvataggi.end());
 }
 
 struct Uccisione {
