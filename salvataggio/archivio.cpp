@@ -81,7 +81,7 @@ int Scrivi_Tutto(int fd, const std::string& testo)
 
 // How a write of the save went.
 struct Scrittura {
-    int errore = 0;            // the error number of the first step that failed, or 0
+    int errore = 0;           // the error number of the first step that failed, or 0
     bool rinominata = false;  // the new save stands at the save's place
 };
 
@@ -184,14 +184,14 @@ struct Apertura {
 Apertura Apri_Cartella(const std::string& cartella)
 {
     Apertura apertura;
-    apertura.fd = Sopra_Gli_Standard(
-        open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    apertura.fd =
+        Sopra_Gli_Standard(open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (apertura.fd < 0) {
         apertura.errore = errno;
         struct stat info {};
         if ((errno == ELOOP || errno == ENOTDIR) && lstat(cartella.c_str(), &info) == 0) {
-            apertura.perche = S_ISLNK(info.st_mode) ? _("è un collegamento simbolico")
-                                                     : _("non è una cartella");
+            apertura.perche =
+                S_ISLNK(info.st_mode) ? _("è un collegamento simbolico") : _("non è una cartella");
         } else {
             apertura.perche = std::strerror(apertura.errore);
         }

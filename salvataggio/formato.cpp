@@ -465,7 +465,8 @@ std::optional<std::mt19937_64> Leggi_Generatore(std::string_view testo)
     // forever), nor stands past the end of its words.
     std::vector<std::string_view> parole = Parole(testo, PAROLE_GENERATORE + 2);
     if (parole.size() != PAROLE_GENERATORE + 1 ||
-        std::all_of(parole.begin(), parole.end() - 1, [](std::string_view p) { return p == "0"; }) ||
+        std::all_of(parole.begin(), parole.end() - 1,
+                    [](std::string_view p) { return p == "0"; }) ||
         !Numero(parole.back(), 0, static_cast<std::int64_t>(PAROLE_GENERATORE))) {
         return std::nullopt;
     }

@@ -204,8 +204,7 @@ const Guasto GUASTI[] = {
     {" carla", " bruno", "giocatore 4: nomi ripetuti o fuori dall'ordine di gioco"},
     // "é" in two forms, in byte order: one name to the players.
     {"bruno\ngiocatore rosso 11 0 0 6 1 carla", "e\xCC\x81\ngiocatore rosso 11 0 0 6 1 f", ""},
-    {"bruno\ngiocatore rosso 11 0 0 6 1 carla",
-     "e\xCC\x81\ngiocatore rosso 11 0 0 6 1 \xC3\xA9",
+    {"bruno\ngiocatore rosso 11 0 0 6 1 carla", "e\xCC\x81\ngiocatore rosso 11 0 0 6 1 \xC3\xA9",
      "giocatore 4: nomi ripetuti o fuori dall'ordine di gioco"},
     {" carla", " ", "giocatore 4: nome non valido"},
     {"azzurro 30 1 1 0 15", "azzurro 30 1 1 0 7", "sulla casella 30 che nessuna partita"},
@@ -294,8 +293,8 @@ TEST(Salvataggio, UnSalvataggioDellaPrimaVersioneSiCaricaSenzaVista)
     partita.vista = {Aspetto::Forma::testo, true};
     const std::string nuovo = Scrivi_Partita(partita);
     ASSERT_EQ(nuovo.rfind("maronda-partita 2\nvista forma=testo colori=0\n", 0), 0U) << nuovo;
-    const std::string vecchio =
-        Sostituisci(nuovo, "maronda-partita 2\nvista forma=testo colori=0\n", "maronda-partita 1\n");
+    const std::string vecchio = Sostituisci(
+        nuovo, "maronda-partita 2\nvista forma=testo colori=0\n", "maronda-partita 1\n");
     const Lettura lettura = Leggi_Partita(vecchio);
     ASSERT_EQ(lettura.errore, "");
     EXPECT_TRUE(Uguali(lettura.partita->stato, partita.stato));
@@ -306,7 +305,8 @@ TEST(Salvataggio, UnSalvataggioDellaPrimaVersioneSiCaricaSenzaVista)
     EXPECT_EQ(riletta.partita->vista.forma, Aspetto::Forma::testo);
     EXPECT_TRUE(riletta.partita->vista.senza_colori);
     // The first version with the second's line is no save a game wrote.
-    EXPECT_FALSE(Leggi_Partita(Sostituisci(nuovo, "maronda-partita 2", "maronda-partita 1")).partita);
+    EXPECT_FALSE(
+        Leggi_Partita(Sostituisci(nuovo, "maronda-partita 2", "maronda-partita 1")).partita);
 }
 
 // The largest turn count a save may hold plays on: the counter and the
@@ -314,12 +314,13 @@ TEST(Salvataggio, UnSalvataggioDellaPrimaVersioneSiCaricaSenzaVista)
 TEST(Salvataggio, IlTurnoPiuAltoCheSiCaricaVaAvanti)
 {
     const std::int64_t ultimo = TURNO_MASSIMO - 1;
-    Partita_Salvata partita{Stato(2, {{"Anna", "verde", 30, true, true, 0, 1}, {"bruno", "rosso", 7}}),
-                            std::nullopt};
+    Partita_Salvata partita{
+        Stato(2, {{"Anna", "verde", 30, true, true, 0, 1}, {"bruno", "rosso", 7}}), std::nullopt};
     std::string testo = Scrivi_Partita(partita);
     testo = Sostituisci(testo, "turno 2\n", "turno " + std::to_string(ultimo) + "\n");
     testo = Sostituisci(testo, "prossimo 1", "prossimo " + std::to_string((ultimo - 1) % 2));
-    testo = Sostituisci(testo, "verde 30 1 1 0 1 ", "verde 30 1 1 0 " + std::to_string(ultimo - 1) + " ");
+    testo = Sostituisci(testo, "verde 30 1 1 0 1 ",
+                        "verde 30 1 1 0 " + std::to_string(ultimo - 1) + " ");
     const Lettura lettura = Leggi_Partita(testo);
     ASSERT_EQ(lettura.errore, "") << testo;
     Stato_Partita stato = lettura.partita->stato;

@@ -18,8 +18,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -32,9 +32,9 @@
 #include <vector>
 
 #include "processo.h"
-#include "supporto/processi.h"
 #include "salvataggio/formato.h"
 #include "supporto/partite_salvate.h"
+#include "supporto/processi.h"
 
 namespace e2e {
 namespace {
@@ -199,9 +199,9 @@ TEST(Salvataggio, UnaNuovaPartitaChiedePrimaDiSostituireQuellaInterrotta)
     const struct {
         const char* nome;
         std::string tasti;
-        int domande;        // how many times the question is asked
-        bool ripresa;       // the interrupted game goes on
-        bool nuova;         // a new game is played
+        int domande;   // how many times the question is asked
+        bool ripresa;  // the interrupted game goes on
+        bool nuova;    // a new game is played
     } casi[] = {
         {"si", "s resto della riga\n" + TASTI_PARTITA, 1, true, false},
         {"si_maiuscolo", "S\n" + TASTI_PARTITA, 1, true, false},
@@ -313,8 +313,8 @@ TEST(Salvataggio, CioCheNonSiCaricaNonVieneMaiSostituito)
         // --resume agrees: what is not a save is not resumed, and stays.
         const Esito ripresa = Esegui(TASTI_PARTITA, Con_Seme(&cartella, {"--resume"}));
         EXPECT_EQ(ripresa.stato, 1);
-        EXPECT_EQ(ripresa.errori, "maronda: impossibile riprendere la partita: " + percorso +
-                                      ": " + caso.errore + "\n");
+        EXPECT_EQ(ripresa.errori, "maronda: impossibile riprendere la partita: " + percorso + ": " +
+                                      caso.errore + "\n");
         EXPECT_EQ(fs::symlink_status(percorso).type(), tipo);
     }
 }
@@ -360,9 +360,9 @@ TEST(Salvataggio, UnAccountNuovoSalvaERiprende)
     senza_casa.ambiente.push_back("HOME=" + (casa / "assente").string());
     const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, senza_casa);
     EXPECT_EQ(esito.uscita, Partita_Intera());
-    EXPECT_EQ(esito.errori, "maronda: impossibile salvare la partita: " +
-                                (casa / "assente" / ".local").string() + ": " +
-                                std::strerror(ENOENT) + "\n");
+    EXPECT_EQ(esito.errori,
+              "maronda: impossibile salvare la partita: " + (casa / "assente" / ".local").string() +
+                  ": " + std::strerror(ENOENT) + "\n");
     EXPECT_FALSE(fs::exists(casa / "assente"));
 }
 
@@ -378,9 +378,9 @@ TEST(Salvataggio, LaRipresaMostraLaPartitaComEraStata)
         Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(nullptr, {"--no-color"})).uscita;
     const struct {
         const char* nome;
-        std::vector<std::string> prima;   // the options of the interrupted game
-        std::vector<std::string> dopo;    // those of --resume
-        const std::string* attesa;        // the game that never stopped
+        std::vector<std::string> prima;  // the options of the interrupted game
+        std::vector<std::string> dopo;   // those of --resume
+        const std::string* attesa;       // the game that never stopped
     } casi[] = {
         {"compatta", {"--compact"}, {}, &compatta},
         {"compatta_poi_testo", {"--compact"}, {"--plain"}, &testo},
@@ -557,9 +557,9 @@ TEST(Salvataggio, SoloLaCartellaDelGiocoRiceveIlSalvataggio)
         const fs::path vittima = cartella.percorso / "vittima";
         Scrivi((vittima / "partita").string(), "di qualcun altro");
         fs::create_directory_symlink(vittima, cartella.percorso / "maronda");
-        const std::string atteso = "maronda: impossibile salvare la partita: " +
-                                   (cartella.percorso / "maronda").string() +
-                                   ": è un collegamento simbolico\n";
+        const std::string atteso =
+            "maronda: impossibile salvare la partita: " + (cartella.percorso / "maronda").string() +
+            ": è un collegamento simbolico\n";
         const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(&cartella));
         EXPECT_EQ(esito.stato, 0);
         EXPECT_EQ(esito.uscita, Partita_Intera());
@@ -576,11 +576,9 @@ TEST(Salvataggio, SoloLaCartellaDelGiocoRiceveIlSalvataggio)
         SCOPED_TRACE("aperta_agli_altri");
         Cartella cartella;
         const std::string prima = Salvataggio_Di_Prima(cartella, 3);
-        fs::permissions(cartella.percorso / "maronda", fs::perms::owner_all |
-                                                            fs::perms::group_read |
-                                                            fs::perms::group_exec |
-                                                            fs::perms::others_read |
-                                                            fs::perms::others_exec);
+        fs::permissions(cartella.percorso / "maronda",
+                        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
         const Esito esito = Esegui("n\n" + IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(&cartella));
         EXPECT_EQ(esito.errori, "");
         EXPECT_EQ(esito.uscita, Domanda(Turno_Salvato(prima)) + Partita_Intera());
@@ -598,8 +596,8 @@ TEST(Salvataggio, SoloLaCartellaDelGiocoRiceveIlSalvataggio)
             const std::string cartella_altrui = (cartella.percorso / "maronda").string();
             const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(&cartella));
             EXPECT_EQ(esito.uscita, Partita_Intera());
-            EXPECT_EQ(esito.errori, "maronda: impossibile salvare la partita: " +
-                                        cartella_altrui + ": appartiene a un altro utente\n");
+            EXPECT_EQ(esito.errori, "maronda: impossibile salvare la partita: " + cartella_altrui +
+                                        ": appartiene a un altro utente\n");
             EXPECT_TRUE(Leggi(cartella.salvataggio()) == prima);
             const Esito ripresa = Esegui(TASTI_PARTITA, Con_Seme(&cartella, {"--resume"}));
             EXPECT_EQ(ripresa.stato, 1);
@@ -613,8 +611,8 @@ TEST(Salvataggio, SoloLaCartellaDelGiocoRiceveIlSalvataggio)
         Cartella cartella;
         const std::string prima = Salvataggio_Di_Prima(cartella, 3);
         Opzioni opzioni = Con_Seme(&cartella);
-        opzioni.davanti = {MARONDA_STRACE, "-qq", "-o", "/dev/null", "-e", "trace=flock",
-                           "-e", "inject=flock:error=ENOLCK"};
+        opzioni.davanti = {MARONDA_STRACE, "-qq",         "-o", "/dev/null",
+                           "-e",           "trace=flock", "-e", "inject=flock:error=ENOLCK"};
         const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, opzioni);
         EXPECT_EQ(esito.stato, 0);
         EXPECT_EQ(esito.uscita, Partita_Intera());
@@ -638,8 +636,10 @@ TEST(Salvataggio, IlFileVieneSincronizzatoPrimaDelNome)
     Cartella cartella;
     Opzioni opzioni = Con_Seme(&cartella);
     // Every save syncs the file, then the folder: each second sync fails.
-    opzioni.davanti = {MARONDA_STRACE, "-qq", "-o", registro, "-e", "trace=fsync,rename,renameat,renameat2",
-                       "-e", "inject=fsync:error=EINVAL:when=2+2"};
+    opzioni.davanti = {MARONDA_STRACE, "-qq",
+                       "-o",           registro,
+                       "-e",           "trace=fsync,rename,renameat,renameat2",
+                       "-e",           "inject=fsync:error=EINVAL:when=2+2"};
     const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, opzioni);
     std::istringstream righe(Leggi(registro));
     std::remove(registro.c_str());
