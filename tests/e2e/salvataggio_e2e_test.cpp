@@ -118,7 +118,7 @@ std::string Dal_Turno(const std::string& uscita, int turno)
 // `turno`, as an earlier game would have left it; its bytes.
 std::string Salvataggio_Di_Prima(const Cartella& cartella, int turno)
 {
-    const std::string salvataggio = finto::Salvataggi_Di(SEME, IMPOSTAZIONE).at(turno);
+    std::string salvataggio = finto::Salvataggi_Di(SEME, IMPOSTAZIONE).at(turno);
     Scrivi(cartella.salvataggio(), salvataggio);
     return salvataggio;
 }
