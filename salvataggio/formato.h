@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "schermo/console.h"
+#include "terminale/console.h"
 #include "turno/stato.h"
 
 // How the game was shown, so that a resumed game looks as it did. A save of

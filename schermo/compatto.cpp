@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "caselle.h"
-#include "schermo/console.h"
+#include "terminale/console.h"
 #include "schermo/dado.h"
 #include "schermo/percorso.h"
 
