@@ -266,16 +266,18 @@ bool Leggi_Colori(std::string_view valore, Vista_Salvata& vista)
 }
 
 // Every key is written every time, in this order. A new key goes at the
-// end; a save that lacks it keeps the value of Vista_Salvata's default.
+// end with the format's new version: a save of an earlier version lacks it
+// and keeps Vista_Salvata's default, a save of its version must hold it.
 struct Voce_Vista {
     const char* chiave;
+    int versione;  // the first version of the format that writes it
     std::string (*scrivi)(const Vista_Salvata&);
     bool (*leggi)(std::string_view, Vista_Salvata&);
 };
 
 constexpr Voce_Vista VOCI_VISTA[] = {
-    {"forma", Scrivi_Forma, Leggi_Forma},
-    {"colori", Scrivi_Colori, Leggi_Colori},
+    {"forma", 2, Scrivi_Forma, Leggi_Forma},
+    {"colori", 2, Scrivi_Colori, Leggi_Colori},
 };
 
 }  // namespace
@@ -473,38 +475,37 @@ std::optional<std::mt19937_64> Leggi_Generatore(std::string_view testo)
     return generatore;
 }
 
-// The view's line: known keys, each at most once, with values a game writes.
-bool Leggi_Vista(Lettore& lettore, Vista_Salvata& vista)
+// The view's line of a save of `versione`: its keys in order, each with a
+// value a game writes, and nothing more.
+bool Leggi_Vista(Lettore& lettore, Vista_Salvata& vista, int versione)
 {
     const std::optional<std::string_view> valore = lettore.Valore("vista");
     if (!valore) {
         return false;
     }
-    bool letta[std::size(VOCI_VISTA)] = {};
-    std::string_view resto = *valore;
-    while (true) {
-        const std::size_t spazio = resto.find(' ');
-        const std::string_view coppia = resto.substr(0, spazio);
-        const std::size_t uguale = coppia.find('=');
-        const std::string_view chiave = coppia.substr(0, uguale);
-        std::size_t i = 0;
-        while (i < std::size(VOCI_VISTA) && chiave != VOCI_VISTA[i].chiave) {
-            ++i;
+    const std::vector<std::string_view> coppie = Parole(*valore, valore->size() + 1);
+    std::size_t prossima = 0;
+    for (const Voce_Vista& voce : VOCI_VISTA) {
+        if (voce.versione > versione) {
+            continue;
         }
-        if (uguale == std::string_view::npos || i == std::size(VOCI_VISTA) || letta[i]) {
-            lettore.Sbagliata(_("voce della vista sconosciuta o ripetuta"));
+        const std::string_view coppia = prossima < coppie.size() ? coppie[prossima] : "";
+        const std::string chiave = std::string(voce.chiave) + "=";
+        if (coppia.substr(0, chiave.size()) != chiave) {
+            lettore.Sbagliata(Riempi(_("attesa la voce %s della vista"), {voce.chiave}));
             return false;
         }
-        letta[i] = true;
-        if (!VOCI_VISTA[i].leggi(coppia.substr(uguale + 1), vista)) {
-            lettore.Sbagliata(Riempi(_("valore non valido per %s"), {chiave}));
+        if (!voce.leggi(coppia.substr(chiave.size()), vista)) {
+            lettore.Sbagliata(Riempi(_("valore non valido per %s"), {voce.chiave}));
             return false;
         }
-        if (spazio == std::string_view::npos) {
-            return true;
-        }
-        resto.remove_prefix(spazio + 1);
+        ++prossima;
     }
+    if (prossima != coppie.size()) {
+        lettore.Sbagliata(_("voce della vista in più"));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -544,7 +545,7 @@ Lettura Leggi_Partita(std::string_view testo)
 
     Partita_Salvata partita;
     Stato_Partita& stato = partita.stato;
-    if (con_vista && !Leggi_Vista(lettore, partita.vista)) {
+    if (con_vista && !Leggi_Vista(lettore, partita.vista, VERSIONE_FORMATO)) {
         lettura.errore = lettore.errore;
         return lettura;
     }
