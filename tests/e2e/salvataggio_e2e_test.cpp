@@ -81,6 +81,15 @@ void Scrivi(const std::string& percorso, const std::string& testo)
     std::ofstream(percorso, std::ios::binary) << testo;
 }
 
+// The game under strace: an instrumented game's leak check cannot run traced,
+// and runs in a task of its own.
+void Sotto_Strace(Opzioni& opzioni, std::vector<std::string> davanti)
+{
+    opzioni.davanti = std::move(davanti);
+    opzioni.ambiente.emplace_back("ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0");
+    opzioni.limite = std::chrono::seconds(300);
+}
+
 Opzioni Con_Seme(const Cartella* cartella, std::vector<std::string> altri = {})
 {
     Opzioni opzioni;
@@ -611,8 +620,8 @@ TEST(Salvataggio, SoloLaCartellaDelGiocoRiceveIlSalvataggio)
         Cartella cartella;
         const std::string prima = Salvataggio_Di_Prima(cartella, 3);
         Opzioni opzioni = Con_Seme(&cartella);
-        opzioni.davanti = {MARONDA_STRACE, "-qq",         "-o", "/dev/null",
-                           "-e",           "trace=flock", "-e", "inject=flock:error=ENOLCK"};
+        Sotto_Strace(opzioni, {MARONDA_STRACE, "-qq", "-o", "/dev/null", "-e", "trace=flock", "-e",
+                               "inject=flock:error=ENOLCK"});
         const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, opzioni);
         EXPECT_EQ(esito.stato, 0);
         EXPECT_EQ(esito.uscita, Partita_Intera());
@@ -636,10 +645,9 @@ TEST(Salvataggio, IlFileVieneSincronizzatoPrimaDelNome)
     Cartella cartella;
     Opzioni opzioni = Con_Seme(&cartella);
     // Every save syncs the file, then the folder: each second sync fails.
-    opzioni.davanti = {MARONDA_STRACE, "-qq",
-                       "-o",           registro,
-                       "-e",           "trace=fsync,rename,renameat,renameat2",
-                       "-e",           "inject=fsync:error=EINVAL:when=2+2"};
+    Sotto_Strace(opzioni, {MARONDA_STRACE, "-qq", "-o", registro, "-e",
+                           "trace=fsync,rename,renameat,renameat2", "-e",
+                           "inject=fsync:error=EINVAL:when=2+2"});
     const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, opzioni);
     std::istringstream righe(Leggi(registro));
     std::remove(registro.c_str());
