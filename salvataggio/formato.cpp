@@ -531,8 +531,10 @@ Lettura Leggi_Partita(std::string_view testo)
         lettura.errore = "non è una partita salvata di maronda";
         return lettura;
     }
-    const bool con_vista = prima[1] == std::to_string(VERSIONE_FORMATO);
-    if (!con_vista && prima[1] != "1") {
+    // Every version up to today's loads; the view's line came with the second.
+    const std::optional<std::int64_t> versione = Numero(prima[1], 1, VERSIONE_FORMATO);
+    const bool con_vista = versione && *versione >= 2;
+    if (!versione) {
         lettura.errore = "versione del formato sconosciuta";
         return lettura;
     }
@@ -545,7 +547,7 @@ Lettura Leggi_Partita(std::string_view testo)
 
     Partita_Salvata partita;
     Stato_Partita& stato = partita.stato;
-    if (con_vista && !Leggi_Vista(lettore, partita.vista, VERSIONE_FORMATO)) {
+    if (con_vista && !Leggi_Vista(lettore, partita.vista, static_cast<int>(*versione))) {
         lettura.errore = lettore.errore;
         return lettura;
     }
