@@ -95,7 +95,7 @@ TEST(VeloceSalvataggio, UnaPartitaVeloceSiRiprendeVeloce)
     veloce.ambiente = {stato};
     EXPECT_EQ(Esegui("3 Anna Bruno Carla\n\n" + std::string(6, '\n'), veloce).stato, 0);
     const std::string salvato = leggi();
-    EXPECT_NE(salvato.find("\nveloce\nfine\n"), std::string::npos) << salvato;
+    EXPECT_NE(salvato.find(" veloce=1\n"), std::string::npos) << salvato;
 
     // Resumed with no option, it goes on fast, and its saves say so still.
     Opzioni ripresa;
@@ -105,15 +105,15 @@ TEST(VeloceSalvataggio, UnaPartitaVeloceSiRiprendeVeloce)
     EXPECT_EQ(ripresa_esito.stato, 0);
     EXPECT_NE(ripresa_esito.uscita.find("Premi INVIO per lanciare i dadi..."), std::string::npos);
     EXPECT_EQ(ripresa_esito.uscita.find(FINE_TURNO), std::string::npos);
-    EXPECT_NE(leggi().find("\nveloce\nfine\n"), std::string::npos);
+    EXPECT_NE(leggi().find(" veloce=1\n"), std::string::npos);
 
-    // A slow game's save has no such line.
+    // A slow game's save says so.
     Opzioni lenta;
     lenta.argomenti = {"--seed=5"};
     lenta.ambiente = {stato};
     fs::remove(salvataggio);
     EXPECT_EQ(Esegui("3 Anna Bruno Carla\n\n" + std::string(6, '\n'), lenta).stato, 0);
-    EXPECT_EQ(leggi().find("veloce"), std::string::npos);
+    EXPECT_NE(leggi().find(" veloce=0\n"), std::string::npos);
 
     std::error_code errore;
     fs::remove_all(cartella, errore);
