@@ -1,7 +1,6 @@
 // Maronda: a race board game for two to six players at one terminal.
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -12,6 +11,7 @@
 #include <unistd.h>
 
 #include "Maronda.h"
+#include "lingua.h"
 #include "riga_di_comando.h"
 #include "salvataggio/archivio.h"
 #include "schermo/interruzione.h"
@@ -26,7 +26,8 @@ int Scrivi_Ed_Esci(const std::string& testo)
 {
     std::cout << testo << std::flush;
     if (!std::cout) {
-        std::cerr << "maronda: impossibile scrivere sull'uscita standard: " << std::strerror(errno)
+        std::cerr << "maronda: "
+                  << Riempi(_("impossibile scrivere sull'uscita standard: %s"), Testo_Errore(errno))
                   << "\n";
         return 1;
     }
@@ -58,12 +59,14 @@ Ripresa Da_Riprendere(const std::optional<Posto>& posto)
 {
     const Caricamento caricamento = posto ? Carica(*posto) : Caricamento{true, {}, ""};
     if (caricamento.assente) {
-        std::cerr << "maronda: nessuna partita da riprendere\n";
+        std::cerr << "maronda: " << _("nessuna partita da riprendere") << "\n";
         return {std::nullopt, 1};
     }
     if (!caricamento.errore.empty()) {
-        std::cerr << "maronda: impossibile riprendere la partita: " << posto->percorso << ": "
-                  << caricamento.errore << "\n";
+        std::cerr << "maronda: "
+                  << Riempi(_("impossibile riprendere la partita: %s: %s"), posto->percorso,
+                            caricamento.errore)
+                  << "\n";
         return {std::nullopt, 1};
     }
     return {caricamento.partita, 0};
@@ -73,9 +76,10 @@ Ripresa Da_Riprendere(const std::optional<Posto>& posto)
 
 int main(int argc, char** argv)
 {
+    Scegli_Lingua();  // before the first word, an error about the command line included
     const Riga_Di_Comando riga = Leggi_Opzioni(argc, argv);
     if (!riga.errore.empty()) {
-        std::cerr << "maronda: " << riga.errore << "\n" << SUGGERIMENTO;
+        std::cerr << "maronda: " << riga.errore << "\n" << _(SUGGERIMENTO) << "\n";
         return 2;
     }
     const Opzioni& opzioni = riga.opzioni;
@@ -115,8 +119,11 @@ int main(int argc, char** argv)
         std::cerr << Apri_Archivio(archivio, *posto);
         archivio.proprio = opzioni.riprendi;  // a resumed game's save is its own from the start
         if (archivio.attivo && !opzioni.riprendi && Salvataggio_Presente(*posto)) {
-            std::cerr << "maronda: c'è una partita interrotta in " << posto->percorso
-                      << ": riprenderla con maronda --resume\n";
+            std::cerr << "maronda: "
+                      << Riempi(_("c'è una partita interrotta in %s: riprenderla con maronda "
+                                  "--resume"),
+                                posto->percorso)
+                      << "\n";
         }
     }
 
@@ -155,13 +162,17 @@ int main(int argc, char** argv)
         Chiudi_Uscita(console);
         return stato;
     } catch (const Uscita_Fallita& fallita) {
-        std::cerr << "maronda: impossibile scrivere sull'uscita standard: "
-                  << std::strerror(fallita.errore) << "\n";
+        std::cerr << "maronda: "
+                  << Riempi(_("impossibile scrivere sull'uscita standard: %s"),
+                            Testo_Errore(fallita.errore))
+                  << "\n";
         return 1;
     } catch (const Fine_Input& fine) {
         // The game has ended as at the end of input, the colours reset.
-        std::cerr << "maronda: impossibile leggere dall'ingresso standard: "
-                  << std::strerror(fine.errore) << "\n";
+        std::cerr << "maronda: "
+                  << Riempi(_("impossibile leggere dall'ingresso standard: %s"),
+                            Testo_Errore(fine.errore))
+                  << "\n";
         return 1;
     } catch (const std::exception& eccezione) {
         // Nothing the game throws of its own gets here; memory running out might.

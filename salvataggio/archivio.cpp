@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "lingua.h"
+
 #ifdef MARONDA_PAUSA_SALVATAGGIO
 #include <chrono>
 #include <cstdlib>
@@ -159,8 +161,10 @@ std::string Apri_Archivio(Archivio& archivio, const Posto& posto)
     if (flock(archivio.cartella, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         close(archivio.cartella);
         archivio.cartella = -1;
-        return "maronda: un'altra partita sta già salvando in " + posto.percorso +
-               ": questa non sarà salvata\n";
+        return "maronda: " +
+               Riempi(_("un'altra partita sta già salvando in %s: questa non sarà salvata"),
+                      posto.percorso) +
+               "\n";
     }
     archivio.attivo = true;
     return "";
@@ -187,8 +191,10 @@ std::string Salva(Archivio& archivio, const std::string& testo)
         return "";
     }
     archivio.segnalato = true;
-    return "maronda: impossibile salvare la partita: " + archivio.posto.percorso + ": " +
-           std::strerror(errore) + "\n";
+    return "maronda: " +
+           Riempi(_("impossibile salvare la partita: %s: %s"), archivio.posto.percorso,
+                  Testo_Errore(errore)) +
+           "\n";
 }
 
 void Partita_Chiusa(Archivio& archivio)
@@ -209,19 +215,19 @@ Caricamento Carica(const Posto& posto)
         open(posto.percorso.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd < 0) {
         caricamento.assente = errno == ENOENT;
-        caricamento.errore = std::strerror(errno);
+        caricamento.errore = Testo_Errore(errno);
         return caricamento;
     }
     struct stat info {};
     std::string testo;
     if (fstat(fd, &info) != 0) {
-        caricamento.errore = std::strerror(errno);
+        caricamento.errore = Testo_Errore(errno);
     } else if (S_ISDIR(info.st_mode)) {
-        caricamento.errore = "è una cartella";
+        caricamento.errore = _("è una cartella");
     } else if (!S_ISREG(info.st_mode)) {
-        caricamento.errore = "non è un file regolare";
+        caricamento.errore = _("non è un file regolare");
     } else if (static_cast<std::size_t>(info.st_size) > SALVATAGGIO_MASSIMO) {
-        caricamento.errore = "più grande di 64 KB";
+        caricamento.errore = _("più grande di 64 KB");
     } else {
         // One byte more than allowed tells a file that grew since.
         testo.resize(SALVATAGGIO_MASSIMO + 1);
@@ -232,7 +238,7 @@ Caricamento Carica(const Posto& posto)
                 continue;
             }
             if (fatto < 0) {
-                caricamento.errore = std::strerror(errno);
+                caricamento.errore = Testo_Errore(errno);
                 break;
             }
             if (fatto == 0) {
