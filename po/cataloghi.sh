@@ -59,7 +59,9 @@ controlla)
   if ! cmp -s "$tmp/nel_modello" "$tmp/nei_sorgenti"; then
     echo "po/maronda.pot is not up to date with the sources"
     echo "(run: cmake --build build --target maronda_pot, then translate):"
-    diff "$tmp/nel_modello" "$tmp/nei_sorgenti" | sed -n 's/^> /  shown but missing from po\/maronda.pot: /p; s/^< /  in po\/maronda.pot but no longer shown: /p'
+    diff "$tmp/nel_modello" "$tmp/nei_sorgenti" |
+      sed -n 's/^> /  shown but missing from po\/maronda.pot: /p; s/^< /  in po\/maronda.pot but no longer shown: /p' ||
+      true
     errori=1
   fi
   for lingua in $(lingue); do
@@ -68,18 +70,17 @@ controlla)
       echo "$po: msgfmt --check fails"
       errori=1
     fi
-    # Every text of the sources, translated in the catalogue (neither
-    # missing, nor untranslated, nor fuzzy).
-    if ! msgcmp "$po" "$tmp/maronda.pot" 2>"$tmp/msgcmp"; then
-      echo "$po: texts without a translation:"
-      sed 's/^/  /' "$tmp/msgcmp"
-      errori=1
-    fi
+    # Every text the sources show, with a finished translation: the
+    # catalogue brought up to the sources has no entry untranslated (a text
+    # new to it, or one left empty) or fuzzy (a text changed since, or marked
+    # for review).
+    msgmerge --quiet --no-wrap --output-file="$tmp/unito.po" "$po" "$tmp/maronda.pot"
     for tipo in untranslated only-fuzzy; do
-      msgattrib --"$tipo" --no-obsolete --no-wrap "$po" >"$tmp/$tipo"
-      if grep -q '^msgid ' "$tmp/$tipo" && [ "$(grep -c '^msgid ' "$tmp/$tipo")" -gt 1 ]; then
-        echo "$po: ${tipo#only-} entries:"
-        grep -E '^msgid' "$tmp/$tipo" | sed 1d | sed 's/^/  /'
+      msgattrib --"$tipo" --no-obsolete --no-wrap "$tmp/unito.po" | grep -E '^msgid ' |
+        grep -v '^msgid ""$' >"$tmp/$tipo" || true
+      if [ -s "$tmp/$tipo" ]; then
+        echo "$po: ${tipo#only-} texts, to translate:"
+        sed 's/^/  /' "$tmp/$tipo"
         errori=1
       fi
     done
