@@ -8,16 +8,19 @@
 
 #include "giocatore.h"
 #include "nome.h"
-#include "schermo/console.h"
+#include "schermo/vista.h"
+#include "terminale/console.h"
 #include "turno/dadi.h"
 #include "turno/turno.h"
 
 // What the players choose once a game is over.
 enum class Scelta { nuova_partita, esci };
 
-// Whoever keeps the games in progress: told where each turn leaves a game
+// What the games are given from outside: the view they are shown in, and
+// whoever keeps the games in progress: told where each turn leaves a game
 // and when a game is over, and maybe holding a game to take up first.
 struct Memoria {
+    Vista vista = Vista_Completa();
     Fine_Del_Turno fine_del_turno;         // may be empty
     std::function<void()> partita_finita;  // a victory or GAME OVER, before the menu; may be empty
     std::optional<Stato_Partita> ripresa;  // the first game goes on from here, with no set-up

@@ -14,9 +14,10 @@
 #include "lingua.h"
 #include "riga_di_comando.h"
 #include "salvataggio/archivio.h"
-#include "schermo/interruzione.h"
-#include "schermo/pulizia.h"
-#include "schermo/terminale.h"
+#include "schermo/vista.h"
+#include "terminale/interruzione.h"
+#include "terminale/pulizia.h"
+#include "terminale/terminale.h"
 
 namespace {
 
@@ -131,6 +132,7 @@ int main(int argc, char** argv)
     std::mt19937_64 generatore(opzioni.seme.value_or(0));
     bool con_seme = opzioni.seme.has_value();
     Memoria memoria;
+    memoria.vista = Vista_Di(aspetto);
     if (ripresa.partita) {
         memoria.ripresa = ripresa.partita->stato;
         if (ripresa.partita->generatore) {

@@ -29,9 +29,9 @@
 
 #include "Maronda.h"
 #include "giocatore.h"
-#include "schermo/console.h"
+#include "terminale/console.h"
 #include "schermo/percorso.h"
-#include "schermo/uscita.h"
+#include "terminale/uscita.h"
 #include "supporto/schermo_scartato.h"
 #include "turno/dadi.h"
 

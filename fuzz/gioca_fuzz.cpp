@@ -31,7 +31,7 @@
 
 #include "Maronda.h"
 #include "osservatore.h"
-#include "schermo/console.h"
+#include "terminale/console.h"
 #include "supporto/arbitro.h"
 #include "turno/dadi.h"
 #include "turno/turno.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "schermo/console.h"
+#include "terminale/console.h"
 
 namespace fuzz {
 

@@ -7,9 +7,9 @@
 
 #include "caselle.h"
 #include "lingua.h"
-#include "schermo/console.h"
 #include "schermo/dado.h"
 #include "schermo/percorso.h"
+#include "terminale/console.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "caselle.h"
 #include "giocatore.h"
-#include "schermo/console.h"
+#include "terminale/console.h"
 #include "schermo/vista.h"
 
 // What every drawing of one game shares. Names, colours and the order of the

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "schermo/compatto.h"
-#include "schermo/console.h"
 #include "schermo/dado.h"
 #include "schermo/percorso.h"
 #include "schermo/testo.h"
+#include "terminale/console.h"
 
 Vista Vista_Completa(Segni segni)
 {
@@ -43,6 +43,19 @@ Vista Vista_Compatta(bool colori)
         disegno.dadi = Dadi_Compatti;
         return disegno;
     };
+}
+
+Vista Vista_Di(const Aspetto& aspetto)
+{
+    switch (aspetto.forma) {
+    case Aspetto::Forma::compatto:
+        return Vista_Compatta(aspetto.colori);
+    case Aspetto::Forma::testo:
+        return Vista_Testo();
+    case Aspetto::Forma::completo:
+        break;
+    }
+    return Vista_Completa(aspetto.colori ? Segni::colori : Segni::numeri);
 }
 
 Vista Vista_Testo()

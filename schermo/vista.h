@@ -1,14 +1,17 @@
+// schermo/: what is drawn on the terminal: the die faces, the full board,
+// the compact board, the plain text's lines, and the views that put each set
+// behind one seam. It stands on terminale/ and never the other way.
+//
 // The seam between the turn engine and what draws: the engine shows the board
 // and the dice through a view and never knows which one it is. The game flow
-// chooses the view once, from the command line, and the console carries it.
+// chooses the view once, from the command line, and hands it to the engine.
 #pragma once
 
 #include <functional>
 #include <iosfwd>
 
 #include "giocatore.h"
-
-struct Console;
+#include "terminale/console.h"
 
 // The drawing of one game, made when the game starts: its players do not
 // change until it ends, so what every drawing shares is worked out once.
@@ -39,3 +42,6 @@ Vista Vista_Compatta(bool colori);
 // No drawing at all: the dice as a sentence and, after each move, one line
 // per player that says where that pawn stands.
 Vista Vista_Testo();
+
+// The view of `aspetto`: its form, with or without colour.
+Vista Vista_Di(const Aspetto& aspetto);

@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "giocatore.h"
-#include "schermo/console.h"
 #include "supporto/finto.h"
+#include "terminale/console.h"
+#include "terminale/uscita.h"
 
 namespace {
 
@@ -182,6 +186,31 @@ TEST(Console, IlTerminaleRiceveTuttoPrimaDiOgniAttesaDelGiocatore)
     EXPECT_EQ(tasti.in_sospeso, std::vector<std::string>(9, ""));
     EXPECT_EQ(schermo.arrivato, "uno" + finto::PULITO + "due\ntrequattrocinque");
     EXPECT_EQ(schermo.in_attesa, finto::FINE_INPUT);
+}
+
+// The output buffer keeps what the screen shows since its last clear, for a
+// screen painted again: what was flushed and what is still to go, a clear cut
+// in two by a flush, the ENTERs the terminal echoed.
+TEST(Console, LUscitaTieneLaSchermataDallUltimaPulizia)
+{
+    const int nulla = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(nulla, 0);
+    const std::string pulizia = "<CLEAR>";
+    Uscita_Descrittore schermo(nulla, 16);
+    std::ostream uscita(&schermo);
+    uscita << "nessun registro" << pulizia << "a" << std::flush;
+    EXPECT_EQ(schermo.schermata(), "");
+
+    schermo.registra(pulizia);
+    uscita << "prima" << pulizia << "riga lunga oltre il buffer\n" << std::flush;
+    schermo.invio_eco();
+    uscita << "dopo";
+    EXPECT_EQ(schermo.schermata(), "riga lunga oltre il buffer\n\ndopo");
+    uscita << "<CLE" << std::flush << "AR>nuova";
+    EXPECT_EQ(schermo.schermata(), "nuova");
+    uscita << std::flush;
+    EXPECT_EQ(schermo.schermata(), "nuova");
+    close(nulla);
 }
 
 TEST(Console, CodiceColoreSegueLaTabella)

@@ -18,7 +18,7 @@
 #include "Maronda.h"
 #include "caselle.h"
 #include "giocatore.h"
-#include "schermo/console.h"
+#include "terminale/console.h"
 #include "supporto/arbitro.h"
 #include "supporto/schermo_scartato.h"
 #include "turno/dadi.h"

@@ -15,10 +15,11 @@
 #include "Maronda.h"
 #include "caselle.h"
 #include "schermo/compatto.h"
-#include "schermo/filtro.h"
 #include "schermo/testo.h"
 #include "schermo/vista.h"
 #include "supporto/finto.h"
+#include "terminale/filtro.h"
+#include "terminale/ingresso.h"
 #include "turno/turno.h"
 
 namespace {
@@ -235,7 +236,8 @@ TEST(Testo, LePosizioniDiUnaPartitaSeguonoIRecordELeSosteSiAvverano)
         tasti += std::string(4000, '\n') + "2\n";
         finto::Terminale t(tasti);
         std::vector<std::string> attese;  // the lines each drawing should write
-        t.console.vista = [&attese, &t](const giocatore* giocatori, int numero) {
+        Memoria memoria;
+        memoria.vista = [&attese, &t](const giocatore* giocatori, int numero) {
             Disegno disegno = Vista_Testo()(giocatori, numero);
             auto percorso = disegno.percorso;
             disegno.percorso = [percorso, &attese, &t](Console& console, const giocatore* g, int n,
@@ -264,7 +266,7 @@ TEST(Testo, LePosizioniDiUnaPartitaSeguonoIRecordELeSosteSiAvverano)
             return disegno;
         };
         Dadi casuali{[] {}, [&generatore] { return static_cast<int>(generatore() % 6) + 1; }};
-        Gioca(t.console, casuali);
+        Gioca(t.console, casuali, memoria);
         const std::string testo = Senza_Colori(t.scritto());
         ASSERT_NE(testo.find("OPERAZIONI POSSIBILI"), std::string::npos);
         // Each skipped turn's count is the one the player's last line said
@@ -434,16 +436,17 @@ TEST(Compatto, PartiteInteraA80Per24SenzaCheNienteScorra)
             regole.larghezza = 80;
             regole.senza_righe_vuote = true;
             Uscita_Filtrata filtro(terminale, regole);
-            Tasti_Osservati tasti(tastiera, filtro);
+            Tasti_Osservati tasti(tastiera, [&filtro] { filtro.inizio_riga(); });
             std::istream ingresso(&tasti);
             std::ostream uscita(&filtro);
             Console console{ingresso, uscita, [&terminale, &filtro] {
                                 terminale.pulisci();
                                 filtro.inizio_riga();
                             }};
-            console.vista = Vista_Compatta(true);
+            Memoria compatta;
+            compatta.vista = Vista_Compatta(true);
             Dadi dadi{[] {}, [&generatore] { return static_cast<int>(generatore() % 6) + 1; }};
-            EXPECT_EQ(Gioca(console, dadi), 0);
+            EXPECT_EQ(Gioca(console, dadi, compatta), 0);
             ASSERT_EQ(terminale.difetto(), "") << "seed " << seme;
             ASSERT_NE(terminale.schermo().find("OPERAZIONI POSSIBILI"), std::string::npos)
                 << "seed " << seme << ": the game did not end";

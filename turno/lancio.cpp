@@ -133,20 +133,25 @@ std::optional<Fine_Partita> Turni_Da(Partita& partita, int primo)
 }  // namespace
 
 std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, giocatore* giocatori,
-                                        int numero_giocatori)
+                                        int numero_giocatori, const Vista& vista)
 {
     Pulisci_Schermo(console);
-    Partita partita{console, dadi, giocatori, numero_giocatori};
+    Partita partita{console,          dadi, giocatori,
+                    numero_giocatori, 1,    vista(giocatori, numero_giocatori)};
     dadi.semina();
     return Turni_Da(partita, 0);
 }
 
 std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, Stato_Partita& stato,
-                                        const Fine_Del_Turno& fine_del_turno)
+                                        const Fine_Del_Turno& fine_del_turno, const Vista& vista)
 {
     Pulisci_Schermo(console);
-    Partita partita{console, dadi, stato.giocatori.data(), stato.numero_giocatori};
-    partita.numero_turno = stato.numero_turno;
+    Partita partita{console,
+                    dadi,
+                    stato.giocatori.data(),
+                    stato.numero_giocatori,
+                    stato.numero_turno,
+                    vista(stato.giocatori.data(), stato.numero_giocatori)};
     partita.fine_del_turno = fine_del_turno;
     dadi.semina();
     const std::optional<Fine_Partita> fine = Turni_Da(partita, stato.prossimo);

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "giocatore.h"
-#include "schermo/console.h"
 #include "schermo/vista.h"
+#include "terminale/console.h"
 #include "turno/dadi.h"
 #include "turno/stato.h"
 
@@ -30,9 +30,9 @@ struct Partita {
     giocatore* giocatori;  // all six records; the first numero_giocatori play
     int numero_giocatori;
     int numero_turno = 1;
-    // The players do not change during a game: the console's view prepares
-    // what every drawing of the board shares once, when the game starts.
-    Disegno disegno = console.vista(giocatori, numero_giocatori);
+    // The players do not change during a game: the view prepares what every
+    // drawing of the board shares once, when the game starts.
+    Disegno disegno = Vista_Completa()(giocatori, numero_giocatori);
     Fine_Del_Turno fine_del_turno = nullptr;  // may be empty
 };
 
@@ -48,14 +48,16 @@ struct Stato_Lancio {
 // how the game ended. Nothing when the loop stops by its own test, which a
 // game played by its rules never makes it do.
 std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, giocatore* giocatori,
-                                        int numero_giocatori);
+                                        int numero_giocatori,
+                                        const Vista& vista = Vista_Completa());
 
 // The same game loop from `stato` (its records are played in place), from the
 // turn of record `stato.prossimo` on, telling `fine_del_turno` (may be empty)
 // where every turn that does not end the game leaves it. From a state that
 // `fine_del_turno` was told, the game goes on as it would have.
 std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, Stato_Partita& stato,
-                                        const Fine_Del_Turno& fine_del_turno);
+                                        const Fine_Del_Turno& fine_del_turno,
+                                        const Vista& vista = Vista_Completa());
 
 // The records, the counter and whose turn comes next, as a plain record.
 Stato_Partita Stato_Di(const Partita& partita, int prossimo);

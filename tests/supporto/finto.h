@@ -9,7 +9,7 @@
 #include <string>
 
 #include "giocatore.h"
-#include "schermo/console.h"
+#include "terminale/console.h"
 #include "turno/dadi.h"
 
 namespace finto {

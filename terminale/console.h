@@ -1,4 +1,9 @@
-// The console the game talks to: one input, one output and the screen clear.
+// terminale/: the terminal the game runs on and nothing that is drawn on it:
+// the console (one input, one output and the screen clear), the game's own
+// buffers over standard input and output, the reshaping of the output for a
+// view, the clear and the size from the terminal's description, and the
+// signals. The drawings stand on this room; it knows none of them.
+//
 // The shipped game uses the terminal; tests hand in their own streams.
 // What is written collects in the output's buffer and reaches the terminal
 // when the game is about to wait for a key, so each screen goes in one piece.
@@ -7,9 +12,8 @@
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
-
-#include "schermo/vista.h"
 
 struct Console {
     std::istream& ingresso;
@@ -18,7 +22,13 @@ struct Console {
     // The error number of the read that ended the input, 0 at its true end;
     // unset for an input that cannot fail.
     std::function<int()> errore_lettura = {};
-    Vista vista = Vista_Completa();
+    // What the screen shows since its last clear, with a line break where the
+    // terminal echoed an ENTER; unset where nothing is kept (no clear, the
+    // text form, a test's console).
+    std::function<std::string()> schermata = {};
+    // Clears the screen and writes `schermata` as the terminal had it, past
+    // any reshaping, at once; unset with `schermata`.
+    std::function<void(const std::string& schermata)> riscrivi = {};
 };
 
 // What the players asked to see: the form of the board and whether there is
@@ -64,6 +74,14 @@ void Scarica(std::ostream& uscita);
 void Scarica_Prima_Di_Attendere(Console& console);
 
 void Pulisci_Schermo(Console& console);
+
+// What the screen shows now, for Riscrivi_Schermata; nothing when the console
+// keeps no record of it.
+std::optional<std::string> Schermata_Corrente(Console& console);
+
+// Paints a screen again as Schermata_Corrente took it, after a clear: what
+// was written since is gone. Throws Uscita_Fallita as Scarica does.
+void Riscrivi_Schermata(Console& console, const std::string& schermata);
 
 // Waits for ENTER: reads and drops everything up to and including the next
 // line end, so that keys typed before ENTER make one step, not several.

@@ -1,4 +1,4 @@
-#include "schermo/interruzione.h"
+#include "terminale/interruzione.h"
 
 #include <atomic>
 #include <cerrno>

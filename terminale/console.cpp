@@ -1,17 +1,18 @@
-#include "schermo/console.h"
+#include "terminale/console.h"
 
 #include <cerrno>
 #include <iostream>
 #include <streambuf>
 #include <utility>
 
+#include <termios.h>
 #include <unistd.h>
 
 #include "giocatore.h"
-#include "schermo/filtro.h"
-#include "schermo/ingresso.h"
-#include "schermo/interruzione.h"
-#include "schermo/uscita.h"
+#include "terminale/filtro.h"
+#include "terminale/ingresso.h"
+#include "terminale/interruzione.h"
+#include "terminale/uscita.h"
 
 namespace {
 
@@ -47,24 +48,48 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
         filtro = new Uscita_Filtrata(schermo, regole);
         uscita.rdbuf(filtro);
     }
+    // A screen that can be cleared can be painted again: the buffer keeps
+    // what it shows, ENTERs echoed on it included.
+    const bool registra = !pulizia.empty() && aspetto.forma != Forma::testo;
+    if (registra) {
+        schermo.registra(pulizia);
+    }
+    termios modi{};
+    const bool eco = tcgetattr(STDIN_FILENO, &modi) == 0 && (modi.c_lflag & ECHO) != 0;
+    const bool compatto = aspetto.forma == Forma::compatto;
+    if (compatto || (registra && eco)) {
+        static Tasti_Osservati osservati(tasti, [compatto, registra, eco] {
+            if (compatto) {
+                filtro->inizio_riga();
+            }
+            if (registra && eco) {
+                schermo.invio_eco();
+            }
+        });
+        ingresso.rdbuf(&osservati);
+    }
+    const std::string sequenza = pulizia;
     // The clear goes in line with the text, through the same reshaping.
     const auto pulisci = [sequenza = std::move(pulizia)] { uscita << sequenza; };
     Console console{ingresso, uscita, pulisci, [] { return tasti.errore(); }};
+    if (registra) {
+        console.schermata = [] { return schermo.schermata(); };
+        console.riscrivi = [sequenza](const std::string& schermata) {
+            const std::string tutto = sequenza + schermata;
+            schermo.sputn(tutto.data(), static_cast<std::streamsize>(tutto.size()));
+            uscita.flush();
+        };
+    }
     switch (aspetto.forma) {
     case Forma::completo:
-        console.vista = Vista_Completa(aspetto.colori ? Segni::colori : Segni::numeri);
         break;
     case Forma::compatto:
-        console.vista = Vista_Compatta(aspetto.colori);
-        static Tasti_Osservati osservati(tasti, *filtro);
-        ingresso.rdbuf(&osservati);
         console.pulisci = [pulisci] {
             pulisci();
             filtro->inizio_riga();
         };
         break;
     case Forma::testo:
-        console.vista = Vista_Testo();
         console.pulisci = [] {};  // the text reads top to bottom
         righe_chiuse = true;
         break;
@@ -108,6 +133,25 @@ void Scarica_Prima_Di_Attendere(Console& console)
     if (console.ingresso.rdbuf()->in_avail() <= 0) {
         Scarica(console.uscita);
     }
+}
+
+std::optional<std::string> Schermata_Corrente(Console& console)
+{
+    if (!console.schermata) {
+        return std::nullopt;
+    }
+    // Whatever the reshaping still holds belongs to the screen.
+    Scarica(console.uscita);
+    return console.schermata();
+}
+
+void Riscrivi_Schermata(Console& console, const std::string& schermata)
+{
+    Scarica(console.uscita);
+    if (console.riscrivi) {
+        console.riscrivi(schermata);
+    }
+    Controlla(console.uscita);
 }
 
 void Pulisci_Schermo(Console& console)

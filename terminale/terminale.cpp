@@ -1,4 +1,4 @@
-#include "schermo/terminale.h"
+#include "terminale/terminale.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "schermo/filtro.h"
+#include "terminale/filtro.h"
 
 #include <cstddef>
 
@@ -137,30 +137,4 @@ int Uscita_Filtrata::sync()
         fallita_ = true;
     }
     return fallita_ ? -1 : 0;
-}
-
-Tasti_Osservati::Tasti_Osservati(std::streambuf& sorgente, Uscita_Filtrata& filtro)
-    : sorgente_(sorgente), filtro_(filtro)
-{
-}
-
-std::streamsize Tasti_Osservati::showmanyc()
-{
-    // The keys still waiting beyond this one: the game flushes its screen
-    // only when none are.
-    return sorgente_.in_avail();
-}
-
-Tasti_Osservati::int_type Tasti_Osservati::underflow()
-{
-    const int_type c = sorgente_.sbumpc();
-    if (traits_type::eq_int_type(c, traits_type::eof())) {
-        return c;
-    }
-    tasto_ = traits_type::to_char_type(c);
-    if (tasto_ == '\n') {
-        filtro_.inizio_riga();
-    }
-    setg(&tasto_, &tasto_, &tasto_ + 1);
-    return c;
 }

@@ -2,6 +2,7 @@
 // final, and a failed read told apart from the end.
 #pragma once
 
+#include <functional>
 #include <streambuf>
 
 class Ingresso_Fd : public std::streambuf {
@@ -24,4 +25,21 @@ private:
     // one more end the game, as the end of a pipe does.
     bool finito_ = false;
     char blocco_[BLOCCO];
+};
+
+// The keys on their way to the game, one at a time: every ENTER the game
+// reads is told to `a_capo`, since the terminal has echoed it and its cursor
+// stands at the start of a line.
+class Tasti_Osservati : public std::streambuf {
+public:
+    Tasti_Osservati(std::streambuf& sorgente, std::function<void()> a_capo);
+
+protected:
+    std::streamsize showmanyc() override;
+    int_type underflow() override;
+
+private:
+    std::streambuf& sorgente_;
+    std::function<void()> a_capo_;
+    char tasto_ = 0;
 };

@@ -43,20 +43,3 @@ private:
     std::string sequenza_;    // an escape sequence not finished yet
     char ultimo_ = '\n';      // the last byte written to the destination
 };
-
-// The keys on their way to the game: every ENTER it reads has been echoed by
-// the terminal, so the filter knows the cursor stands at the start of a line
-// and the game's next line end would leave a blank line.
-class Tasti_Osservati : public std::streambuf {
-public:
-    Tasti_Osservati(std::streambuf& sorgente, Uscita_Filtrata& filtro);
-
-protected:
-    std::streamsize showmanyc() override;
-    int_type underflow() override;
-
-private:
-    std::streambuf& sorgente_;
-    Uscita_Filtrata& filtro_;
-    char tasto_ = 0;
-};

@@ -1,6 +1,7 @@
-#include "schermo/uscita.h"
+#include "terminale/uscita.h"
 
 #include <cerrno>
+#include <utility>
 
 #include <unistd.h>
 
@@ -26,8 +27,50 @@ int Uscita_Descrittore::sync()
     return Svuota() ? 0 : -1;
 }
 
+void Uscita_Descrittore::registra(std::string pulizia)
+{
+    registra_ = !pulizia.empty();
+    pulizia_ = std::move(pulizia);
+}
+
+void Uscita_Descrittore::invio_eco()
+{
+    if (registra_) {
+        Registra_Buffer();
+        schermata_ += '\n';
+    }
+}
+
+std::string Uscita_Descrittore::schermata() const
+{
+    std::string schermata = schermata_;
+    if (registra_) {
+        schermata.append(pbase() + registrati_, pptr());
+        const std::size_t pulita = schermata.rfind(pulizia_);
+        if (pulita != std::string::npos) {
+            schermata.erase(0, pulita + pulizia_.size());
+        }
+    }
+    return schermata;
+}
+
+void Uscita_Descrittore::Registra_Buffer()
+{
+    schermata_.append(pbase() + registrati_, pptr());
+    registrati_ = static_cast<std::size_t>(pptr() - pbase());
+    // Only what follows the last clear shows; a clear may come in two pieces.
+    const std::size_t pulita = schermata_.rfind(pulizia_);
+    if (pulita != std::string::npos) {
+        schermata_.erase(0, pulita + pulizia_.size());
+    }
+}
+
 bool Uscita_Descrittore::Svuota()
 {
+    if (registra_) {
+        Registra_Buffer();
+    }
+    registrati_ = 0;
     const char* testo = pbase();
     auto resto = static_cast<std::size_t>(pptr() - pbase());
     // Emptied whatever happens: after a failure the game ends, and nothing

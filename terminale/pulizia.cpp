@@ -1,4 +1,4 @@
-#include "schermo/pulizia.h"
+#include "terminale/pulizia.h"
 
 #include <cstdint>
 

@@ -1,0 +1,48 @@
+// The game's output buffer over standard output: what the game writes
+// collects here and reaches the terminal in one write at each flush, so that
+// a screen is painted whole and not piece by piece. It may also keep what
+// the screen shows since its last clear, so that the screen can be painted
+// again as it stood (after a resize, after a look at the rules).
+#pragma once
+
+#include <cstddef>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+// Room for the largest screen with plenty to spare: a board of six players
+// with the messages under it is a little over 8 KB.
+constexpr std::size_t CAPIENZA_USCITA = std::size_t{16} * 1024;
+
+class Uscita_Descrittore : public std::streambuf {
+public:
+    explicit Uscita_Descrittore(int fd, std::size_t capienza = CAPIENZA_USCITA);
+
+    // From now on keeps what is written after the last `pulizia` (the bytes
+    // that clear the screen, not empty).
+    void registra(std::string pulizia);
+    // The terminal echoed the player's ENTER: its cursor went to a new line
+    // that the game did not write.
+    void invio_eco();
+    // What the screen shows since its last clear, the clear left out; what
+    // is still in the buffer included. Empty when nothing is kept.
+    std::string schermata() const;
+
+protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+
+private:
+    // Writes out what the buffer holds and empties it; false, with errno
+    // set by the failed write, when it cannot.
+    bool Svuota();
+    // Adds the buffer's bytes not kept yet to what the screen shows.
+    void Registra_Buffer();
+
+    int fd_;
+    std::vector<char> spazio_;
+    bool registra_ = false;
+    std::string pulizia_;
+    std::string schermata_;       // since the last clear, the clear left out
+    std::size_t registrati_ = 0;  // bytes at the buffer's start already in schermata_
+};
