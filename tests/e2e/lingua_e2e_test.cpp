@@ -5,10 +5,12 @@
 
 #include <locale.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -40,14 +42,42 @@ bool Parla_Inglese(const std::vector<std::string>& ambiente)
     return false;
 }
 
-bool Locale_Presente(const char* nome)
+bool Locale_Presente(const std::string& nome)
 {
-    const locale_t locale = newlocale(LC_ALL_MASK, nome, static_cast<locale_t>(nullptr));
+    const locale_t locale = newlocale(LC_ALL_MASK, nome.c_str(), static_cast<locale_t>(nullptr));
     if (locale == static_cast<locale_t>(nullptr)) {
         return false;
     }
     freelocale(locale);
     return true;
+}
+
+// The environment entry that lets the game load the locale `nome` (such as
+// "en_US.UTF-8"): none when the system has it, else LOCPATH to one made with
+// localedef in the build folder, once for every test; nothing where it can
+// be had neither way.
+std::optional<std::string> Locale(const std::string& nome)
+{
+    if (Locale_Presente(nome)) {
+        return "";
+    }
+    const std::string cartella = MARONDA_LOCALI;
+    const std::string posto = cartella + "/" + nome;
+    if (access((posto + "/LC_CTYPE").c_str(), F_OK) != 0) {
+        mkdir(cartella.c_str(), 0755);
+        // Made aside and renamed into place: two tests at once never see half of one.
+        const std::string provvisorio = posto + ".in_corso." + std::to_string(getpid());
+        const std::string comando = "localedef -i " + nome.substr(0, nome.find('.')) +
+                                    " -f UTF-8 '" + provvisorio + "' >/dev/null 2>&1";
+        const bool fatto = std::system(comando.c_str()) == 0;
+        if (!fatto || rename(provvisorio.c_str(), posto.c_str()) != 0) {
+            std::system(("rm -rf '" + provvisorio + "'").c_str());
+        }
+        if (access((posto + "/LC_CTYPE").c_str(), F_OK) != 0) {
+            return std::nullopt;
+        }
+    }
+    return "LOCPATH=" + cartella;
 }
 
 struct Scelta_Lingua {
@@ -62,10 +92,17 @@ class Lingua_Scelta : public testing::TestWithParam<Scelta_Lingua> {};
 TEST_P(Lingua_Scelta, DalleVariabiliDiGettext)
 {
     const Scelta_Lingua& caso = GetParam();
-    if (caso.locale_richiesta != nullptr && !Locale_Presente(caso.locale_richiesta)) {
-        GTEST_SKIP() << caso.locale_richiesta << " is not installed here";
+    std::vector<std::string> ambiente = caso.ambiente;
+    if (caso.locale_richiesta != nullptr) {
+        const std::optional<std::string> locale = Locale(caso.locale_richiesta);
+        if (!locale) {
+            GTEST_SKIP() << caso.locale_richiesta << " is neither installed nor can be made here";
+        }
+        if (!locale->empty()) {
+            ambiente.push_back(*locale);
+        }
     }
-    EXPECT_EQ(Parla_Inglese(caso.ambiente), caso.inglese);
+    EXPECT_EQ(Parla_Inglese(ambiente), caso.inglese);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -350,7 +387,8 @@ std::vector<std::string> Pezzi(const std::string& testo)
 // game with full squares, bonus chains and held pawns.
 const std::vector<std::string> NOMI = {"zoe", "Anna", "bruno", "3D", "Èlia", "anna"};
 
-Esito Partita(const std::vector<std::string>& argomenti, bool inglese)
+Esito Partita(const std::vector<std::string>& argomenti, bool inglese,
+              const std::vector<std::string>& ambiente = {})
 {
     std::string tasti = std::to_string(NOMI.size()) + "\n";
     for (const std::string& nome : NOMI) {
@@ -360,8 +398,9 @@ Esito Partita(const std::vector<std::string>& argomenti, bool inglese)
     Opzioni opzioni;
     opzioni.tempo = 1000000017;
     opzioni.argomenti = argomenti;
+    opzioni.ambiente = ambiente;
     if (inglese) {
-        opzioni.ambiente = {INGLESE};
+        opzioni.ambiente.push_back(INGLESE);
     }
     const Esito esito = Esegui(tasti, opzioni);
     EXPECT_FALSE(esito.scaduto);
@@ -514,6 +553,28 @@ INSTANTIATE_TEST_SUITE_P(Viste, Partita_Inglese,
                          [](const testing::TestParamInfo<Vista_Di_Gioco>& info) {
                              return info.param.nome;
                          });
+
+// The player's locale changes the words and nothing else: under an Italian
+// locale (its numbers written with other separators, its own character
+// classes) a whole game is the bytes of the C.UTF-8 one, in every view.
+TEST(Lingua, UnaLocaleItalianaNonCambiaUnByte)
+{
+    const std::optional<std::string> locale = Locale("it_IT.UTF-8");
+    if (!locale) {
+        GTEST_SKIP() << "it_IT.UTF-8 is neither installed nor can be made here";
+    }
+    std::vector<std::string> ambiente = {"LANG=it_IT.UTF-8"};
+    if (!locale->empty()) {
+        ambiente.push_back(*locale);
+    }
+    for (const std::vector<std::string>& argomenti :
+         std::vector<std::vector<std::string>>{{}, {"--compact"}, {"--plain"}}) {
+        const Esito c = Partita(argomenti, false);
+        const Esito italiana = Partita(argomenti, false, ambiente);
+        EXPECT_EQ(italiana.uscita, c.uscita) << (argomenti.empty() ? "" : argomenti[0]);
+        EXPECT_GT(c.uscita.size(), 20000U) << "a whole game";
+    }
+}
 
 }  // namespace
 }  // namespace e2e
