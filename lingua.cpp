@@ -60,7 +60,7 @@ std::string Testo_Errore(int errore)
     return strerror_l(errore, c);
 }
 
-std::string Riempi_Con(std::string_view modello, const std::string* valori, std::size_t quanti)
+std::string Riempi_Con(std::string_view modello, const std::string_view* valori, std::size_t quanti)
 {
     std::string testo;
     std::size_t prossimo = 0;

@@ -6,6 +6,7 @@
 #include <libintl.h>
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -39,7 +40,14 @@ std::string Testo_Errore(int errore);
 // value, "%1$s" (and "%1$d") the value of that place, so that a translation
 // may put them in another order; "%%" is a percent sign. The values go in as
 // they are: a name with a '%' in it stays as typed.
-std::string Riempi_Con(std::string_view modello, const std::string* valori, std::size_t quanti);
+std::string Riempi_Con(std::string_view modello, const std::string_view* valori,
+                       std::size_t quanti);
+
+// The same with the values as texts: Riempi(_("..."), {nome, luogo}).
+inline std::string Riempi(std::string_view modello, std::initializer_list<std::string_view> valori)
+{
+    return Riempi_Con(modello, valori.begin(), valori.size());
+}
 
 namespace lingua_dettaglio {
 inline std::string Testo(const std::string& testo)
@@ -56,9 +64,15 @@ inline std::string Testo(long long numero)
 }
 }  // namespace lingua_dettaglio
 
-template <class... Valori>
-std::string Riempi(std::string_view modello, const Valori&... valori)
+template <class Primo, class... Altri>
+std::string Riempi(std::string_view modello, const Primo& primo, const Altri&... altri)
 {
-    const std::string testi[] = {std::string(), lingua_dettaglio::Testo(valori)...};
-    return Riempi_Con(modello, testi + 1, sizeof...(Valori));
+    constexpr std::size_t quanti = 1 + sizeof...(Altri);
+    const std::string testi[quanti] = {lingua_dettaglio::Testo(primo),
+                                       lingua_dettaglio::Testo(altri)...};
+    std::string_view viste[quanti];
+    for (std::size_t i = 0; i < quanti; ++i) {
+        viste[i] = testi[i];
+    }
+    return Riempi_Con(modello, viste, quanti);
 }

@@ -1,6 +1,7 @@
 // Maronda: a race board game for two to six players at one terminal.
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -8,12 +9,14 @@
 #include <string>
 #include <utility>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include "Maronda.h"
 #include "lingua.h"
 #include "riga_di_comando.h"
 #include "salvataggio/archivio.h"
+#include "salvataggio/righe.h"
 #include "schermo/vista.h"
 #include "terminale/interruzione.h"
 #include "terminale/pulizia.h"
@@ -50,6 +53,17 @@ Aspetto Aspetto_Chiesto(const Opzioni& opzioni)
     return aspetto;
 }
 
+// A resumed game is shown as it was, unless the command line names a form;
+// colour that was off stays off.
+Aspetto Aspetto_Ripreso(const Opzioni& opzioni, Aspetto chiesto, const Vista_Salvata& vista)
+{
+    if (!opzioni.testo && !opzioni.compatto) {
+        chiesto.forma = vista.forma;
+    }
+    chiesto.colori = chiesto.colori && !vista.senza_colori;
+    return chiesto;
+}
+
 // The save to resume, or the status to end with and its line already written.
 struct Ripresa {
     std::optional<Partita_Salvata> partita;
@@ -58,19 +72,68 @@ struct Ripresa {
 
 Ripresa Da_Riprendere(const std::optional<Posto>& posto)
 {
-    const Caricamento caricamento = posto ? Carica(*posto) : Caricamento{true, {}, ""};
+    Caricamento caricamento;
+    caricamento.assente = true;
+    if (posto) {
+        caricamento = Carica(*posto);
+    }
     if (caricamento.assente) {
         std::cerr << "maronda: " << _("nessuna partita da riprendere") << "\n";
         return {std::nullopt, 1};
     }
     if (!caricamento.errore.empty()) {
         std::cerr << "maronda: "
-                  << Riempi(_("impossibile riprendere la partita: %s: %s"), posto->percorso,
+                  << Riempi(_("impossibile riprendere la partita: %s: %s"), caricamento.dove,
                             caricamento.errore)
                   << "\n";
         return {std::nullopt, 1};
     }
     return {caricamento.partita, 0};
+}
+
+// The players' answer to the question about an interrupted game.
+enum class Risposta { riprendi, nuova };
+
+// Asks whether to take up the interrupted game `stato` before a new one
+// replaces it. The answer is the first word of a line, and the rest of that
+// line goes with it. Throws Fine_Input at the end of the input.
+Risposta Chiedi_Ripresa(Console& console, const Stato_Partita& stato)
+{
+    std::string nomi;
+    for (int i = 0; i < stato.numero_giocatori; ++i) {
+        nomi += (i > 0 ? ", " : "") + stato.giocatori[i].nome;
+    }
+    console.uscita << Riempi(_("C'è una partita interrotta: %s, turno %s.\n"),
+                             {nomi, std::to_string(stato.numero_turno)});
+    while (true) {
+        console.uscita << _("Riprenderla? (s/n): ");
+        const std::string parola = Leggi_Parola(console);
+        Attendi_Invio(console);
+        if (parola == "s" || parola == "S") {
+            return Risposta::riprendi;
+        }
+        if (parola == "n" || parola == "N") {
+            return Risposta::nuova;
+        }
+    }
+}
+
+// The size warning of a resumed game goes under its first clear, which would
+// otherwise wipe it before the players see it.
+void Avviso_Dopo_La_Pulizia(Console& console, std::string avviso)
+{
+    if (avviso.empty()) {
+        return;
+    }
+    console.pulisci = [pulisci = console.pulisci, &uscita = console.uscita,
+                       avviso = std::move(avviso)]() mutable {
+        pulisci();
+        if (!avviso.empty()) {
+            Scarica(uscita);
+            std::cerr << avviso;
+            avviso.clear();
+        }
+    };
 }
 
 }  // namespace
@@ -91,14 +154,9 @@ int main(int argc, char** argv)
         return Scrivi_Ed_Esci(Testo_Versione());
     }
 
-    const Aspetto aspetto = Aspetto_Chiesto(opzioni);
-    // Said once, before the title and before anything else on standard error:
-    // on a small terminal the board wraps or scrolls away. Text has no size.
-    if (aspetto.forma != Aspetto::Forma::testo) {
-        std::cerr << Avviso_Dimensioni(Dimensioni_Terminale(STDOUT_FILENO),
-                                       aspetto.forma == Aspetto::Forma::compatto);
-    }
-    Prepara_Interruzioni(aspetto.colori && aspetto.forma != Aspetto::Forma::testo);
+    // A file grown past `ulimit -f` is a failed save, never a killed game.
+    signal(SIGXFSZ, SIG_IGN);
+    const Aspetto chiesto = Aspetto_Chiesto(opzioni);
     const std::optional<Posto> posto =
         Posto_Salvataggio(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
     Ripresa ripresa;
@@ -108,24 +166,73 @@ int main(int argc, char** argv)
             return ripresa.stato;
         }
     }
+    Aspetto aspetto =
+        ripresa.partita ? Aspetto_Ripreso(opzioni, chiesto, ripresa.partita->vista) : chiesto;
+    const auto avviso_dimensioni = [](const Aspetto& forma) {
+        return forma.forma == Aspetto::Forma::testo
+                   ? std::string()
+                   : Avviso_Dimensioni(Dimensioni_Terminale(STDOUT_FILENO),
+                                       forma.forma == Aspetto::Forma::compatto);
+    };
+    // Said once, before the title and before anything else on standard error:
+    // on a small terminal the board wraps or scrolls away. Text has no size.
+    if (!ripresa.partita) {
+        std::cerr << avviso_dimensioni(aspetto);
+    }
+    Prepara_Interruzioni(aspetto.colori && aspetto.forma != Aspetto::Forma::testo);
     // Looked up once: every clear of the game writes these bytes. Where nothing
     // clears the screen the screens pile up: said once, after the size.
-    std::optional<std::string> pulizia = Sequenza_Pulizia(STDOUT_FILENO);
+    const std::optional<std::string> pulizia = Sequenza_Pulizia(STDOUT_FILENO);
     if (!pulizia && aspetto.forma != Aspetto::Forma::testo && isatty(STDOUT_FILENO) != 0) {
         std::cerr << Avviso_Pulizia(std::getenv("TERM"));
     }
-    Console console = Console_Standard(aspetto, std::move(pulizia).value_or(""));
+    Console domanda = Console_Standard(aspetto, pulizia.value_or(""));
     Archivio archivio;
+    bool cambia_aspetto = false;
     if (posto) {
         std::cerr << Apri_Archivio(archivio, *posto);
         archivio.proprio = opzioni.riprendi;  // a resumed game's save is its own from the start
-        if (archivio.attivo && !opzioni.riprendi && Salvataggio_Presente(*posto)) {
-            std::cerr << "maronda: "
-                      << Riempi(_("c'è una partita interrotta in %s: riprenderla con maronda "
-                                  "--resume"),
-                                posto->percorso)
-                      << "\n";
+        if (archivio.attivo && !opzioni.riprendi) {
+            std::string avvisi;
+            Caricamento trovato = Esamina_Salvataggio(archivio, avvisi);
+            std::cerr << avvisi;
+            try {
+                if (trovato.partita &&
+                    Chiedi_Ripresa(domanda, trovato.partita->stato) == Risposta::riprendi) {
+                    ripresa.partita = std::move(trovato.partita);
+                    archivio.proprio = true;
+                    const Aspetto ripreso =
+                        Aspetto_Ripreso(opzioni, chiesto, ripresa.partita->vista);
+                    cambia_aspetto =
+                        ripreso.forma != aspetto.forma || ripreso.colori != aspetto.colori;
+                    aspetto = ripreso;
+                }
+            } catch (const Fine_Input& fine) {
+                // Nothing was played: the save stays as it was.
+                domanda.uscita.flush();
+                if (fine.errore == 0) {
+                    return 0;
+                }
+                std::cerr << "maronda: "
+                          << Riempi(_("impossibile leggere dall'ingresso standard: %s"),
+                                    Testo_Errore(fine.errore))
+                          << "\n";
+                return 1;
+            } catch (const Uscita_Fallita& fallita) {
+                std::cerr << "maronda: "
+                          << Riempi(_("impossibile scrivere sull'uscita standard: %s"),
+                                    Testo_Errore(fallita.errore))
+                          << "\n";
+                return 1;
+            }
         }
+    }
+    if (cambia_aspetto) {
+        Prepara_Interruzioni(aspetto.colori && aspetto.forma != Aspetto::Forma::testo);
+    }
+    Console console = cambia_aspetto ? Console_Standard(aspetto, pulizia.value_or("")) : domanda;
+    if (ripresa.partita) {
+        Avviso_Dopo_La_Pulizia(console, avviso_dimensioni(aspetto));
     }
 
     // A resumed seeded game goes on with the dice it was saved with.
@@ -145,7 +252,7 @@ int main(int argc, char** argv)
         if (!archivio.attivo) {
             return;  // a game that keeps no save writes none out either
         }
-        Partita_Salvata salvata{stato, std::nullopt};
+        Partita_Salvata salvata{stato, std::nullopt, {aspetto.forma, !aspetto.colori}};
         if (con_seme) {
             salvata.generatore = generatore;
         }

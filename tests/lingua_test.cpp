@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lingua.h"
@@ -14,7 +15,7 @@ TEST(Lingua, RiempiMetteIValoriDoveIlModelloLiChiede)
 {
     struct Caso {
         const char* modello;
-        std::vector<std::string> valori;
+        std::vector<std::string_view> valori;
         const char* atteso;
     };
     const Caso casi[] = {
@@ -35,6 +36,7 @@ TEST(Lingua, RiempiMetteIValoriDoveIlModelloLiChiede)
     }
     EXPECT_EQ(Riempi("%s: casella %d", std::string("Anna"), 12), "Anna: casella 12");
     EXPECT_EQ(Riempi("%d", -2147483647 - 1), "-2147483648");
+    EXPECT_EQ(Riempi("%2$s in %1$s", {"casa", "Anna"}), "Anna in casa");
 }
 
 TEST(Lingua, SenzaCatalogoITestiRestanoQuelliItaliani)

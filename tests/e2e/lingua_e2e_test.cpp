@@ -185,8 +185,9 @@ class Messaggi : public testing::TestWithParam<Messaggio> {};
 TEST_P(Messaggi, InEntrambeLeLingue)
 {
     const Messaggio& caso = GetParam();
-    const std::string stato = caso.rotto ? Salvataggio_Rotto() : "";
     for (const bool inglese : {false, true}) {
+        // Afresh for each language: a new game moves a broken save aside.
+        const std::string stato = caso.rotto ? Salvataggio_Rotto() : "";
         Opzioni opzioni;
         opzioni.argomenti = caso.argomenti;
         if (inglese) {
@@ -289,15 +290,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "maronda: impossibile riprendere la partita: <SALVATAGGIO>: non è una partita "
                   "salvata di maronda\n",
                   "maronda: cannot resume the game: <SALVATAGGIO>: not a saved maronda game\n"},
-        Messaggio{"PartitaInterrotta",
+        Messaggio{"SalvataggioSpostato",
                   {},
                   true,
                   false,
                   0,
-                  "maronda: c'è una partita interrotta in <SALVATAGGIO>: riprenderla con maronda "
-                  "--resume\n",
-                  "maronda: there is an unfinished game in <SALVATAGGIO>: resume it with maronda "
-                  "--resume\n"}),
+                  "maronda: la partita salvata in <SALVATAGGIO> non si può riprendere (non è una "
+                  "partita salvata di maronda): spostata in <SALVATAGGIO>.illeggibile\n",
+                  "maronda: the game saved in <SALVATAGGIO> cannot be resumed (not a saved maronda "
+                  "game): moved to <SALVATAGGIO>.illeggibile\n"}),
     [](const testing::TestParamInfo<Messaggio>& info) { return info.param.nome; });
 
 // The catalogue's pairs: each Italian text and its English one (for a plural,
