@@ -11,7 +11,7 @@
 #include <string_view>
 
 // A text to translate where it is shown.
-#define _(testo) gettext(testo)
+#define _(testo) gettext(testo)  // NOLINT(bugprone-reserved-identifier): the name gettext uses
 // A text kept in a table and translated where it is shown: marked here so
 // that xgettext finds it, looked up with _() at the point of use.
 #define N_(testo) testo

@@ -89,7 +89,7 @@ void Turno_Fermo(Partita& partita, int corrente)
                << _("Sei ancora imprigionato, devi aspettare che una pedina arrivi sulla tua "
                     "casella.");
     } else {
-        const int turni = giocatore.attesa + 1;
+        const auto turni = giocatore.attesa + 1;
         uscita << ":\033[1;m "
                << Riempi(ngettext("Sei ancora imprigionato per %d turno/i. ",
                                   "Sei ancora imprigionato per %d turno/i. ",
