@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "caselle.h"
+#include "lingua.h"
 #include "schermo/dado.h"
 #include "schermo/percorso.h"
 #include "terminale/console.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr int CASELLE_PER_RIGA = 10;
 constexpr int LARGHEZZA_CELLA = 7;  // and one blank between two cells
 constexpr int PEDINE_MASSIME = 5;   // the most a square can hold
-constexpr const char* TITOLO_LEGENDA = "GIOCATORI:";
+constexpr const char* TITOLO_LEGENDA = N_("GIOCATORI:");
 
 struct Etichetta {
     int casella;
@@ -26,11 +27,13 @@ struct Etichetta {
 };
 
 // The squares with a rule that show a word instead of their number; a bonus
-// square shows its number and "x2".
+// square shows its number and "x2". Their own labels, marked for translation.
 constexpr Etichetta ETICHETTE[] = {
-    {caselle::PRIMA, "VIA"},        {caselle::PONTE, "PONTE"},      {caselle::CASA, "CASA"},
-    {caselle::POZZO, "POZZO"},      {caselle::LABIRINTO, "LABIR."}, {caselle::PRIGIONE, "PRIG."},
-    {caselle::SCHELETRO, "SCHEL."}, {caselle::ARRIVO, "ARRIVO"},
+    // TRANSLATORS: the compact board's labels, at most 6 columns each.
+    {caselle::PRIMA, N_("VIA")},        {caselle::PONTE, N_("PONTE")},
+    {caselle::CASA, N_("CASA")},        {caselle::POZZO, N_("POZZO")},
+    {caselle::LABIRINTO, N_("LABIR.")}, {caselle::PRIGIONE, N_("PRIG.")},
+    {caselle::SCHELETRO, N_("SCHEL.")}, {caselle::ARRIVO, N_("ARRIVO")},
 };
 
 // Characters of a UTF-8 text: each takes one column.
@@ -58,7 +61,8 @@ std::string Numero(const Tinta& tinta, const giocatore* giocatori, int i)
 void Legenda(std::ostream& uscita, const giocatore* giocatori, int n, const Tinta& tinta)
 {
     // The longest names are cut, all to the same length, until the line fits.
-    int lunghezza = Caratteri(TITOLO_LEGENDA);
+    const std::string titolo = _(TITOLO_LEGENDA);
+    int lunghezza = Caratteri(titolo);
     int piu_lungo = 0;
     for (int i = 0; i < n; ++i) {
         const int caratteri = Caratteri(giocatori[i].nome);
@@ -74,7 +78,7 @@ void Legenda(std::ostream& uscita, const giocatore* giocatori, int n, const Tint
             }
         }
     }
-    uscita << TITOLO_LEGENDA;
+    uscita << titolo;
     for (int i = 0; i < n; ++i) {
         uscita << "  " << Numero(tinta, giocatori, i) << " "
                << Nome_Breve(giocatori[i].nome, massimo);
@@ -130,7 +134,9 @@ std::string Testo_Casella(int casella)
 {
     for (const Etichetta& etichetta : ETICHETTE) {
         if (etichetta.casella == casella) {
-            return etichetta.testo;
+            // A translation too wide for the cell leaves the label as it is.
+            const std::string parola = _(etichetta.testo);
+            return Caratteri(parola) <= LARGHEZZA_CELLA - 1 ? parola : etichetta.testo;
         }
     }
     const std::string numero = std::to_string(casella);
@@ -161,8 +167,9 @@ void Percorso_Compatto(std::ostream& uscita, const giocatore* giocatori, int num
     const Tinta tinta{colori};
     Legenda(uscita, giocatori, n, tinta);
     if (corrente >= 0 && corrente < n) {
-        uscita << "Turno di " << Numero(tinta, giocatori, corrente) << " "
-               << tinta(Codice_Colore(giocatori[corrente].colore), giocatori[corrente].nome)
+        // TRANSLATORS: the player's number, then the name.
+        uscita << Riempi(_("Turno di %s %s"), Numero(tinta, giocatori, corrente),
+                         tinta(Codice_Colore(giocatori[corrente].colore), giocatori[corrente].nome))
                << "\n";
     }
     for (int prima = caselle::PRIMA; prima <= caselle::ARRIVO; prima += CASELLE_PER_RIGA) {
@@ -182,7 +189,7 @@ void Dadi_Compatti(std::ostream& uscita, int primo, int secondo)
         }
         return punti + "]";
     };
-    uscita << "  " << faccia(primo) << "  " << faccia(secondo) << "   " << TOTALE_DADI
+    uscita << "  " << faccia(primo) << "  " << faccia(secondo) << "   " << _(TOTALE_DADI)
            << primo + secondo << "\n";
 }
 

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "caselle.h"
+#include "lingua.h"
 #include "schermo/dado.h"
 
 namespace {
@@ -11,19 +12,21 @@ std::string Riga_Posizione(const giocatore& giocatore, bool corrente)
 {
     std::string riga = giocatore.nome + ": ";
     if (giocatore.posizione < caselle::PRIMA) {
-        return riga + "alla partenza.\n";
+        return riga + _("alla partenza.") + "\n";
     }
     if (giocatore.posizione > caselle::ARRIVO) {
-        return riga + "oltre l'arrivo.\n";
+        return riga + _("oltre l'arrivo.") + "\n";
     }
-    riga += "casella " + std::to_string(giocatore.posizione);
+    riga += Riempi(_("casella %d"), giocatore.posizione);
     // The turns it still stays: the stop is counted down at the end of the
     // player's own turn, after its board.
     const std::int64_t turni = giocatore.attesa + (corrente ? 0 : 1);
     if (giocatore.fermo && giocatore.imprigionato) {
-        riga += ", ferma finché non arriva un'altra pedina";
+        riga += _(", ferma finché non arriva un'altra pedina");
     } else if (giocatore.fermo && turni > 0) {
-        riga += ", ferma per " + std::to_string(turni) + (turni == 1 ? " turno" : " turni");
+        riga += Riempi(ngettext(", ferma per %d turno", ", ferma per %d turni",
+                                static_cast<unsigned long>(turni)),
+                       turni);
     }
     return riga + ".\n";
 }
@@ -41,6 +44,6 @@ std::string Posizioni(const giocatore* giocatori, int numero_giocatori, int corr
 
 void Dadi_Testo(std::ostream& uscita, int primo, int secondo)
 {
-    uscita << "I dadi: " << primo << " e " << secondo << ".\n"
-           << TOTALE_DADI << primo + secondo << "\n";
+    uscita << Riempi(_("I dadi: %d e %d."), primo, secondo) << "\n"
+           << _(TOTALE_DADI) << primo + secondo << "\n";
 }

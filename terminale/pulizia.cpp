@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "lingua.h"
+
 #include <curses.h>
 #include <term.h>
 
@@ -52,7 +54,10 @@ std::optional<std::string> Sequenza_Pulizia(int fd)
 
 std::string Avviso_Pulizia(const char* term)
 {
-    const std::string valore = term != nullptr ? term : "non impostato";
-    return "maronda: il terminale non sa cancellare lo schermo (TERM=" + valore +
-           "): le schermate si accoderanno.\n";
+    const std::string valore = term != nullptr ? term : _("non impostato");
+    return "maronda: " +
+           Riempi(_("il terminale non sa cancellare lo schermo (TERM=%s): le schermate si "
+                    "accoderanno."),
+                  valore) +
+           "\n";
 }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "caselle.h"
+#include "lingua.h"
+#include "turno/messaggi.h"
 #include "turno/turno.h"
 
 namespace {
@@ -54,9 +56,15 @@ bool Liberazioni(Partita& partita)
 
 void Scrivi_Rimbalzo(std::ostream& uscita, int eccesso)
 {
-    uscita << "\n\n   La casella arrivo non è stata raggiunta con un tiro di dadi esatto."
-           << "\n\n   Siccome il tuo tiro eccedeva di " << eccesso
-           << " casella/e rispetto all'arrivo, sei retrocesso di " << eccesso << " posto/i.";
+    const auto n = static_cast<unsigned long>(eccesso);
+    uscita << "\n\n   " << _("La casella arrivo non è stata raggiunta con un tiro di dadi esatto.")
+           << "\n\n   "
+           << Riempi(ngettext("Siccome il tuo tiro eccedeva di %d casella/e rispetto all'arrivo, "
+                              "sei retrocesso di %d posto/i.",
+                              "Siccome il tuo tiro eccedeva di %d casella/e rispetto all'arrivo, "
+                              "sei retrocesso di %d posto/i.",
+                              n),
+                     eccesso, eccesso);
 }
 
 // The pawn passed the finish: back from 90 by the excess, and one square
@@ -71,14 +79,11 @@ void Rimbalzo(Partita& partita, int corrente)
     bool collisione = false;
     while (Altre_Pedine(partita, corrente, giocatore.posizione) >= 2) {
         Scrivi_Rimbalzo(uscita, eccesso);
-        uscita << "\n\n\033[1;31m   ATTENZIONE:\033[1;m"
-               << "\n\n   La posizione " << giocatore.posizione
-               << " in cui dovrebbe spostarsi la pedina è già occupata da altre due pedine.";
+        uscita << "\n\n\033[1;31m   " << _(ATTENZIONE) << "\033[1;m\n\n   "
+               << Riempi(_(POSIZIONE_OCCUPATA), giocatore.posizione);
         --giocatore.posizione;
-        const char* const sposta = "\n\n   Premere INVIO per spostare la pedina...";
-        uscita << "\n\n   Non è possibile posizionare una terza pedina sulla stessa casella, "
-                  "pertanto verrà spostata alla casella "
-               << giocatore.posizione << ".";
+        const std::string sposta = "\n\n   " + std::string(_(SPOSTA_PEDINA));
+        uscita << "\n\n   " << Riempi(_(SPOSTATA_ALLA_CASELLA), giocatore.posizione);
         if (!partita.veloce) {
             uscita << sposta;
             Attendi_Giocatore(partita, corrente, sposta);
@@ -92,26 +97,31 @@ void Rimbalzo(Partita& partita, int corrente)
     }
 }
 
-const char* const CONTINUA = "\n\n\n   Premere INVIO per continuare...";
+// The prompt of the victory's wait, with its line ends and indent.
+std::string Continua()
+{
+    return "\n\n\n   " + std::string(_("Premere INVIO per continuare..."));
+}
 
 // The winner's line as Vittoria writes it, for the room it takes.
 std::string Riga_Vincitore(const giocatore& giocatore)
 {
-    return "\n\n\033[1;37m   IL VINCITORE È: " + std::string(Codice_Colore(giocatore.colore)) +
-           giocatore.nome + RESET;
+    return "\n\n\033[1;37m   " + std::string(_("IL VINCITORE È: ")) +
+           Codice_Colore(giocatore.colore) + giocatore.nome + RESET;
 }
 
 Fine_Partita Vittoria(Partita& partita, int vincitore)
 {
     const giocatore& giocatore = partita.giocatori[vincitore];
     std::ostream& uscita = partita.console.uscita;
-    Mostra_Raccolta(partita, Riga_Vincitore(giocatore) + CONTINUA);
+    Mostra_Raccolta(partita, Riga_Vincitore(giocatore) + Continua());
     // The name goes in a piece of its own, as typed.
     Fine_Riga(uscita);
     Fine_Riga(uscita);
-    uscita << "\033[1;37m   IL VINCITORE È: " << Codice_Colore(giocatore.colore) << giocatore.nome
-           << RESET << CONTINUA;
-    Attendi_Giocatore(partita, vincitore, CONTINUA);
+    const std::string continua = Continua();
+    uscita << "\033[1;37m   " << _("IL VINCITORE È: ") << Codice_Colore(giocatore.colore)
+           << giocatore.nome << RESET << continua;
+    Attendi_Giocatore(partita, vincitore, continua);
     return Fine_Partita{Esito::vittoria, vincitore};
 }
 
@@ -138,7 +148,8 @@ std::optional<Fine_Partita> Traguardo(Partita& partita, int corrente)
     if (giocatore.posizione > caselle::ARRIVO) {
         Rimbalzo(partita, corrente);
     }
-    const char* const prossimo = "\n\n   Premere INVIO per passare al turno successivo...";
+    const std::string prossimo =
+        "\n\n   " + std::string(_("Premere INVIO per passare al turno successivo..."));
     if (!partita.veloce) {
         partita.console.uscita << prossimo;
     }

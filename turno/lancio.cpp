@@ -6,6 +6,7 @@
 #include <string>
 
 #include "caselle.h"
+#include "lingua.h"
 #include "turno/turno.h"
 
 int Altre_Pedine(const Partita& partita, int corrente, int casella)
@@ -30,7 +31,11 @@ void Ridisegna(Partita& partita, int corrente)
 
 namespace {
 
-const char* const LANCIA = ":\033[1;m Premi INVIO per lanciare i dadi...";
+// The roll's prompt after the name, the colon still in the player's colour.
+std::string Lancia()
+{
+    return ":\033[1;m " + std::string(_("Premi INVIO per lanciare i dadi..."));
+}
 
 }  // namespace
 
@@ -45,12 +50,12 @@ void Riga_Nome(std::ostream& uscita, const giocatore& giocatore)
 void Scrivi_Richiesta_Lancio(std::ostream& uscita, const giocatore& giocatore)
 {
     Riga_Nome(uscita, giocatore);
-    uscita << LANCIA;
+    uscita << Lancia();
 }
 
 std::string Richiesta_Lancio(const giocatore& giocatore)
 {
-    return "\n\n" + std::string(Codice_Colore(giocatore.colore)) + giocatore.nome + LANCIA;
+    return "\n\n" + std::string(Codice_Colore(giocatore.colore)) + giocatore.nome + Lancia();
 }
 
 void Attendi_Giocatore(Partita& partita, int corrente, const std::string& richiesta)
@@ -102,7 +107,8 @@ void Lancio(Partita& partita, int corrente, Stato_Lancio& lancio)
         Inizia_Raccolta(partita, corrente, dadi.str());
     } else {
         partita.disegno.dadi(uscita, primo, secondo);
-        const char* const sposta = "\n\nPremere INVIO per spostare la pedina sul percorso...";
+        const std::string sposta =
+            "\n\n" + std::string(_("Premere INVIO per spostare la pedina sul percorso..."));
         uscita << sposta;
         Attendi_Giocatore(partita, corrente, sposta);
     }
@@ -148,16 +154,22 @@ void Turno_Fermo(Partita& partita, int corrente)
     std::ostream& uscita = Testo(partita);
     Riga_Nome(uscita, giocatore);
     if (giocatore.imprigionato) {
-        uscita << ":\033[1;m Sei ancora imprigionato, devi aspettare che una pedina arrivi sulla "
-                  "tua casella.";
+        uscita << ":\033[1;m "
+               << _("Sei ancora imprigionato, devi aspettare che una pedina arrivi sulla tua "
+                    "casella.");
     } else {
-        uscita << ":\033[1;m Sei ancora imprigionato per " << giocatore.attesa + 1 << " turno/i. ";
+        const auto turni = giocatore.attesa + 1;
+        uscita << ":\033[1;m "
+               << Riempi(ngettext("Sei ancora imprigionato per %d turno/i. ",
+                                  "Sei ancora imprigionato per %d turno/i. ",
+                                  static_cast<unsigned long>(turni)),
+                         turni);
     }
     if (partita.veloce) {
         return;
     }
-    const char* const visualizza =
-        "\n\n\nPremi INVIO per visualizzare la tua posizione sul percorso...";
+    const std::string visualizza =
+        "\n\n\n" + std::string(_("Premi INVIO per visualizzare la tua posizione sul percorso..."));
     uscita << visualizza;
     Attendi_Giocatore(partita, corrente, visualizza);
     Pulisci_Schermo(partita.console);

@@ -7,12 +7,16 @@
 #include <utility>
 #include <vector>
 
+#include "lingua.h"
 #include "turno/turno.h"
 
 namespace {
 
 // The wait between two screens of one turn's messages.
-const char* const CONTINUA = "\n\n\n   Premere INVIO per continuare...";
+std::string Continua()
+{
+    return "\n\n\n   " + std::string(_("Premere INVIO per continuare..."));
+}
 
 // The messages one after another: each piece a line of its own, with the
 // line end before it.
@@ -81,14 +85,14 @@ void Mostra_Raccolta(Partita& partita, const std::string& seguito)
         resto += righe.back();
     }
     const int dopo = disegno.righe(seguito);
-    const int attesa = disegno.righe(CONTINUA);
+    const int attesa = disegno.righe(Continua());
     for (std::size_t i = 0; i < pezzi.size(); ++i) {
         // A screen full before the rest of the messages and what follows
         // them: a wait, and the messages go on on a clear screen.
         if (usate + resto + dopo > disegno.altezza && usate > 0 &&
             usate + righe[i] + attesa > disegno.altezza) {
-            uscita << CONTINUA;
-            Attendi_Giocatore(partita, raccolta.corrente, CONTINUA);
+            uscita << Continua();
+            Attendi_Giocatore(partita, raccolta.corrente, Continua());
             Pulisci_Schermo(partita.console);
             usate = 0;
         }
@@ -97,8 +101,8 @@ void Mostra_Raccolta(Partita& partita, const std::string& seguito)
         resto -= righe[i];
     }
     if (usate > 0 && usate + dopo > disegno.altezza) {
-        uscita << CONTINUA;
-        Attendi_Giocatore(partita, raccolta.corrente, CONTINUA);
+        uscita << Continua();
+        Attendi_Giocatore(partita, raccolta.corrente, Continua());
         Pulisci_Schermo(partita.console);
     }
 }
