@@ -137,7 +137,7 @@ Scelta Nuova_Partita(Console& console, Dadi& dadi, Memoria& memoria)
         stato.numero_giocatori = Imposta_Partita(console, stato.giocatori.data());
     }
     const std::optional<Fine_Partita> fine =
-        Lancia_Dadi(console, dadi, stato, memoria.fine_del_turno, memoria.vista);
+        Lancia_Dadi(console, dadi, stato, memoria.fine_del_turno, memoria.vista, memoria.veloce);
     if (!fine) {
         return Scelta::esci;  // the game loop stopped by its own test: nothing to choose
     }

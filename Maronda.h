@@ -24,6 +24,7 @@ struct Memoria {
     Fine_Del_Turno fine_del_turno;         // may be empty
     std::function<void()> partita_finita;  // a victory or GAME OVER, before the menu; may be empty
     std::optional<Stato_Partita> ripresa;  // the first game goes on from here, with no set-up
+    bool veloce = false;                   // one ENTER a turn, in every game
 };
 
 // The set-up dialogue: the title, the count, the names, the note and the

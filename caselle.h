@@ -37,40 +37,45 @@ struct Casella_Speciale {
     // The landing message, written under a redrawn board after its line ends
     // and indent; marked for translation, translated where it is written.
     const char* messaggio;
+    // The name the full board writes on the square; empty for a bonus square,
+    // which the board marks "BONUS  X2" and the rules name all together.
+    const char* nome;
 };
 
 constexpr Casella_Speciale CASELLE_SPECIALI[] = {
-    {1, Effetto::via, 0, 0, ""},
-    {5, Effetto::bonus, 0, 0, ""},
+    {1, Effetto::via, 0, 0, "", "VIA"},
+    {5, Effetto::bonus, 0, 0, "", ""},
     {caselle::PONTE, Effetto::sosta, 1, 0,
      // TRANSLATORS: the messages of the squares are all in capitals, as
      // the board's labels are.
-     N_("SEI FINITO/A SULLA CASELLA PONTE, RIMANI FERMO/A PER 1 TURNO! ")},
-    {9, Effetto::bonus, 0, 0, ""},
-    {18, Effetto::bonus, 0, 0, ""},
+     N_("SEI FINITO/A SULLA CASELLA PONTE, RIMANI FERMO/A PER 1 TURNO! "), "PONTE"},
+    {9, Effetto::bonus, 0, 0, "", ""},
+    {18, Effetto::bonus, 0, 0, "", ""},
     {caselle::CASA, Effetto::sosta, 3, 0,
-     N_("SEI FINITO/A SULLA CASELLA CASA, RIMANI FERMO/A PER 3 TURNI! ")},
-    {22, Effetto::bonus, 0, 0, ""},
+     N_("SEI FINITO/A SULLA CASELLA CASA, RIMANI FERMO/A PER 3 TURNI! "), "CASA"},
+    {22, Effetto::bonus, 0, 0, "", ""},
     {caselle::POZZO, Effetto::trattenuta, 0, 0,
      N_("SEI FINITO/A SULLA CASELLA POZZO, RIMANI FERMO FINCHÈ NON ARRIVA NELLA CASELLA "
-        "UN'ALTRA PEDINA! ")},
-    {31, Effetto::bonus, 0, 0, ""},
-    {35, Effetto::bonus, 0, 0, ""},
+        "UN'ALTRA PEDINA! "),
+     "POZZO"},
+    {31, Effetto::bonus, 0, 0, "", ""},
+    {35, Effetto::bonus, 0, 0, "", ""},
     {caselle::LABIRINTO, Effetto::rimando, 39, 38,
-     N_("SEI FINITO SULLA CASELLA LABIRINTO, DEVI TORNARE ALLA CASELLA 39!")},
-    {44, Effetto::bonus, 0, 0, ""},
-    {48, Effetto::bonus, 0, 0, ""},
+     N_("SEI FINITO SULLA CASELLA LABIRINTO, DEVI TORNARE ALLA CASELLA 39!"), "LABIRINTO"},
+    {44, Effetto::bonus, 0, 0, "", ""},
+    {48, Effetto::bonus, 0, 0, "", ""},
     {caselle::PRIGIONE, Effetto::trattenuta, 0, 0,
      N_("SEI FINITO/A SULLA CASELLA PRIGIONE, RIMANI FERMO FINCHÈ NON ARRIVA NELLA CASELLA "
-        "UN'ALTRA PEDINA! ")},
-    {57, Effetto::bonus, 0, 0, ""},
+        "UN'ALTRA PEDINA! "),
+     "PRIGIONE"},
+    {57, Effetto::bonus, 0, 0, "", ""},
     {caselle::SCHELETRO, Effetto::rimando, 1, 2,
-     N_("SEI FINITO SULLA CASELLA SCHELETRO, DEVI TORNARE ALLA CASELLA 1!")},
-    {61, Effetto::bonus, 0, 0, ""},
-    {70, Effetto::bonus, 0, 0, ""},
-    {79, Effetto::bonus, 0, 0, ""},
-    {83, Effetto::bonus, 0, 0, ""},
-    {caselle::ARRIVO, Effetto::arrivo, 0, 0, ""},
+     N_("SEI FINITO SULLA CASELLA SCHELETRO, DEVI TORNARE ALLA CASELLA 1!"), "SCHELETRO"},
+    {61, Effetto::bonus, 0, 0, "", ""},
+    {70, Effetto::bonus, 0, 0, "", ""},
+    {79, Effetto::bonus, 0, 0, "", ""},
+    {83, Effetto::bonus, 0, 0, "", ""},
+    {caselle::ARRIVO, Effetto::arrivo, 0, 0, "", "ARRIVO"},
 };
 
 // The entry of square `numero`, or nullptr for a square without a rule

@@ -240,6 +240,8 @@ int main(int argc, char** argv)
     bool con_seme = opzioni.seme.has_value();
     Memoria memoria;
     memoria.vista = Vista_Di(aspetto);
+    // A game saved fast goes on fast.
+    memoria.veloce = opzioni.veloce || (ripresa.partita && ripresa.partita->vista.veloce);
     if (ripresa.partita) {
         memoria.ripresa = ripresa.partita->stato;
         if (ripresa.partita->generatore) {
@@ -252,7 +254,8 @@ int main(int argc, char** argv)
         if (!archivio.attivo) {
             return;  // a game that keeps no save writes none out either
         }
-        Partita_Salvata salvata{stato, std::nullopt, {aspetto.forma, !aspetto.colori}};
+        Partita_Salvata salvata{
+            stato, std::nullopt, {aspetto.forma, !aspetto.colori, memoria.veloce}};
         if (con_seme) {
             salvata.generatore = generatore;
         }

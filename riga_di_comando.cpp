@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "lingua.h"
+
 namespace {
 
 // Reads the seed's value into `opzioni`; what is wrong with it, if anything.
@@ -41,6 +43,8 @@ const Voce OPZIONI[] = {
      &Opzioni::senza_colori, nullptr},
     {"plain", 0, nullptr, N_("solo testo, per lettori di schermo e registri"), &Opzioni::testo,
      nullptr},
+    {"fast", 'f', nullptr, N_("un solo INVIO a turno, che poi si vede in una schermata"),
+     &Opzioni::veloce, nullptr},
     {"resume", 'r', nullptr, N_("riprende la partita interrotta"), &Opzioni::riprendi, nullptr},
     {"help", 'h', nullptr, N_("mostra questo aiuto ed esce"), &Opzioni::aiuto, nullptr},
     {"version", 'V', nullptr, N_("mostra la versione ed esce"), &Opzioni::versione, nullptr},
@@ -179,6 +183,8 @@ std::string Testo_Aiuto()
         _("Il percorso richiede un terminale di almeno 104 colonne e 88 righe; quello\n"
           "compatto 80 colonne e 24 righe. Una variabile d'ambiente NO_COLOR non vuota\n"
           "vale come --no-color.");
+    testo += "\n";
+    testo += _("Durante la partita, '?' e INVIO a un'attesa mostrano il percorso e le regole.");
     testo += "\n";
     testo += _("Per saperne di più: man 6 maronda");
     testo += "\n";

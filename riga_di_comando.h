@@ -17,6 +17,7 @@ struct Opzioni {
     bool senza_colori = false;          // the players told apart by number
     bool testo = false;                 // sentences only, for screen readers and logs
     bool riprendi = false;              // go on with the interrupted game
+    bool veloce = false;                // one ENTER a turn
 };
 
 // The reading of a command line: the options, or what is wrong with it.

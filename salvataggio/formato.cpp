@@ -265,6 +265,20 @@ bool Leggi_Colori(std::string_view valore, Vista_Salvata& vista)
     return true;
 }
 
+std::string Scrivi_Veloce(const Vista_Salvata& vista)
+{
+    return vista.veloce ? "1" : "0";
+}
+
+bool Leggi_Veloce(std::string_view valore, Vista_Salvata& vista)
+{
+    if (valore != "0" && valore != "1") {
+        return false;
+    }
+    vista.veloce = valore == "1";
+    return true;
+}
+
 // Every key is written every time, in this order. A new key goes at the
 // end with the format's new version: a save of an earlier version lacks it
 // and keeps Vista_Salvata's default, a save of its version must hold it.
@@ -278,6 +292,7 @@ struct Voce_Vista {
 constexpr Voce_Vista VOCI_VISTA[] = {
     {"forma", 2, Scrivi_Forma, Leggi_Forma},
     {"colori", 2, Scrivi_Colori, Leggi_Colori},
+    {"veloce", 3, Scrivi_Veloce, Leggi_Veloce},
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 struct Vista_Salvata {
     Aspetto::Forma forma = Aspetto::Forma::completo;
     bool senza_colori = false;
+    bool veloce = false;  // one ENTER a turn (--fast)
 };
 
 // What a save holds.
@@ -28,9 +29,10 @@ struct Partita_Salvata {
 };
 
 // The first line of every save: the format's name and its version. The
-// second version added the view's line; the first still loads.
+// second version added the view's line, the third its fast turns; the
+// earlier ones still load.
 constexpr const char* INTESTAZIONE = "maronda-partita";
-constexpr int VERSIONE_FORMATO = 2;
+constexpr int VERSIONE_FORMATO = 3;
 
 // The turn counter of a save stays below this: a game counting on from
 // there would take centuries to come near the counter's end.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <ostream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "caselle.h"
@@ -10,6 +12,7 @@
 #include "schermo/dado.h"
 #include "schermo/percorso.h"
 #include "terminale/console.h"
+#include "terminale/filtro.h"
 
 namespace {
 
@@ -188,4 +191,23 @@ void Dadi_Compatti(std::ostream& uscita, int primo, int secondo)
     };
     uscita << "  " << faccia(primo) << "  " << faccia(secondo) << "   " << _(TOTALE_DADI)
            << primo + secondo << "\n";
+}
+
+int Righe_Compatte(const std::string& testo)
+{
+    std::stringbuf righe;
+    Regole_Filtro regole;
+    regole.togli_colori = true;
+    regole.larghezza = 80;
+    regole.senza_righe_vuote = true;
+    Uscita_Filtrata filtro(righe, regole);
+    filtro.sputn(testo.data(), static_cast<std::streamsize>(testo.size()));
+    filtro.pubsync();
+    const std::string scritto = righe.str();
+    int quante = 0;
+    for (const char c : scritto) {
+        quante += c == '\n' ? 1 : 0;
+    }
+    // A line left open (a prompt) takes its row too.
+    return quante + (!scritto.empty() && scritto.back() != '\n' ? 1 : 0);
 }

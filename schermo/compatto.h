@@ -11,6 +11,13 @@
 // Columns of the widest line of the compact board.
 constexpr int LARGHEZZA_COMPATTA = 79;
 
+// Rows of the terminal every compact screen fits in.
+constexpr int ALTEZZA_COMPATTA = 24;
+
+// Rows `testo` takes on a compact screen, written from the start of a line:
+// wrapped at 80 columns as the compact view wraps it, blank lines dropped.
+int Righe_Compatte(const std::string& testo);
+
 // The whole compact board for the records as they stand, during the turn of
 // record `corrente`; with `colori`, the special squares and the players'
 // numbers in their colours. Writes only: eleven lines, each ended.

@@ -527,6 +527,12 @@ void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_gi
                      const Percorso_Partita& percorso)
 {
     Pulisci_Schermo(console);
+    Disegna_Percorso(console.uscita, giocatori, numero_giocatori, percorso);
+}
+
+void Disegna_Percorso(std::ostream& uscita, const giocatore* giocatori, int numero_giocatori,
+                      const Percorso_Partita& percorso)
+{
     const Percorso_Vuoto& vuoto = Vuoto();
     // Filled as far as the squares found; no need to clear all six first.
     Casella_Occupata occupate[MAX_GIOCATORI];
@@ -535,7 +541,7 @@ void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_gi
 
     // Straight into the stream's buffer: the legend and the empty board in
     // stretches, with one write for the pawns of each occupied square between them.
-    std::streambuf& schermo = *console.uscita.rdbuf();
+    std::streambuf& schermo = *uscita.rdbuf();
     const std::string_view testo = percorso.testo;
     const std::string* numeri = percorso.segni == Segni::numeri ? percorso.numero_pedina : nullptr;
     std::size_t da = 0;
@@ -543,11 +549,11 @@ void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_gi
     for (int i = 0; i < quante; ++i) {
         const int casella = occupate[i].casella;
         const std::size_t inizio = percorso.inizio_bande + vuoto.inizio[casella];
-        Scrivi(console.uscita, schermo, testo.substr(da, inizio - da));
-        Scrivi(console.uscita, schermo, Pedine(vuoto, occupate[i], numeri, riserva));
+        Scrivi(uscita, schermo, testo.substr(da, inizio - da));
+        Scrivi(uscita, schermo, Pedine(vuoto, occupate[i], numeri, riserva));
         da = percorso.inizio_bande + vuoto.fine[casella];
     }
-    Scrivi(console.uscita, schermo, testo.substr(da));
+    Scrivi(uscita, schermo, testo.substr(da));
     // No flush of its own: a wait always follows a board, and sends it to
     // the terminal with whatever stands under it (or finds that it cannot).
 }

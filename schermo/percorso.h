@@ -7,8 +7,8 @@
 
 #include "caselle.h"
 #include "giocatore.h"
-#include "terminale/console.h"
 #include "schermo/vista.h"
+#include "terminale/console.h"
 
 // What every drawing of one game shares. Names, colours and the order of the
 // players stay as they are from the start of a game to its end, so the legend
@@ -32,6 +32,10 @@ Percorso_Partita Prepara_Percorso(const giocatore* giocatori, int numero_giocato
 // `percorso` is what Prepara_Percorso gave for these records.
 void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_giocatori,
                      const Percorso_Partita& percorso);
+
+// The same under what the screen shows, with no clear.
+void Disegna_Percorso(std::ostream& uscita, const giocatore* giocatori, int numero_giocatori,
+                      const Percorso_Partita& percorso);
 
 // The same for a single drawing, prepared on the spot.
 void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_giocatori);

@@ -5,9 +5,11 @@
 #include <ostream>
 #include <string>
 
+#include "lingua.h"
 #include "schermo/compatto.h"
 #include "schermo/dado.h"
 #include "schermo/percorso.h"
+#include "schermo/regole.h"
 #include "schermo/testo.h"
 #include "terminale/console.h"
 
@@ -19,6 +21,9 @@ Vista Vista_Completa(Segni segni)
         Disegno disegno;
         disegno.percorso = [percorso](Console& console, const giocatore* g, int n, int) {
             Genera_Percorso(console, g, n, *percorso);
+        };
+        disegno.tavola = [percorso](std::ostream& uscita, const giocatore* g, int n, int, bool) {
+            Disegna_Percorso(uscita, g, n, *percorso);
         };
         disegno.dadi = [](std::ostream& uscita, int primo, int secondo) {
             // The total stands between the two faces, under the middle of the first.
@@ -40,7 +45,11 @@ Vista Vista_Compatta(bool colori)
             Pulisci_Schermo(console);
             Percorso_Compatto(console.uscita, g, n, corrente, colori);
         };
+        disegno.tavola = [colori](std::ostream& uscita, const giocatore* g, int n, int corrente,
+                                  bool) { Percorso_Compatto(uscita, g, n, corrente, colori); };
         disegno.dadi = Dadi_Compatti;
+        disegno.altezza = ALTEZZA_COMPATTA;
+        disegno.righe = Righe_Compatte;
         return disegno;
     };
 }
@@ -77,7 +86,20 @@ Vista Vista_Testo()
                 ultime->corrente = corrente;
             }
         };
+        disegno.tavola = [](std::ostream& uscita, const giocatore* g, int n, int corrente,
+                            bool contato) {
+            // Once counted down, the player's stop reads as another's would.
+            uscita << "\n" << Posizioni(g, n, contato ? -1 : corrente);
+        };
         disegno.dadi = Dadi_Testo;
         return disegno;
     };
+}
+
+void Schermata_Aiuto(Console& console, const Disegno& disegno, const giocatore* giocatori,
+                     int numero_giocatori, int corrente, bool contato)
+{
+    Pulisci_Schermo(console);
+    disegno.tavola(console.uscita, giocatori, numero_giocatori, corrente, contato);
+    console.uscita << Testo_Regole() << "\n\n" << _("Premere INVIO per tornare alla partita...");
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <string>
 
 #include "giocatore.h"
 #include "terminale/console.h"
@@ -21,9 +22,26 @@ struct Disegno {
     std::function<void(Console& console, const giocatore* giocatori, int numero_giocatori,
                        int corrente)>
         percorso;
+    // The same board written under what the screen shows, with no clear;
+    // the text form says where every pawn stands even when nothing moved.
+    // `contato`: the end of the turn has already counted down the stop of
+    // record `corrente`.
+    std::function<void(std::ostream& uscita, const giocatore* giocatori, int numero_giocatori,
+                       int corrente, bool contato)>
+        tavola;
     // The two dice of a roll and their total.
     std::function<void(std::ostream& uscita, int primo, int secondo)> dadi;
+    // Rows a screen of this view may take, 0 where it has no limit; and the
+    // rows a text takes there when written at the start of a line.
+    int altezza = 0;
+    std::function<int(const std::string& testo)> righe;
 };
+
+// The help screen a player asks for at a wait with "?": the screen cleared
+// (where the view clears), the board as the records stand during the turn of
+// record `corrente`, the rules of the squares, and the prompt back to the game.
+void Schermata_Aiuto(Console& console, const Disegno& disegno, const giocatore* giocatori,
+                     int numero_giocatori, int corrente, bool contato);
 
 // A view: the drawing of a game from its players, in turn order.
 using Vista = std::function<Disegno(const giocatore* giocatori, int numero_giocatori)>;

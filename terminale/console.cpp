@@ -220,17 +220,31 @@ bool Fine_Del_Testo(Console& console, Tratti::int_type c)
 
 void Attendi_Invio(Console& console)
 {
+    Attendi_Invio_O_Domanda(console);
+}
+
+bool Attendi_Invio_O_Domanda(Console& console)
+{
     Tratti::int_type c = Prendi(console);
     if (Fine_Del_Testo(console, c)) {
         Input_Finito(console);
     }
-    // Whatever was typed before ENTER belongs to this one wait.
+    // Whatever was typed before ENTER belongs to this one wait; only whether
+    // it was a lone "?" is kept.
+    int domande = 0;
+    bool altro = false;
     while (!Tratti::eq_int_type(c, '\n')) {
+        if (Tratti::eq_int_type(c, '?')) {
+            ++domande;
+        } else if (!Tratti::eq_int_type(c, ' ') && !Tratti::eq_int_type(c, '\t')) {
+            altro = true;
+        }
         c = Prendi(console);
         if (Fine_Del_Testo(console, c)) {
-            return;  // the next read meets the end
+            return false;  // no ENTER ended the line: the next read meets the end
         }
     }
+    return domande == 1 && !altro;
 }
 
 void Doppia_Attesa(Console& console)

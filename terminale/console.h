@@ -88,6 +88,11 @@ void Riscrivi_Schermata(Console& console, const std::string& schermata);
 // line end, so that keys typed before ENTER make one step, not several.
 void Attendi_Invio(Console& console);
 
+// The same wait, which also tells what the line held: true when it held a
+// "?" and nothing else but blanks around it, the player's request for the
+// rules; false for any other line, which is the ENTER.
+bool Attendi_Invio_O_Domanda(Console& console);
+
 // The wait right after a word read: the first takes the rest of the line the
 // word stood on, the second is the player's ENTER.
 void Doppia_Attesa(Console& console);

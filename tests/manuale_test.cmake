@@ -71,6 +71,7 @@ foreach(atteso
     "\nNAME\n       maronda "
     "\nSYNOPSIS\n       maronda [option]...\n"
     "\nDESCRIPTION\n"
+    "\nRULES\n"
     "\nOPTIONS\n"
     "\nEXIT STATUS\n"
     "\nDIAGNOSTICS\n"

@@ -106,6 +106,10 @@ std::vector<Caso> Casi()
           std::nullopt}},
         {"generatore_in_partenza",
          {Stato(2, {{"Anna", "rosso", 7}, {"bruno", "verde", 0}}), Generatore_Avviato()}},
+        {"veloce",
+         {Stato(3, {{"Anna", "rosso", 7}, {"bruno", "verde", 12}}),
+          Generatore_Avviato(),
+          {Aspetto::Forma::compatto, false, true}}},
     };
 }
 
@@ -120,6 +124,7 @@ TEST(Salvataggio, OgniStatoDellaTabellaTornaUgualeConIlSuoGeneratore)
         ASSERT_TRUE(lettura.partita);
         EXPECT_TRUE(Uguali(lettura.partita->stato, caso.partita.stato));
         EXPECT_EQ(lettura.partita->generatore.has_value(), caso.partita.generatore.has_value());
+        EXPECT_EQ(lettura.partita->vista.veloce, caso.partita.vista.veloce);
         if (caso.partita.generatore) {
             // The same state: the same dice from here on.
             std::mt19937_64 letto = *lettura.partita->generatore;
@@ -175,8 +180,8 @@ struct Guasto {
 
 // One field at a time of the four-player save goes wrong.
 const Guasto GUASTI[] = {
-    {"maronda-partita 2", "maronda-partita 3", "versione del formato sconosciuta"},
-    {"maronda-partita 2", "maronda-partit 2", "non è una partita salvata di maronda"},
+    {"maronda-partita 3", "maronda-partita 4", "versione del formato sconosciuta"},
+    {"maronda-partita 3", "maronda-partit 3", "non è una partita salvata di maronda"},
     {"giocatori 4", "giocatori 7", "riga 3: giocatori fuori dai limiti"},
     {"giocatori 4", "giocatori 3", "numero di righe sbagliato"},
     {"turno 21", "turno 021", "riga 4: turno fuori dai limiti"},
@@ -216,22 +221,30 @@ const Guasto GUASTI[] = {
     {"dadi nessuno", "dadi", "riga 10: attesa la voce dadi"},
     {"dadi nessuno\n", "", "numero di righe sbagliato"},
     {"fine\n", "fine", "file incompleto"},
-    {"vista forma=completo colori=1", "vista forma=compatto colori=0", ""},
-    {"vista forma=completo colori=1", "vista colori=1", "riga 2: attesa la voce forma della vista"},
-    {"vista forma=completo colori=1", "vista colori=1 forma=completo",
+    {"vista forma=completo colori=1 veloce=0", "vista forma=compatto colori=0 veloce=1", ""},
+    {"vista forma=completo colori=1 veloce=0", "vista colori=1 veloce=0",
      "riga 2: attesa la voce forma della vista"},
-    {"vista forma=completo colori=1", "vista forma=largo colori=1",
+    {"vista forma=completo colori=1 veloce=0", "vista colori=1 forma=completo veloce=0",
+     "riga 2: attesa la voce forma della vista"},
+    {"vista forma=completo colori=1 veloce=0", "vista forma=largo colori=1 veloce=0",
      "riga 2: valore non valido per forma"},
-    {"vista forma=completo colori=1", "vista forma=completo colori=2",
+    {"vista forma=completo colori=1 veloce=0", "vista forma=completo colori=2 veloce=0",
      "riga 2: valore non valido per colori"},
-    {"vista forma=completo colori=1", "vista forma=completo colori=1 forma=testo",
+    {"vista forma=completo colori=1 veloce=0", "vista forma=completo colori=1 veloce=0 forma=testo",
      "riga 2: voce della vista in più"},
-    {"vista forma=completo colori=1", "vista forma=completo veloce=1",
+    {"vista forma=completo colori=1 veloce=0", "vista forma=completo veloce=1",
      "riga 2: attesa la voce colori della vista"},
-    {"vista forma=completo colori=1", "vista forma=completo colori=1 ",
+    {"vista forma=completo colori=1 veloce=0", "vista forma=completo colori=1 veloce=0 ",
      "riga 2: voce della vista in più"},
-    {"vista forma=completo colori=1", "vista forma", "riga 2: attesa la voce forma della vista"},
-    {"vista forma=completo colori=1\n", "", "riga 2: attesa la voce vista"},
+    {"vista forma=completo colori=1 veloce=0", "vista forma=completo colori=1",
+     "riga 2: attesa la voce veloce della vista"},
+    {"vista forma=completo colori=1 veloce=0", "vista forma=completo colori=1 veloce=2",
+     "riga 2: valore non valido per veloce"},
+    {"vista forma=completo colori=1 veloce=0", "vista forma=completo colori=1 veloce=1 ",
+     "riga 2: voce della vista in più"},
+    {"vista forma=completo colori=1 veloce=0", "vista forma",
+     "riga 2: attesa la voce forma della vista"},
+    {"vista forma=completo colori=1 veloce=0\n", "", "riga 2: attesa la voce vista"},
     {"fine\n", "fine\n\n", "file incompleto"},
     {"giocatori 4\n", "giocatori 4\r\n", "riga 3: giocatori fuori dai limiti"},
 };
@@ -296,9 +309,10 @@ TEST(Salvataggio, UnSalvataggioDellaPrimaVersioneSiCaricaSenzaVista)
     Partita_Salvata partita = Casi()[1].partita;
     partita.vista = {Aspetto::Forma::testo, true};
     const std::string nuovo = Scrivi_Partita(partita);
-    ASSERT_EQ(nuovo.rfind("maronda-partita 2\nvista forma=testo colori=0\n", 0), 0U) << nuovo;
+    ASSERT_EQ(nuovo.rfind("maronda-partita 3\nvista forma=testo colori=0 veloce=0\n", 0), 0U)
+        << nuovo;
     const std::string vecchio = Sostituisci(
-        nuovo, "maronda-partita 2\nvista forma=testo colori=0\n", "maronda-partita 1\n");
+        nuovo, "maronda-partita 3\nvista forma=testo colori=0 veloce=0\n", "maronda-partita 1\n");
     const Lettura lettura = Leggi_Partita(vecchio);
     ASSERT_EQ(lettura.errore, "");
     EXPECT_TRUE(Uguali(lettura.partita->stato, partita.stato));
@@ -310,7 +324,28 @@ TEST(Salvataggio, UnSalvataggioDellaPrimaVersioneSiCaricaSenzaVista)
     EXPECT_TRUE(riletta.partita->vista.senza_colori);
     // The first version with the second's line is no save a game wrote.
     EXPECT_FALSE(
-        Leggi_Partita(Sostituisci(nuovo, "maronda-partita 2", "maronda-partita 1")).partita);
+        Leggi_Partita(Sostituisci(nuovo, "maronda-partita 3", "maronda-partita 1")).partita);
+}
+
+// A save of the second version says nothing of fast turns: it loads with
+// turns that are not fast, its view as it was. The third version must say.
+TEST(Salvataggio, UnSalvataggioDellaSecondaVersioneSiCaricaSenzaTurniVeloci)
+{
+    Partita_Salvata partita = Casi()[1].partita;
+    partita.vista = {Aspetto::Forma::compatto, true, true};
+    const std::string nuovo = Scrivi_Partita(partita);
+    const std::string riga = "maronda-partita 3\nvista forma=compatto colori=0 veloce=1\n";
+    ASSERT_EQ(nuovo.rfind(riga, 0), 0U) << nuovo;
+    const Lettura seconda = Leggi_Partita(
+        Sostituisci(nuovo, riga, "maronda-partita 2\nvista forma=compatto colori=0\n"));
+    ASSERT_EQ(seconda.errore, "");
+    EXPECT_EQ(seconda.partita->vista.forma, Aspetto::Forma::compatto);
+    EXPECT_TRUE(seconda.partita->vista.senza_colori);
+    EXPECT_FALSE(seconda.partita->vista.veloce);
+    EXPECT_TRUE(Leggi_Partita(nuovo).partita->vista.veloce);
+    EXPECT_FALSE(Leggi_Partita(Sostituisci(nuovo, " veloce=1\n", "\n")).partita);
+    EXPECT_FALSE(
+        Leggi_Partita(Sostituisci(nuovo, "maronda-partita 3", "maronda-partita 2")).partita);
 }
 
 // The largest turn count a save may hold plays on: the counter and the

@@ -1,6 +1,7 @@
 // The close of every turn: the board again, stops that run out, pawns freed
 // from the well and the prison, the finish and the prompt to the next turn.
 #include <ostream>
+#include <string>
 
 #include "caselle.h"
 #include "lingua.h"
@@ -71,7 +72,7 @@ void Scrivi_Rimbalzo(std::ostream& uscita, int eccesso)
 void Rimbalzo(Partita& partita, int corrente)
 {
     giocatore& giocatore = partita.giocatori[corrente];
-    std::ostream& uscita = partita.console.uscita;
+    std::ostream& uscita = Testo(partita);
     const int eccesso = giocatore.posizione - caselle::ARRIVO;
     giocatore.posizione = caselle::ARRIVO - eccesso;
 
@@ -81,9 +82,12 @@ void Rimbalzo(Partita& partita, int corrente)
         uscita << "\n\n\033[1;31m   " << _(ATTENZIONE) << "\033[1;m\n\n   "
                << Riempi(_(POSIZIONE_OCCUPATA), giocatore.posizione);
         --giocatore.posizione;
-        uscita << "\n\n   " << Riempi(_(SPOSTATA_ALLA_CASELLA), giocatore.posizione) << "\n\n   "
-               << _(SPOSTA_PEDINA);
-        Attendi_Invio(partita.console);
+        const std::string sposta = "\n\n   " + std::string(_(SPOSTA_PEDINA));
+        uscita << "\n\n   " << Riempi(_(SPOSTATA_ALLA_CASELLA), giocatore.posizione);
+        if (!partita.veloce) {
+            uscita << sposta;
+            Attendi_Giocatore(partita, corrente, sposta);
+        }
         Ridisegna(partita, corrente);
         collisione = true;
     }
@@ -93,15 +97,31 @@ void Rimbalzo(Partita& partita, int corrente)
     }
 }
 
+// The prompt of the victory's wait, with its line ends and indent.
+std::string Continua()
+{
+    return "\n\n\n   " + std::string(_("Premere INVIO per continuare..."));
+}
+
+// The winner's line as Vittoria writes it, for the room it takes.
+std::string Riga_Vincitore(const giocatore& giocatore)
+{
+    return "\n\n\033[1;37m   " + std::string(_("IL VINCITORE È: ")) +
+           Codice_Colore(giocatore.colore) + giocatore.nome + RESET;
+}
+
 Fine_Partita Vittoria(Partita& partita, int vincitore)
 {
     const giocatore& giocatore = partita.giocatori[vincitore];
     std::ostream& uscita = partita.console.uscita;
+    Mostra_Raccolta(partita, Riga_Vincitore(giocatore) + Continua());
+    // The name goes in a piece of its own, as typed.
     Fine_Riga(uscita);
     Fine_Riga(uscita);
+    const std::string continua = Continua();
     uscita << "\033[1;37m   " << _("IL VINCITORE È: ") << Codice_Colore(giocatore.colore)
-           << giocatore.nome << RESET << "\n\n\n   " << _("Premere INVIO per continuare...");
-    Attendi_Invio(partita.console);
+           << giocatore.nome << RESET << continua;
+    Attendi_Giocatore(partita, vincitore, continua);
     return Fine_Partita{Esito::vittoria, vincitore};
 }
 
@@ -111,7 +131,9 @@ std::optional<Fine_Partita> Fine_Turno(Partita& partita, int corrente)
 {
     Ridisegna(partita, corrente);
     Conto_Alla_Rovescia(partita.giocatori[corrente]);
+    partita.contato = true;
     if (Liberazioni(partita)) {
+        Mostra_Raccolta(partita, "");
         return Fine_Partita{Esito::game_over};
     }
     return std::nullopt;
@@ -126,12 +148,24 @@ std::optional<Fine_Partita> Traguardo(Partita& partita, int corrente)
     if (giocatore.posizione > caselle::ARRIVO) {
         Rimbalzo(partita, corrente);
     }
-    partita.console.uscita << "\n\n   " << _("Premere INVIO per passare al turno successivo...");
-    ++partita.numero_turno;
-    if (partita.fine_del_turno) {
-        partita.fine_del_turno(Stato_Di(partita, (corrente + 1) % partita.numero_giocatori));
+    const std::string prossimo =
+        "\n\n   " + std::string(_("Premere INVIO per passare al turno successivo..."));
+    if (!partita.veloce) {
+        partita.console.uscita << prossimo;
     }
-    Attendi_Invio(partita.console);
+    ++partita.numero_turno;
+    const int seguente = (corrente + 1) % partita.numero_giocatori;
+    if (partita.fine_del_turno) {
+        partita.fine_del_turno(Stato_Di(partita, seguente));
+    }
+    if (partita.veloce) {
+        // A stopped player's turn joins this screen; a roll closes it.
+        if (!partita.giocatori[seguente].fermo) {
+            Mostra_Raccolta(partita, Richiesta_Lancio(partita.giocatori[seguente]));
+        }
+        return std::nullopt;
+    }
+    Attendi_Giocatore(partita, corrente, prossimo);
     Pulisci_Schermo(partita.console);
     return std::nullopt;
 }

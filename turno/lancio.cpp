@@ -1,5 +1,9 @@
 // The game loop, the turn and the roll of the dice.
+#include <functional>
+#include <optional>
 #include <ostream>
+#include <sstream>
+#include <string>
 
 #include "caselle.h"
 #include "lingua.h"
@@ -18,19 +22,70 @@ int Altre_Pedine(const Partita& partita, int corrente, int casella)
 
 void Ridisegna(Partita& partita, int corrente)
 {
+    if (partita.veloce) {
+        return;  // the board is drawn once, when the turn's screen is shown
+    }
     partita.disegno.percorso(partita.console, partita.giocatori, partita.numero_giocatori,
                              corrente);
 }
 
 namespace {
 
-void Riga_Nome(Partita& partita, const giocatore& giocatore)
+// The roll's prompt after the name, the colon still in the player's colour.
+std::string Lancia()
 {
-    std::ostream& uscita = partita.console.uscita;
+    return ":\033[1;m " + std::string(_("Premi INVIO per lanciare i dadi..."));
+}
+
+}  // namespace
+
+void Riga_Nome(std::ostream& uscita, const giocatore& giocatore)
+{
+    // The name goes in a piece of its own, as typed.
     Fine_Riga(uscita);
     Fine_Riga(uscita);
     uscita << Codice_Colore(giocatore.colore) << giocatore.nome;
 }
+
+void Scrivi_Richiesta_Lancio(std::ostream& uscita, const giocatore& giocatore)
+{
+    Riga_Nome(uscita, giocatore);
+    uscita << Lancia();
+}
+
+std::string Richiesta_Lancio(const giocatore& giocatore)
+{
+    return "\n\n" + std::string(Codice_Colore(giocatore.colore)) + giocatore.nome + Lancia();
+}
+
+void Attendi_Giocatore(Partita& partita, int corrente, const std::string& richiesta)
+{
+    Attendi_Giocatore(partita, corrente,
+                      [&partita, &richiesta] { partita.console.uscita << richiesta; });
+}
+
+void Attendi_Giocatore(Partita& partita, int corrente, const std::function<void()>& richiesta)
+{
+    Console& console = partita.console;
+    while (Attendi_Invio_O_Domanda(console)) {
+        std::optional<std::string> schermata = Schermata_Corrente(console);
+        if (schermata && !schermata->empty() && schermata->back() == '\n') {
+            // The ENTER after "?", echoed: the screen the player was at ends
+            // with the prompt, never with a line end.
+            schermata->pop_back();
+        }
+        Schermata_Aiuto(console, partita.disegno, partita.giocatori, partita.numero_giocatori,
+                        corrente, partita.contato);
+        Attendi_Invio(console);
+        if (schermata) {
+            Riscrivi_Schermata(console, *schermata);
+        } else {
+            richiesta();
+        }
+    }
+}
+
+namespace {
 
 // Steps after the move; a void roll leaves ripeti_lancio set.
 void Lancio(Partita& partita, int corrente, Stato_Lancio& lancio)
@@ -38,23 +93,34 @@ void Lancio(Partita& partita, int corrente, Stato_Lancio& lancio)
     giocatore& giocatore = partita.giocatori[corrente];
     std::ostream& uscita = partita.console.uscita;
 
-    Riga_Nome(partita, giocatore);
-    uscita << ":\033[1;m " << _("Premi INVIO per lanciare i dadi...");
-    Attendi_Invio(partita.console);
+    const auto richiesta = [&uscita, &giocatore] { Scrivi_Richiesta_Lancio(uscita, giocatore); };
+    richiesta();
+    Attendi_Giocatore(partita, corrente, richiesta);
     Fine_Riga(uscita);
 
     const int primo = partita.dadi.lancia();
     const int secondo = partita.dadi.lancia();
     lancio.somma_dadi = primo + secondo;
-    partita.disegno.dadi(uscita, primo, secondo);
-    uscita << "\n\n" << _("Premere INVIO per spostare la pedina sul percorso...");
-    Attendi_Invio(partita.console);
+    if (partita.veloce) {
+        std::ostringstream dadi;
+        partita.disegno.dadi(dadi, primo, secondo);
+        Inizia_Raccolta(partita, corrente, dadi.str());
+    } else {
+        partita.disegno.dadi(uscita, primo, secondo);
+        const std::string sposta =
+            "\n\n" + std::string(_("Premere INVIO per spostare la pedina sul percorso..."));
+        uscita << sposta;
+        Attendi_Giocatore(partita, corrente, sposta);
+    }
 
     giocatore.posizione += lancio.somma_dadi;
     Catena_Bonus(partita, corrente, lancio);
     Effetti_Casella(partita, corrente, lancio);
     Controllo_Occupazione(partita, corrente, lancio);
     Messaggio_Arrivo(partita, corrente, lancio);
+    if (partita.veloce && lancio.ripeti_lancio) {
+        Mostra_Raccolta(partita, Richiesta_Lancio(giocatore));
+    }
 }
 
 bool Partita_In_Corso(const giocatore* giocatori)
@@ -82,8 +148,11 @@ void Turno_Di_Gioco(Partita& partita, int corrente)
 void Turno_Fermo(Partita& partita, int corrente)
 {
     const giocatore& giocatore = partita.giocatori[corrente];
-    std::ostream& uscita = partita.console.uscita;
-    Riga_Nome(partita, giocatore);
+    if (partita.veloce && !partita.raccolta.attiva) {
+        Inizia_Raccolta(partita, corrente, "");  // a resumed game's first turn
+    }
+    std::ostream& uscita = Testo(partita);
+    Riga_Nome(uscita, giocatore);
     if (giocatore.imprigionato) {
         uscita << ":\033[1;m "
                << _("Sei ancora imprigionato, devi aspettare che una pedina arrivi sulla tua "
@@ -96,13 +165,19 @@ void Turno_Fermo(Partita& partita, int corrente)
                                   static_cast<unsigned long>(turni)),
                          turni);
     }
-    uscita << "\n\n\n" << _("Premi INVIO per visualizzare la tua posizione sul percorso...");
-    Attendi_Invio(partita.console);
+    if (partita.veloce) {
+        return;
+    }
+    const std::string visualizza =
+        "\n\n\n" + std::string(_("Premi INVIO per visualizzare la tua posizione sul percorso..."));
+    uscita << visualizza;
+    Attendi_Giocatore(partita, corrente, visualizza);
     Pulisci_Schermo(partita.console);
 }
 
 std::optional<Fine_Partita> Turno(Partita& partita, int corrente)
 {
+    partita.contato = false;
     if (partita.giocatori[corrente].fermo) {
         Turno_Fermo(partita, corrente);
     } else {
@@ -143,7 +218,8 @@ std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, giocatore*
 }
 
 std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, Stato_Partita& stato,
-                                        const Fine_Del_Turno& fine_del_turno, const Vista& vista)
+                                        const Fine_Del_Turno& fine_del_turno, const Vista& vista,
+                                        bool veloce)
 {
     Pulisci_Schermo(console);
     Partita partita{console,
@@ -153,6 +229,7 @@ std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, Stato_Part
                     stato.numero_turno,
                     vista(stato.giocatori.data(), stato.numero_giocatori)};
     partita.fine_del_turno = fine_del_turno;
+    partita.veloce = veloce;
     dadi.semina();
     const std::optional<Fine_Partita> fine = Turni_Da(partita, stato.prossimo);
     stato.numero_turno = partita.numero_turno;

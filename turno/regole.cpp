@@ -49,12 +49,15 @@ void Catena_Bonus(Partita& partita, int corrente, const Stato_Lancio& lancio)
             return;
         }
         Ridisegna(partita, corrente);
-        partita.console.uscita << "\n\n   "
-                               << Riempi(ngettext(apertura.singolare, apertura.plurale,
-                                                  static_cast<unsigned long>(lancio.somma_dadi)),
-                                         lancio.somma_dadi)
-                               << "\n\n   " << _(SPOSTA_PEDINA);
-        Attendi_Invio(partita.console);
+        Testo(partita) << "\n\n   "
+                       << Riempi(ngettext(apertura.singolare, apertura.plurale,
+                                          static_cast<unsigned long>(lancio.somma_dadi)),
+                                 lancio.somma_dadi);
+        if (!partita.veloce) {
+            const std::string sposta = "\n\n   " + std::string(_(SPOSTA_PEDINA));
+            partita.console.uscita << sposta;
+            Attendi_Giocatore(partita, corrente, sposta);
+        }
         giocatore.posizione += lancio.somma_dadi;
         Ridisegna(partita, corrente);
     }
@@ -95,32 +98,33 @@ void Effetti_Casella(Partita& partita, int corrente, Stato_Lancio& lancio)
 void Controllo_Occupazione(Partita& partita, int corrente, Stato_Lancio& lancio)
 {
     giocatore& giocatore = partita.giocatori[corrente];
-    std::ostream& uscita = partita.console.uscita;
+    std::ostream& uscita = Testo(partita);
     if (Altre_Pedine(partita, corrente, giocatore.posizione) < 2) {
         return;
     }
     uscita << "\n\n\033[1;31m" << _(ATTENZIONE) << "\033[1;m\n\n"
            << Riempi(_(POSIZIONE_OCCUPATA), giocatore.posizione);
 
+    std::string richiesta = "\n\n" + std::string(_(SPOSTA_PEDINA));
     if (const Casella_Speciale* rimando = Rimandata_Da(lancio)) {
         // A pawn already sent back is not sent back again: it takes the square
         // beside, however many pawns stand there.
-        uscita << "\n\n"
-               << Riempi(_(SPOSTATA_ALLA_CASELLA), rimando->riserva) << "\n\n"
-               << _(SPOSTA_PEDINA);
+        uscita << "\n\n" << Riempi(_(SPOSTATA_ALLA_CASELLA), rimando->riserva);
         giocatore.posizione = rimando->riserva;
     } else {
-        uscita << "\n\n"
-               << _("Non è possibile posizionare una terza pedina sulla stessa casella.") << "\n\n"
-               << _("Premere INVIO per rilanciare i dadi...");
+        uscita << "\n\n" << _("Non è possibile posizionare una terza pedina sulla stessa casella.");
+        richiesta = "\n\n" + std::string(_("Premere INVIO per rilanciare i dadi..."));
         // Only the last advance is undone; a stop or hold begun by it is cancelled.
         giocatore.posizione -= lancio.somma_dadi;
         giocatore.fermo = false;
         giocatore.imprigionato = false;
         lancio.ripeti_lancio = true;
     }
-    Attendi_Invio(partita.console);
-    Pulisci_Schermo(partita.console);
+    if (!partita.veloce) {
+        uscita << richiesta;
+        Attendi_Giocatore(partita, corrente, richiesta);
+        Pulisci_Schermo(partita.console);
+    }
 }
 
 void Messaggio_Arrivo(Partita& partita, int corrente, const Stato_Lancio& lancio)
@@ -129,18 +133,26 @@ void Messaggio_Arrivo(Partita& partita, int corrente, const Stato_Lancio& lancio
         return;
     }
     const giocatore& giocatore = partita.giocatori[corrente];
-    std::ostream& uscita = partita.console.uscita;
+    std::ostream& uscita = Testo(partita);
     if (const Casella_Speciale* rimando = Rimandata_Da(lancio)) {
         Ridisegna(partita, corrente);
-        uscita << "\n\n   " << Traduci(rimando->messaggio) << "\n\n   " << _(SPOSTA_PEDINA);
-        Attendi_Invio(partita.console);
+        uscita << "\n\n   " << Traduci(rimando->messaggio);
+        if (!partita.veloce) {
+            const std::string sposta = "\n\n   " + std::string(_(SPOSTA_PEDINA));
+            uscita << sposta;
+            Attendi_Giocatore(partita, corrente, sposta);
+        }
         return;
     }
     const Casella_Speciale* casella = Casella(giocatore.posizione);
     if (casella &&
         (casella->effetto == Effetto::sosta || casella->effetto == Effetto::trattenuta)) {
         Ridisegna(partita, corrente);
-        uscita << "\n\n   " << Traduci(casella->messaggio);
-        Attendi_Invio(partita.console);
+        // The sentence is the prompt: its wait follows it.
+        const std::string messaggio = "\n\n   " + std::string(Traduci(casella->messaggio));
+        uscita << messaggio;
+        if (!partita.veloce) {
+            Attendi_Giocatore(partita, corrente, messaggio);
+        }
     }
 }

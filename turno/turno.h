@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <sstream>
+#include <string>
 
 #include "giocatore.h"
 #include "schermo/vista.h"
@@ -24,6 +26,16 @@ struct Fine_Partita {
 // game dropped there resumes with the next player.
 using Fine_Del_Turno = std::function<void(const Stato_Partita&)>;
 
+// In fast turns, the screen of a turn being put together: the dice of the
+// roll, and the messages that will stand under the board drawn once at the
+// end of the turn.
+struct Raccolta {
+    bool attiva = false;
+    int corrente = -1;  // the record whose roll (or stopped turn) the screen shows
+    std::string dadi;   // empty for a screen without a roll
+    std::ostringstream messaggi;
+};
+
 // One game in progress, for the length of one call of Lancia_Dadi.
 struct Partita {
     Console& console;
@@ -35,6 +47,12 @@ struct Partita {
     // drawing of the board shares once, when the game starts.
     Disegno disegno = Vista_Completa()(giocatori, numero_giocatori);
     Fine_Del_Turno fine_del_turno = nullptr;  // may be empty
+    // The end of the turn has counted down the current player's stop.
+    bool contato = false;
+    // One ENTER a turn: the roll's and the victory's waits stay, the others
+    // go with their prompts, and each turn is one screen once it is over.
+    bool veloce = false;
+    Raccolta raccolta{};
 };
 
 // One roll, set afresh every time the dice are thrown.
@@ -56,9 +74,10 @@ std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, giocatore*
 // turn of record `stato.prossimo` on, telling `fine_del_turno` (may be empty)
 // where every turn that does not end the game leaves it. From a state that
 // `fine_del_turno` was told, the game goes on as it would have.
+// With `veloce`, one ENTER a turn (see Partita::veloce).
 std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, Stato_Partita& stato,
                                         const Fine_Del_Turno& fine_del_turno,
-                                        const Vista& vista = Vista_Completa());
+                                        const Vista& vista = Vista_Completa(), bool veloce = false);
 
 // The records, the counter and whose turn comes next, as a plain record.
 Stato_Partita Stato_Di(const Partita& partita, int prossimo);
@@ -69,6 +88,35 @@ int Altre_Pedine(const Partita& partita, int corrente, int casella);
 // The board with the records as they stand now, during the turn of record
 // `corrente`.
 void Ridisegna(Partita& partita, int corrente);
+
+// A wait of the turn of record `corrente`, after `richiesta` (the prompt
+// line just written). A lone "?" there shows the board and the rules; the
+// ENTER after it brings back the screen as it stood, or, where the screen is
+// not kept, writes `richiesta` again, and the same wait goes on.
+void Attendi_Giocatore(Partita& partita, int corrente, const std::string& richiesta);
+// The same, `richiesta` writing the prompt line.
+void Attendi_Giocatore(Partita& partita, int corrente, const std::function<void()>& richiesta);
+
+// Where the turn's messages go: under the screen as it stands, or, while a
+// fast turn's screen is put together, into it.
+std::ostream& Testo(Partita& partita);
+
+// Fast turns: a screen is put together from the roll of record `corrente`,
+// whose dice drawing is `dadi` (empty for a stopped turn's screen).
+void Inizia_Raccolta(Partita& partita, int corrente, std::string dadi);
+
+// Writes the screen put together: a clear where it starts with a roll, the
+// dice, the board as the records stand, the messages. Where the view's
+// screen is too short for them with `seguito` (what will be written under
+// them) the messages go on over further screens, each after a wait.
+void Mostra_Raccolta(Partita& partita, const std::string& seguito);
+
+// The player's name in its colour, on a line of its own after a blank one.
+void Riga_Nome(std::ostream& uscita, const giocatore& giocatore);
+
+// The name line and the prompt of a roll of `giocatore`: written, and as a text.
+void Scrivi_Richiesta_Lancio(std::ostream& uscita, const giocatore& giocatore);
+std::string Richiesta_Lancio(const giocatore& giocatore);
 
 // One whole turn of record `corrente`, from the name line to the prompt for
 // the next turn; how the game ended, if the turn ended it.

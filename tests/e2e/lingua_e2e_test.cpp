@@ -143,6 +143,7 @@ const std::string AIUTO_ITALIANO =
     "  -c, --compact       percorso compatto, per un terminale di 80x24\n"
     "      --no-color      niente colori: ogni pedina è il numero del giocatore\n"
     "      --plain         solo testo, per lettori di schermo e registri\n"
+    "  -f, --fast          un solo INVIO a turno, che poi si vede in una schermata\n"
     "  -r, --resume        riprende la partita interrotta\n"
     "  -h, --help          mostra questo aiuto ed esce\n"
     "  -V, --version       mostra la versione ed esce\n"
@@ -150,6 +151,7 @@ const std::string AIUTO_ITALIANO =
     "Il percorso richiede un terminale di almeno 104 colonne e 88 righe; quello\n"
     "compatto 80 colonne e 24 righe. Una variabile d'ambiente NO_COLOR non vuota\n"
     "vale come --no-color.\n"
+    "Durante la partita, '?' e INVIO a un'attesa mostrano il percorso e le regole.\n"
     "Per saperne di più: man 6 maronda\n";
 
 const std::string AIUTO_INGLESE =
@@ -161,6 +163,7 @@ const std::string AIUTO_INGLESE =
     "  -c, --compact       compact board, for an 80x24 terminal\n"
     "      --no-color      no colours: each pawn is its player's number\n"
     "      --plain         text only, for screen readers and logs\n"
+    "  -f, --fast          one ENTER a turn, the whole turn then on one screen\n"
     "  -r, --resume        resume the unfinished game\n"
     "  -h, --help          show this help and exit\n"
     "  -V, --version       show the version and exit\n"
@@ -168,6 +171,7 @@ const std::string AIUTO_INGLESE =
     "The board needs a terminal of at least 104 columns and 88 rows; the compact\n"
     "board needs 80 columns and 24 rows. An environment variable NO_COLOR that is\n"
     "not empty counts as --no-color.\n"
+    "During a game, '?' and ENTER at a wait show the board and the rules.\n"
     "To learn more: man 6 maronda\n";
 
 struct Messaggio {

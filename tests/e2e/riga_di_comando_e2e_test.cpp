@@ -39,8 +39,10 @@ TEST(RigaDiComando, AiutoEVersioneSenzaPartita)
         EXPECT_EQ(esito.stato, 0) << aiuto;
         EXPECT_EQ(esito.errori, "") << aiuto;
         EXPECT_EQ(esito.uscita.rfind("Uso: maronda [OPZIONE]...\n", 0), 0U) << aiuto;
-        for (const char* riga : {"\n  -s, --seed=N ", "\n  -h, --help ", "\n  -V, --version ",
-                                 "104 colonne", "man 6 maronda\n"}) {
+        for (const char* riga :
+             {"\n  -s, --seed=N ", "\n  -h, --help ", "\n  -V, --version ", "\n  -f, --fast ",
+              "'?' e INVIO a un'attesa mostrano il percorso e le regole", "104 colonne",
+              "man 6 maronda\n"}) {
             EXPECT_NE(esito.uscita.find(riga), std::string::npos) << aiuto << ": " << riga;
         }
         EXPECT_EQ(esito.uscita.find("MARONDA"), std::string::npos) << aiuto;

@@ -459,7 +459,9 @@ TEST(Salvataggio, UnSalvataggioGuastoORostileVieneRifiutatoELasciatoComEra)
     } casi[] = {
         {"troncato", buono.substr(0, buono.size() - 5), "file incompleto"},
         {"nome_con_sequenze", ostile, "giocatore 1: nome non valido"},
-        {"versione_futura", "maronda-partita 3\n" + buono.substr(buono.find('\n') + 1),
+        {"versione_futura",
+         "maronda-partita " + std::to_string(VERSIONE_FORMATO + 1) + "\n" +
+             buono.substr(buono.find('\n') + 1),
          "versione del formato sconosciuta"},
         {"rumore", rumore, "più grande di 64 KB"},
         {"cartella", "", "è una cartella"},
