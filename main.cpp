@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "Maronda.h"
+#include "esterno.h"
 #include "riga_di_comando.h"
 #include "salvataggio/archivio.h"
 #include "schermo/vista.h"
@@ -35,12 +36,15 @@ int Scrivi_Ed_Esci(const std::string& testo)
 }
 
 // The view the players asked for. A NO_COLOR set to anything but the empty
-// text asks for no colour, as --no-color does; --plain needs no other option.
+// text asks for no colour, as --no-color does, and so does a terminal that
+// cannot show it; --plain needs no other option.
 Aspetto Aspetto_Chiesto(const Opzioni& opzioni)
 {
     Aspetto aspetto;
     const char* no_color = std::getenv("NO_COLOR");
-    aspetto.colori = !opzioni.senza_colori && (no_color == nullptr || *no_color == '\0');
+    aspetto.colori = !opzioni.senza_colori && (no_color == nullptr || *no_color == '\0') &&
+                     !Terminale_Senza_Colori(std::getenv("TERM"));
+    aspetto.video_inverso = !aspetto.colori && Ha_Video_Inverso(STDOUT_FILENO);
     if (opzioni.testo) {
         aspetto.forma = Aspetto::Forma::testo;
     } else if (opzioni.compatto) {
@@ -63,8 +67,8 @@ Ripresa Da_Riprendere(const std::optional<Posto>& posto)
         return {std::nullopt, 1};
     }
     if (!caricamento.errore.empty()) {
-        std::cerr << "maronda: impossibile riprendere la partita: " << posto->percorso << ": "
-                  << caricamento.errore << "\n";
+        std::cerr << "maronda: impossibile riprendere la partita: "
+                  << Testo_Esterno(posto->percorso) << ": " << caricamento.errore << "\n";
         return {std::nullopt, 1};
     }
     return {caricamento.partita, 0};
@@ -116,7 +120,7 @@ int main(int argc, char** argv)
         std::cerr << Apri_Archivio(archivio, *posto);
         archivio.proprio = opzioni.riprendi;  // a resumed game's save is its own from the start
         if (archivio.attivo && !opzioni.riprendi && Salvataggio_Presente(*posto)) {
-            std::cerr << "maronda: c'è una partita interrotta in " << posto->percorso
+            std::cerr << "maronda: c'è una partita interrotta in " << Testo_Esterno(posto->percorso)
                       << ": riprenderla con maronda --resume\n";
         }
     }

@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "esterno.h"
+
 namespace {
 
 // Reads the seed's value into `opzioni`; what is wrong with it, if anything.
@@ -15,7 +17,7 @@ std::string Applica_Seme(Opzioni& opzioni, const char* valore)
     opzioni.seme = Leggi_Seme(valore);
     return opzioni.seme
                ? ""
-               : std::string("seme non valido: '") + valore + "' (da 0 a 18446744073709551615)";
+               : "seme non valido: '" + Testo_Esterno(valore) + "' (da 0 a 18446744073709551615)";
 }
 
 // One option: its names, its value if it takes one, what --help says of it,
@@ -63,14 +65,14 @@ const Voce* Cerca(int codice)
 }
 
 // The option as the player wrote it, for an error: the long form up to its
-// "=", or the short letter.
+// "=", or the short letter; shown safe.
 std::string Scritta(char* const* argv, int indice, int corta)
 {
     const std::string argomento = indice > 0 ? argv[indice - 1] : "";
     if (argomento.rfind("--", 0) == 0) {
-        return argomento.substr(0, argomento.find('='));
+        return Testo_Esterno(argomento.substr(0, argomento.find('=')));
     }
-    return std::string("-") + static_cast<char>(corta);
+    return Testo_Esterno(std::string("-") + static_cast<char>(corta));
 }
 
 }  // namespace
@@ -146,7 +148,7 @@ Riga_Di_Comando Leggi_Opzioni(int argc, char* const* argv)
         }
     }
     if (optind < argc) {
-        letta.errore = std::string("argomento inatteso: '") + argv[optind] + "'";
+        letta.errore = "argomento inatteso: '" + Testo_Esterno(argv[optind]) + "'";
     }
     return letta;
 }

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "esterno.h"
+
 #ifdef MARONDA_PAUSA_SALVATAGGIO
 #include <chrono>
 #include <cstdlib>
@@ -159,7 +161,7 @@ std::string Apri_Archivio(Archivio& archivio, const Posto& posto)
     if (flock(archivio.cartella, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         close(archivio.cartella);
         archivio.cartella = -1;
-        return "maronda: un'altra partita sta già salvando in " + posto.percorso +
+        return "maronda: un'altra partita sta già salvando in " + Testo_Esterno(posto.percorso) +
                ": questa non sarà salvata\n";
     }
     archivio.attivo = true;
@@ -187,8 +189,8 @@ std::string Salva(Archivio& archivio, const std::string& testo)
         return "";
     }
     archivio.segnalato = true;
-    return "maronda: impossibile salvare la partita: " + archivio.posto.percorso + ": " +
-           std::strerror(errore) + "\n";
+    return "maronda: impossibile salvare la partita: " + Testo_Esterno(archivio.posto.percorso) +
+           ": " + std::strerror(errore) + "\n";
 }
 
 void Partita_Chiusa(Archivio& archivio)

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "caselle.h"
-#include "terminale/console.h"
+#include "colonne.h"
 #include "schermo/dado.h"
 #include "schermo/percorso.h"
+#include "terminale/console.h"
 
 namespace {
 
@@ -30,14 +31,6 @@ constexpr Etichetta ETICHETTE[] = {
     {caselle::SCHELETRO, "SCHEL."}, {caselle::ARRIVO, "ARRIVO"},
 };
 
-// Characters of a UTF-8 text: each takes one column.
-int Caratteri(const std::string& testo)
-{
-    return static_cast<int>(std::count_if(testo.begin(), testo.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
 struct Tinta {
     bool colori;
     std::string operator()(const char* colore, const std::string& testo) const
@@ -52,24 +45,25 @@ std::string Numero(const Tinta& tinta, const giocatore* giocatori, int i)
     return tinta(Codice_Colore(giocatori[i].colore), std::to_string(i + 1));
 }
 
+// Columns of the legend with every name cut to at most `massimo` columns.
+int Larghezza_Legenda(const giocatore* giocatori, int n, int massimo)
+{
+    int colonne = Colonne(TITOLO_LEGENDA);
+    for (int i = 0; i < n; ++i) {
+        colonne += 4 + Colonne(Nome_Breve(giocatori[i].nome, massimo));  // "  N " and the name
+    }
+    return colonne;
+}
+
 void Legenda(std::ostream& uscita, const giocatore* giocatori, int n, const Tinta& tinta)
 {
-    // The longest names are cut, all to the same length, until the line fits.
-    int lunghezza = Caratteri(TITOLO_LEGENDA);
-    int piu_lungo = 0;
+    // The longest names are cut, all to the same columns, until the line fits.
+    int massimo = 0;
     for (int i = 0; i < n; ++i) {
-        const int caratteri = Caratteri(giocatori[i].nome);
-        lunghezza += 4 + caratteri;  // two blanks, the number, a blank
-        piu_lungo = std::max(piu_lungo, caratteri);
+        massimo = std::max(massimo, Colonne(giocatori[i].nome));
     }
-    int massimo = piu_lungo;
-    while (lunghezza > LARGHEZZA_COMPATTA && massimo > 1) {
+    while (massimo > 1 && Larghezza_Legenda(giocatori, n, massimo) > LARGHEZZA_COMPATTA) {
         --massimo;
-        for (int i = 0; i < n; ++i) {
-            if (Caratteri(giocatori[i].nome) > massimo) {
-                --lunghezza;
-            }
-        }
     }
     uscita << TITOLO_LEGENDA;
     for (int i = 0; i < n; ++i) {
@@ -112,7 +106,7 @@ void Cella(std::ostream& uscita, const giocatore* giocatori, int n, int casella,
     } else {
         const std::string parole = Testo_Casella(casella);
         testo = tinta(colore, parole);
-        colonne = Caratteri(parole);
+        colonne = Colonne(parole);
     }
     const int prima = (LARGHEZZA_CELLA - colonne + 1) / 2;
     uscita << std::string(static_cast<std::size_t>(prima), ' ') << testo;
@@ -136,19 +130,11 @@ std::string Testo_Casella(int casella)
 
 std::string Nome_Breve(const std::string& nome, int massimo)
 {
-    if (Caratteri(nome) <= massimo) {
+    if (Colonne(nome) <= massimo) {
         return nome;
     }
-    std::string breve;
-    int caratteri = 0;
-    for (const char c : nome) {
-        const bool inizio = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        if (inizio && ++caratteri == massimo) {
-            break;
-        }
-        breve += c;
-    }
-    return breve + "…";
+    // "…" takes the last column; a wide character that would pass it is left out.
+    return nome.substr(0, Byte_Entro(nome, massimo - 1)) + "…";
 }
 
 void Percorso_Compatto(std::ostream& uscita, const giocatore* giocatori, int numero_giocatori,

@@ -20,7 +20,7 @@ void Percorso_Compatto(std::ostream& uscita, const giocatore* giocatori, int num
 // The text of a square with no pawn on it: its short label, or its number.
 std::string Testo_Casella(int casella);
 
-// A name cut to at most `massimo` characters, the last of them "…".
+// A name cut to at most `massimo` columns, the last of them "…".
 std::string Nome_Breve(const std::string& nome, int massimo);
 
 // The two dice of a roll as small faces on one line, and their total.

@@ -120,6 +120,10 @@ constexpr std::size_t COLONNA_FRECCIA_DESTRA = 98;
 constexpr std::size_t COLONNA_FRECCIA_SINISTRA = 8;
 const char* const FRECCIA = "\033[1;33m↓\033[1;m";
 
+// A pawn's number in reverse video, where there is no colour.
+constexpr const char* VIDEO_INVERSO = "\033[7m";
+constexpr const char* FINE_VIDEO_INVERSO = "\033[27m";
+
 // Pawn marks in colour-table order; the bianco pawn is drawn bare, and so is
 // a colour the table does not have.
 constexpr std::string_view PEDINE[MAX_GIOCATORI] = {
@@ -408,18 +412,20 @@ Percorso_Partita Prepara_Percorso(const giocatore* giocatori, int numero_giocato
         const std::string numero = std::to_string(i + 1);
         percorso.testo.append("   ")
             .append(Codice_Colore(giocatori[i].colore))
-            .append(segni == Segni::numeri ? numero : "•")
+            .append(segni != Segni::colori ? numero : "•")
             .append(" ")
             .append(giocatori[i].nome)
             .append(RESET)
             .append("\n");
         percorso.riga_colore[i] = Indice_Colore(giocatori[i].colore);
-        if (segni == Segni::numeri) {
+        if (segni != Segni::colori) {
             // A pawn is drawn by its colour row; a colour the table lacks
             // counts as the last row, as its dot does.
             const int riga =
                 Riga_Valida(percorso.riga_colore[i]) ? percorso.riga_colore[i] : MAX_GIOCATORI - 1;
-            percorso.numero_pedina[riga] = numero;
+            percorso.numero_pedina[riga] = segni == Segni::numeri_inversi
+                                               ? VIDEO_INVERSO + numero + FINE_VIDEO_INVERSO
+                                               : numero;
         }
     }
     percorso.testo += '\n';
@@ -461,7 +467,7 @@ void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_gi
     // stretches, with one write for the pawns of each occupied square between them.
     std::streambuf& schermo = *console.uscita.rdbuf();
     const std::string_view testo = percorso.testo;
-    const std::string* numeri = percorso.segni == Segni::numeri ? percorso.numero_pedina : nullptr;
+    const std::string* numeri = percorso.segni != Segni::colori ? percorso.numero_pedina : nullptr;
     std::size_t da = 0;
     std::string riserva;
     for (int i = 0; i < quante; ++i) {

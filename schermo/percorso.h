@@ -7,8 +7,8 @@
 
 #include "caselle.h"
 #include "giocatore.h"
-#include "terminale/console.h"
 #include "schermo/vista.h"
+#include "terminale/console.h"
 
 // What every drawing of one game shares. Names, colours and the order of the
 // players stay as they are from the start of a game to its end, so the legend
@@ -20,7 +20,8 @@ struct Percorso_Partita {
     std::size_t inizio_bande = 0;
     int riga_colore[MAX_GIOCATORI] = {};  // each player's row of the colour table, -1 if none
     Segni segni = Segni::colori;
-    // With Segni::numeri, the mark of each colour row's pawn: its player's number.
+    // Without colour, the mark of each colour row's pawn: its player's
+    // number, in reverse video with Segni::numeri_inversi.
     std::string numero_pedina[MAX_GIOCATORI];
 };
 

@@ -54,7 +54,10 @@ Vista Vista_Di(const Aspetto& aspetto)
     case Aspetto::Forma::completo:
         break;
     }
-    return Vista_Completa(aspetto.colori ? Segni::colori : Segni::numeri);
+    if (aspetto.colori) {
+        return Vista_Completa(Segni::colori);
+    }
+    return Vista_Completa(aspetto.video_inverso ? Segni::numeri_inversi : Segni::numeri);
 }
 
 Vista Vista_Testo()

@@ -32,11 +32,13 @@ struct Console {
 };
 
 // What the players asked to see: the form of the board and whether there is
-// colour.
+// colour; and whether the terminal shows reverse video, which sets the pawns
+// apart where there is no colour.
 struct Aspetto {
     enum class Forma { completo, compatto, testo };
     Forma forma = Forma::completo;
     bool colori = true;
+    bool video_inverso = false;
 };
 
 // Standard input, and standard output through the game's own buffer, one

@@ -8,8 +8,10 @@
 #include <string>
 
 struct Regole_Filtro {
-    bool togli_colori = false;  // every "\033[...m" dropped
-    int larghezza = 0;          // columns a line may take; 0 for no wrapping
+    // Every "\033[...m" dropped but reverse video on and off ("\033[7m",
+    // "\033[27m"), which is no colour.
+    bool togli_colori = false;
+    int larghezza = 0;  // columns a line may take; 0 for no wrapping
     bool senza_righe_vuote = false;
 };
 
@@ -30,8 +32,12 @@ protected:
 
 private:
     void carattere(char c);
+    void fine_sequenza();
     void scrivi(const char* testo, std::size_t quanti);
     void scrivi_parola();
+    // Whole runs of the text, past the byte-by-byte steps, where no line is
+    // wrapped or the bytes are plain ASCII letters; how many bytes it took.
+    std::size_t tratto(const char* testo, std::size_t quanti);
 
     std::streambuf& destinazione_;
     Regole_Filtro regole_;
@@ -40,6 +46,10 @@ private:
     int spazi_ = 0;           // blanks held back before the next word
     std::string parola_;      // the word being written, held back
     int colonne_parola_ = 0;  // columns it takes
-    std::string sequenza_;    // an escape sequence not finished yet
-    char ultimo_ = '\n';      // the last byte written to the destination
+    // Bytes still to come of a character whose first bytes are in the word,
+    // and where it starts there.
+    std::size_t mancanti_ = 0;
+    std::size_t inizio_carattere_ = 0;
+    std::string sequenza_;  // an escape sequence not finished yet
+    char ultimo_ = '\n';    // the last byte written to the destination
 };

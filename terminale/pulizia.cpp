@@ -1,9 +1,12 @@
 #include "terminale/pulizia.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include <curses.h>
 #include <term.h>
+
+#include "esterno.h"
 
 namespace {
 
@@ -50,9 +53,26 @@ std::optional<std::string> Sequenza_Pulizia(int fd)
     return sequenza;
 }
 
+bool Ha_Video_Inverso(int fd)
+{
+    int esito = 0;
+    if (setupterm(nullptr, fd, &esito) != OK) {
+        return false;
+    }
+    const char* inverso = Capacita("rev");
+    const bool ha = inverso != nullptr && *inverso != '\0';
+    del_curterm(cur_term);
+    return ha;
+}
+
+bool Terminale_Senza_Colori(const char* term)
+{
+    return term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0;
+}
+
 std::string Avviso_Pulizia(const char* term)
 {
-    const std::string valore = term != nullptr ? term : "non impostato";
+    const std::string valore = term != nullptr ? Testo_Esterno(term) : "non impostato";
     return "maronda: il terminale non sa cancellare lo schermo (TERM=" + valore +
            "): le schermate si accoderanno.\n";
 }

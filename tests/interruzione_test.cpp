@@ -45,9 +45,10 @@ public:
     explicit Partita(int ignorato = 0, const char* argomento = nullptr)
     {
         // Everything the child needs is built before fork: after it the child
-        // only makes async-signal-safe calls. A terminal that cannot clear,
-        // so that the screens follow one another with nothing between them.
-        std::vector<std::string> ambiente{"TERM=dumb"};
+        // only makes async-signal-safe calls. A terminal with no description,
+        // so that the screens follow one another with nothing between them,
+        // in colour.
+        std::vector<std::string> ambiente{"TERM=maronda-sconosciuto"};
         for (char** voce = environ; *voce != nullptr; ++voce) {
             if (std::strncmp(*voce, "TERM", 4) != 0) {
                 ambiente.emplace_back(*voce);
