@@ -12,6 +12,7 @@
 #include "terminale/filtro.h"
 #include "terminale/ingresso.h"
 #include "terminale/interruzione.h"
+#include "terminale/terminale.h"
 #include "terminale/uscita.h"
 
 namespace {
@@ -93,6 +94,22 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
         console.pulisci = [] {};  // the text reads top to bottom
         righe_chiuse = true;
         break;
+    }
+    if (registra) {
+        // A resize while the game waits for a key paints the screen again as
+        // the terminal's new width wraps it, and says again if it is too small.
+        Prepara_Ridimensionamenti();
+        tasti.al_ridimensionamento([console, compatto]() mutable {
+            if (const std::optional<std::string> schermata = Schermata_Corrente(console)) {
+                Riscrivi_Schermata(console, *schermata);
+            }
+            // On a line of its own under the screen, which may end in a prompt.
+            const std::string avviso =
+                Avviso_Dimensioni(Dimensioni_Terminale(STDOUT_FILENO), compatto);
+            if (!avviso.empty()) {
+                std::cerr << '\n' << avviso;
+            }
+        });
     }
     return console;
 }
