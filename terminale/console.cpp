@@ -24,6 +24,17 @@ bool righe_chiuse = false;  // the text form ends its last line
 
 }  // namespace
 
+Regole_Filtro Regole_Di(const Aspetto& aspetto)
+{
+    Regole_Filtro regole;
+    regole.togli_colori = !aspetto.colori || aspetto.forma == Aspetto::Forma::testo;
+    if (aspetto.forma == Aspetto::Forma::compatto) {
+        regole.larghezza = 80;
+        regole.senza_righe_vuote = true;
+    }
+    return regole;
+}
+
 Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
 {
     // The game's own buffers rather than the C library's: a word or a line is
@@ -37,12 +48,7 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
     static std::istream ingresso(&tasti);
 
     using Forma = Aspetto::Forma;
-    Regole_Filtro regole;
-    regole.togli_colori = !aspetto.colori || aspetto.forma == Forma::testo;
-    if (aspetto.forma == Forma::compatto) {
-        regole.larghezza = 80;
-        regole.senza_righe_vuote = true;
-    }
+    const Regole_Filtro regole = Regole_Di(aspetto);
     if (regole.togli_colori || regole.larghezza > 0) {
         // Never destroyed: a signal handler or the end of main may still
         // find the stream pointing at it.

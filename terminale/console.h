@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 
+#include "terminale/filtro.h"
+
 struct Console {
     std::istream& ingresso;
     std::ostream& uscita;
@@ -40,6 +42,12 @@ struct Aspetto {
     bool colori = true;
     bool video_inverso = false;
 };
+
+// The reshaping of the output that `aspetto` asks for: without colour,
+// every colour sequence is taken out; the compact form wraps lines at 80
+// columns and drops blank lines; the text form has no colour. No rule at all
+// for the full board in colour.
+Regole_Filtro Regole_Di(const Aspetto& aspetto);
 
 // Standard input, and standard output through the game's own buffer, one
 // write a flush; a clear writes `pulizia`, the terminal's bytes for it. Shown
