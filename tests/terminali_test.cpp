@@ -122,10 +122,12 @@ TEST(Colonne, IlNomeAccorciatoStaNelleSueColonneConLaSuaEllissi)
     const Caso casi[] = {
         {"Anna", 4, "Anna"},
         {"Annalisa", 4, "Ann…"},
-        {"李小龙王", 8, "李小龙王"},    // 8 columns: whole
-        {"李小龙王", 6, "李小…"},       // 5 columns: the third would pass the sixth
-        {"李小龙王", 7, "李小龙…"},     // exactly 7
-        {"e\xCC\x81" "abc", 2, "e\xCC\x81…"},  // the mark stays with its letter
+        {"李小龙王", 8, "李小龙王"},  // 8 columns: whole
+        {"李小龙王", 6, "李小…"},     // 5 columns: the third would pass the sixth
+        {"李小龙王", 7, "李小龙…"},   // exactly 7
+        {"e\xCC\x81"
+         "abc",
+         2, "e\xCC\x81…"},  // the mark stays with its letter
         {"😀😀😀", 4, "😀…"},
     };
     for (const Caso& caso : casi) {
@@ -146,11 +148,16 @@ TEST(Colonne, IlFiltroVaACapoSecondoLeColonne)
         std::string atteso;
     };
     const Caso casi[] = {
-        {"李小龙 王", "李小龙 王"},          // 8 columns
-        {"李小龙 王山", "李小龙\n王山"},     // 11 columns: the second word wraps
-        {"e\xCC\x81" "e\xCC\x81" "eeeeeeee x", "e\xCC\x81" "e\xCC\x81" "eeeeeeee\nx"},
-        {"😀😀 😀😀 a", "😀😀 😀😀\na"},     // 11 columns: "a" wraps
-        {"😀😀 😀 a", "😀😀 😀 a"},          // 9
+        {"李小龙 王", "李小龙 王"},       // 8 columns
+        {"李小龙 王山", "李小龙\n王山"},  // 11 columns: the second word wraps
+        {"e\xCC\x81"
+         "e\xCC\x81"
+         "eeeeeeee x",
+         "e\xCC\x81"
+         "e\xCC\x81"
+         "eeeeeeee\nx"},
+        {"😀😀 😀😀 a", "😀😀 😀😀\na"},  // 11 columns: "a" wraps
+        {"😀😀 😀 a", "😀😀 😀 a"},     // 9
     };
     for (const Caso& caso : casi) {
         // In pieces that split the characters: the columns come out the same.
@@ -208,13 +215,15 @@ TEST(Esterno, OgniByteDiControlloComeEsadecimale)
         {"foo\033]0;PWNED\a\033[2J", "foo\\x1b]0;PWNED\\x07\\x1b[2J"},
         {"a\nb\tc\rd", "a\\x0ab\\x09c\\x0dd"},
         {"del\x7f", "del\\x7f"},
-        {"c1\xC2\x9B" "2J", "c1\\xc2\\x9b2J"},   // CSI as a C1 character
-        {"\xC2\xA0", "\xC2\xA0"},                // U+00A0 is no control
-        {"bad\xFF\xC3", "bad\\xff\\xc3"},        // not UTF-8; cut short
-        {"\xC0\xAF", "\\xc0\\xaf"},              // overlong
-        {"\xED\xA0\x80", "\\xed\\xa0\\x80"},     // a surrogate
+        {"c1\xC2\x9B"
+         "2J",
+         "c1\\xc2\\x9b2J"},                   // CSI as a C1 character
+        {"\xC2\xA0", "\xC2\xA0"},             // U+00A0 is no control
+        {"bad\xFF\xC3", "bad\\xff\\xc3"},     // not UTF-8; cut short
+        {"\xC0\xAF", "\\xc0\\xaf"},           // overlong
+        {"\xED\xA0\x80", "\\xed\\xa0\\x80"},  // a surrogate
         {"a\\b", "a\\\\b"},
-        {"\\x1b", "\\\\x1b"},                    // no look-alike of an escape
+        {"\\x1b", "\\\\x1b"},  // no look-alike of an escape
     };
     for (const Caso& caso : casi) {
         EXPECT_EQ(Testo_Esterno(caso.valore), caso.atteso) << caso.valore;
@@ -242,8 +251,7 @@ TEST(VideoInverso, OgniPedinaInversaNessunAltraSequenza)
     const finto::Giocatori g{{"Anna", 1},  {"Bruno", 19}, {"Carla", 19},
                              {"Dario", 0}, {"Elia", 90},  {"Franco", 10}};
     finto::Terminale terminale;
-    Genera_Percorso(terminale.console, g.g, g.n,
-                    Prepara_Percorso(g.g, g.n, Segni::numeri_inversi));
+    Genera_Percorso(terminale.console, g.g, g.n, Prepara_Percorso(g.g, g.n, Segni::numeri_inversi));
     // Through the filter of a view without colour, as the game shows it.
     Regole_Filtro regole;
     regole.togli_colori = true;
@@ -264,8 +272,8 @@ TEST(VideoInverso, OgniPedinaInversaNessunAltraSequenza)
     for (std::size_t da = schermo.find('\033'); da != std::string::npos;
          da = schermo.find('\033', da + 1)) {
         ++sequenze;
-        const bool inversa = schermo.compare(da, 4, "\033[7m") == 0 ||
-                             schermo.compare(da, 5, "\033[27m") == 0;
+        const bool inversa =
+            schermo.compare(da, 4, "\033[7m") == 0 || schermo.compare(da, 5, "\033[27m") == 0;
         EXPECT_TRUE(inversa) << schermo.substr(da, 8);
     }
     EXPECT_EQ(sequenze, 10u);

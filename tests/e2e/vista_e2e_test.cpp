@@ -197,8 +197,8 @@ TEST(Compatto, NomiLarghiOgniRigaIn80Colonne)
         {"Zoë", "Ñandú", "李小龙", "さくら", "😀😀", std::string(30, 'q')},
         {"李小龙", "さくら", "山田太郎", "王", "龙龙龙龙龙龙龙龙龙龙", "李李李李李李李李"},
         {std::string(64, 'W'), "李李李李李李李李李李李李李李李李李李李李李李李李李李李李李李李李",
-         "😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀", std::string(64, 'x'),
-         std::string(60, 'a') + "李小", std::string(64, 'y')},
+         "😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀", std::string(64, 'x'), std::string(60, 'a') + "李小",
+         std::string(64, 'y')},
     };
     for (const std::vector<std::string>& nomi : insiemi) {
         std::string tasti = "6\n";
