@@ -412,6 +412,9 @@ void Partite_Per_Vista(benchmark::State& stato, const Aspetto aspetto)
         if (aspetto.forma == Aspetto::Forma::testo) {
             console.pulisci = [] {};
         }
+        if (filtrata) {
+            console.diretta = [&filtro] { return &filtro.libera(); };
+        }
         std::mt19937 generatore(20240);
         Dadi dadi{[] {}, [&generatore] { return static_cast<int>(generatore() % 6) + 1; }};
         ::Memoria memoria;  // the game's, not the memory stream above

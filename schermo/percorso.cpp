@@ -333,6 +333,57 @@ const Percorso_Vuoto& Vuoto()
     return vuoto;
 }
 
+// `testo` with every colour sequence ("\033[...m") taken out, as a view
+// without colour shows it; `mappa`, when given, gets for every offset of
+// `testo` (and its end) the offset it has in the result.
+std::string Senza_Colori(const std::string& testo, std::vector<std::size_t>* mappa = nullptr)
+{
+    std::string risultato;
+    risultato.reserve(testo.size());
+    if (mappa != nullptr) {
+        mappa->assign(testo.size() + 1, 0);
+    }
+    std::size_t i = 0;
+    while (i < testo.size()) {
+        if (testo.compare(i, 2, "\033[") == 0) {
+            const std::size_t fine = testo.find_first_not_of("0123456789;", i + 2);
+            if (fine != std::string::npos && testo[fine] == 'm') {
+                for (; i <= fine; ++i) {
+                    if (mappa != nullptr) {
+                        (*mappa)[i] = risultato.size();
+                    }
+                }
+                continue;
+            }
+        }
+        if (mappa != nullptr) {
+            (*mappa)[i] = risultato.size();
+        }
+        risultato += testo[i++];
+    }
+    if (mappa != nullptr) {
+        (*mappa)[testo.size()] = risultato.size();
+    }
+    return risultato;
+}
+
+// The empty board as a view without colour draws it, made once: the same
+// text, its colours taken out, and each square where it lands then.
+const Percorso_Vuoto& Vuoto_Senza_Colori()
+{
+    static const Percorso_Vuoto vuoto = [] {
+        Percorso_Vuoto v = Vuoto();
+        std::vector<std::size_t> mappa;
+        v.testo = Senza_Colori(v.testo, &mappa);
+        for (int casella = caselle::PRIMA; casella <= caselle::ARRIVO; ++casella) {
+            v.inizio[casella] = mappa[v.inizio[casella]];
+            v.fine[casella] = mappa[v.fine[casella]];
+        }
+        return v;
+    }();
+    return vuoto;
+}
+
 // The squares with pawns on them, in the order they stand in the text of the
 // board. Returns how many.
 int Caselle_Occupate(const Percorso_Vuoto& vuoto, const giocatore* giocatori, int numero_giocatori,
@@ -429,8 +480,12 @@ Percorso_Partita Prepara_Percorso(const giocatore* giocatori, int numero_giocato
         }
     }
     percorso.testo += '\n';
+    if (segni != Segni::colori) {
+        // Drawn as the view shows it, so that nothing has to be taken out.
+        percorso.testo = Senza_Colori(percorso.testo);
+    }
     percorso.inizio_bande = percorso.testo.size();
-    percorso.testo += Vuoto().testo;
+    percorso.testo += segni != Segni::colori ? Vuoto_Senza_Colori().testo : Vuoto().testo;
     return percorso;
 }
 
@@ -457,15 +512,18 @@ void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_gi
                      const Percorso_Partita& percorso)
 {
     Pulisci_Schermo(console);
-    const Percorso_Vuoto& vuoto = Vuoto();
+    const bool colori = percorso.segni == Segni::colori;
+    const Percorso_Vuoto& vuoto = colori ? Vuoto() : Vuoto_Senza_Colori();
     // Filled as far as the squares found; no need to clear all six first.
     Casella_Occupata occupate[MAX_GIOCATORI];
     const int quante =
         Caselle_Occupate(vuoto, giocatori, numero_giocatori, percorso.riga_colore, occupate);
 
     // Straight into the stream's buffer: the legend and the empty board in
-    // stretches, with one write for the pawns of each occupied square between them.
-    std::streambuf& schermo = *console.uscita.rdbuf();
+    // stretches, with one write for the pawns of each occupied square between
+    // them. Without colour the board is already as the view shows it, and
+    // goes past the reshaping.
+    std::streambuf& schermo = colori ? *console.uscita.rdbuf() : Uscita_Diretta(console);
     const std::string_view testo = percorso.testo;
     const std::string* numeri = percorso.segni != Segni::colori ? percorso.numero_pedina : nullptr;
     std::size_t da = 0;

@@ -79,6 +79,9 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
     // The clear goes in line with the text, through the same reshaping.
     const auto pulisci = [sequenza = std::move(pulizia)] { uscita << sequenza; };
     Console console{ingresso, uscita, pulisci, [] { return tasti.errore(); }};
+    if (filtro != nullptr) {
+        console.diretta = [] { return &filtro->libera(); };
+    }
     if (registra) {
         console.schermata = [] { return schermo.schermata(); };
         console.riscrivi = [sequenza](const std::string& schermata) {
@@ -175,6 +178,11 @@ void Riscrivi_Schermata(Console& console, const std::string& schermata)
         console.riscrivi(schermata);
     }
     Controlla(console.uscita);
+}
+
+std::streambuf& Uscita_Diretta(Console& console)
+{
+    return console.diretta ? *console.diretta() : *console.uscita.rdbuf();
 }
 
 void Pulisci_Schermo(Console& console)

@@ -13,6 +13,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <streambuf>
 #include <string>
 
 #include "terminale/filtro.h"
@@ -31,6 +32,11 @@ struct Console {
     // Clears the screen and writes `schermata` as the terminal had it, past
     // any reshaping, at once; unset with `schermata`.
     std::function<void(const std::string& schermata)> riscrivi = {};
+    // Past the reshaping of the output, what it holds written out first: for
+    // a drawing made in the view's own form (no colour where there is none,
+    // lines that fit, no blank line), which then costs no reshaping, and
+    // after which a line starts. Unset where nothing is reshaped.
+    std::function<std::streambuf*()> diretta = {};
 };
 
 // What the players asked to see: the form of the board and whether there is
@@ -84,6 +90,10 @@ void Scarica(std::ostream& uscita);
 void Scarica_Prima_Di_Attendere(Console& console);
 
 void Pulisci_Schermo(Console& console);
+
+// Where a drawing made in the view's own form writes: past the reshaping,
+// or the output itself where there is none (see Console::diretta).
+std::streambuf& Uscita_Diretta(Console& console);
 
 // What the screen shows now, for Riscrivi_Schermata; nothing when the console
 // keeps no record of it.

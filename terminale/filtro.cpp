@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 #include "colonne.h"
 
@@ -12,9 +13,14 @@ constexpr char BIANCHI[] = "                                                    
 constexpr std::size_t QUANTI_BIANCHI = sizeof BIANCHI - 1;
 
 // Reverse video, which a terminal without colour still shows.
-bool Video_Inverso(const std::string& sequenza)
+bool Video_Inverso(std::string_view sequenza)
 {
     return sequenza == "\033[7m" || sequenza == "\033[27m";
+}
+
+bool Parametro(char c)
+{
+    return (c >= '0' && c <= '9') || c == ';';
 }
 
 }  // namespace
@@ -37,6 +43,14 @@ void Uscita_Filtrata::chiudi_riga()
     if (ultimo_ != '\n') {
         scrivi("\n", 1);
     }
+}
+
+std::streambuf& Uscita_Filtrata::libera()
+{
+    scrivi_parola();
+    colonna_ = 0;
+    spazi_ = 0;
+    return destinazione_;
 }
 
 void Uscita_Filtrata::scrivi(const char* testo, std::size_t quanti)
@@ -95,8 +109,7 @@ void Uscita_Filtrata::carattere(char c)
 {
     if (!sequenza_.empty()) {
         sequenza_ += c;
-        const bool parametro = (c >= '0' && c <= '9') || c == ';';
-        if (sequenza_.size() == 2 ? c == '[' : parametro) {
+        if (sequenza_.size() == 2 ? c == '[' : Parametro(c)) {
             return;  // still inside "\033[...": the letter decides
         }
         fine_sequenza();
@@ -159,10 +172,36 @@ void Uscita_Filtrata::carattere(char c)
     }
 }
 
+std::size_t Uscita_Filtrata::sequenza_intera(const char* testo, std::size_t quanti)
+{
+    if (quanti < 3 || testo[1] != '[') {
+        return 0;
+    }
+    std::size_t fine = 2;
+    while (fine < quanti && Parametro(testo[fine])) {
+        ++fine;
+    }
+    if (fine == quanti) {
+        return 0;  // cut short: byte by byte
+    }
+    const std::string_view sequenza(testo, fine + 1);
+    const bool colore = testo[fine] == 'm';
+    if (!(colore && regole_.togli_colori && !Video_Inverso(sequenza))) {
+        parola_.append(sequenza);  // takes no column
+        if (regole_.larghezza == 0) {
+            scrivi_parola();
+        }
+    }
+    return sequenza.size();
+}
+
 std::size_t Uscita_Filtrata::tratto(const char* testo, std::size_t quanti)
 {
     if (!sequenza_.empty() || mancanti_ > 0) {
         return 0;
+    }
+    if (testo[0] == '\033') {
+        return sequenza_intera(testo, quanti);
     }
     if (regole_.larghezza == 0 && !regole_.senza_righe_vuote) {
         // Nothing but the colours to take out: all up to the next escape as it is.

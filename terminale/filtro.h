@@ -24,6 +24,11 @@ public:
     void inizio_riga();
     // Ends a line left open (a prompt), so that the output ends with a line end.
     void chiudi_riga();
+    // Writes out what is held back (a word, a kept sequence) and gives the
+    // destination, for a text already in the reshaped form (no colour to
+    // take out, no line to wrap, no blank line) that passes straight to it
+    // and leaves the cursor at the start of a line.
+    std::streambuf& libera();
 
 protected:
     int_type overflow(int_type c) override;
@@ -33,6 +38,9 @@ protected:
 private:
     void carattere(char c);
     void fine_sequenza();
+    // A whole "\033[...X" at the start of `testo`, taken at once; its bytes,
+    // or 0 when it does not end within `quanti`.
+    std::size_t sequenza_intera(const char* testo, std::size_t quanti);
     void scrivi(const char* testo, std::size_t quanti);
     void scrivi_parola();
     // Whole runs of the text, past the byte-by-byte steps, where no line is
