@@ -403,10 +403,13 @@ void Partite_Per_Vista(benchmark::State& stato, const Aspetto aspetto)
         const bool compatta = aspetto.forma == Aspetto::Forma::compatto;
         std::istream ingresso(compatta ? static_cast<std::streambuf*>(&osservati) : &tastiera);
         std::ostream uscita(filtrata ? static_cast<std::streambuf*>(&filtro) : &schermo);
-        Console console{ingresso, uscita, [&uscita, &filtro, compatta] {
-                            uscita << "\033[H\033[2J\033[3J";
-                            if (compatta) {
-                                filtro.inizio_riga();
+        // The clear as the game writes it: past the reshaping, after what it holds.
+        Console console{ingresso, uscita, [&uscita, &filtro, filtrata] {
+                            const char pulizia[] = "\033[H\033[2J\033[3J";
+                            if (filtrata) {
+                                filtro.libera().sputn(pulizia, sizeof pulizia - 1);
+                            } else {
+                                uscita << pulizia;
                             }
                         }};
         if (aspetto.forma == Aspetto::Forma::testo) {

@@ -55,7 +55,7 @@ int Larghezza_Legenda(const giocatore* giocatori, int n, int massimo)
     return colonne;
 }
 
-void Legenda(std::ostream& uscita, const giocatore* giocatori, int n, const Tinta& tinta)
+void Legenda(std::string& uscita, const giocatore* giocatori, int n, const Tinta& tinta)
 {
     // The longest names are cut, all to the same columns, until the line fits.
     int massimo = 0;
@@ -65,17 +65,19 @@ void Legenda(std::ostream& uscita, const giocatore* giocatori, int n, const Tint
     while (massimo > 1 && Larghezza_Legenda(giocatori, n, massimo) > LARGHEZZA_COMPATTA) {
         --massimo;
     }
-    uscita << TITOLO_LEGENDA;
+    uscita += TITOLO_LEGENDA;
     for (int i = 0; i < n; ++i) {
-        uscita << "  " << Numero(tinta, giocatori, i) << " "
-               << Nome_Breve(giocatori[i].nome, massimo);
+        uscita.append("  ")
+            .append(Numero(tinta, giocatori, i))
+            .append(" ")
+            .append(Nome_Breve(giocatori[i].nome, massimo));
     }
-    uscita << "\n";
+    uscita += '\n';
 }
 
 // One square's cell, centred in its seven columns; the blanks after the text
 // are left out at the end of a line.
-void Cella(std::ostream& uscita, const giocatore* giocatori, int n, int casella, const Tinta& tinta,
+void Cella(std::string& uscita, const giocatore* giocatori, int n, int casella, const Tinta& tinta,
            bool ultima)
 {
     const char* colore = Colore_Casella(Effetto_Di(casella));
@@ -109,9 +111,9 @@ void Cella(std::ostream& uscita, const giocatore* giocatori, int n, int casella,
         colonne = Colonne(parole);
     }
     const int prima = (LARGHEZZA_CELLA - colonne + 1) / 2;
-    uscita << std::string(static_cast<std::size_t>(prima), ' ') << testo;
+    uscita.append(static_cast<std::size_t>(prima), ' ').append(testo);
     if (!ultima) {
-        uscita << std::string(static_cast<std::size_t>(LARGHEZZA_CELLA - colonne - prima + 1), ' ');
+        uscita.append(static_cast<std::size_t>(LARGHEZZA_CELLA - colonne - prima + 1), ' ');
     }
 }
 
@@ -137,23 +139,69 @@ std::string Nome_Breve(const std::string& nome, int massimo)
     return nome.substr(0, Byte_Entro(nome, massimo - 1)) + "…";
 }
 
-void Percorso_Compatto(std::ostream& uscita, const giocatore* giocatori, int numero_giocatori,
-                       int corrente, bool colori)
+Compatto_Partita Prepara_Compatto(const giocatore* giocatori, int numero_giocatori, bool colori)
 {
+    Compatto_Partita compatto;
+    compatto.colori = colori;
     const int n = std::min(numero_giocatori, MAX_GIOCATORI);
     const Tinta tinta{colori};
-    Legenda(uscita, giocatori, n, tinta);
-    if (corrente >= 0 && corrente < n) {
-        uscita << "Turno di " << Numero(tinta, giocatori, corrente) << " "
-               << tinta(Codice_Colore(giocatori[corrente].colore), giocatori[corrente].nome)
-               << "\n";
+    Legenda(compatto.legenda, giocatori, n, tinta);
+    for (int i = 0; i < n; ++i) {
+        compatto.turno[i] = "Turno di " + Numero(tinta, giocatori, i) + " " +
+                            tinta(Codice_Colore(giocatori[i].colore), giocatori[i].nome) + "\n";
     }
     for (int prima = caselle::PRIMA; prima <= caselle::ARRIVO; prima += CASELLE_PER_RIGA) {
         for (int k = 0; k < CASELLE_PER_RIGA; ++k) {
-            Cella(uscita, giocatori, n, prima + k, tinta, k == CASELLE_PER_RIGA - 1);
+            compatto.inizio[prima + k] = compatto.vuoto.size();
+            Cella(compatto.vuoto, giocatori, 0, prima + k, tinta, k == CASELLE_PER_RIGA - 1);
+            compatto.fine[prima + k] = compatto.vuoto.size();
         }
-        uscita << "\n";
+        compatto.vuoto += '\n';
     }
+    return compatto;
+}
+
+void Disegna_Compatto(std::string& schermo, const Compatto_Partita& compatto,
+                      const giocatore* giocatori, int numero_giocatori, int corrente)
+{
+    const int n = std::min(numero_giocatori, MAX_GIOCATORI);
+    const Tinta tinta{compatto.colori};
+    schermo += compatto.legenda;
+    if (corrente >= 0 && corrente < n) {
+        schermo += compatto.turno[corrente];
+    }
+    // The squares with pawns, in the order they stand on the board.
+    int occupate[MAX_GIOCATORI] = {};
+    int quante = 0;
+    for (int i = 0; i < n; ++i) {
+        const int casella = giocatori[i].posizione;
+        if (casella < caselle::PRIMA || casella > caselle::ARRIVO ||
+            std::find(occupate, occupate + quante, casella) != occupate + quante) {
+            continue;
+        }
+        int dove = quante++;
+        for (; dove > 0 && occupate[dove - 1] > casella; --dove) {
+            occupate[dove] = occupate[dove - 1];
+        }
+        occupate[dove] = casella;
+    }
+    std::size_t da = 0;
+    for (int i = 0; i < quante; ++i) {
+        const int casella = occupate[i];
+        schermo.append(compatto.vuoto, da, compatto.inizio[casella] - da);
+        Cella(schermo, giocatori, n, casella, tinta, casella % CASELLE_PER_RIGA == 0);
+        da = compatto.fine[casella];
+    }
+    schermo.append(compatto.vuoto, da, std::string::npos);
+}
+
+void Percorso_Compatto(std::ostream& uscita, const giocatore* giocatori, int numero_giocatori,
+                       int corrente, bool colori)
+{
+    std::string schermo;
+    Disegna_Compatto(schermo, Prepara_Compatto(giocatori, numero_giocatori, colori), giocatori,
+                     numero_giocatori, corrente);
+    uscita << schermo;
 }
 
 void Dadi_Compatti(std::ostream& uscita, int primo, int secondo)

@@ -3,13 +3,36 @@
 // its number or a short label, each pawn by its player's number.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
+
+#include "caselle.h"
 
 #include "giocatore.h"
 
 // Columns of the widest line of the compact board.
 constexpr int LARGHEZZA_COMPATTA = 79;
+
+// What every compact board of one game shares, made when it starts: the
+// legend, the line of each player's turn, and the nine lines of squares with
+// no pawn, with where each square's cell lies in them.
+struct Compatto_Partita {
+    bool colori = true;
+    std::string legenda;
+    std::string turno[MAX_GIOCATORI];
+    std::string vuoto;
+    std::size_t inizio[caselle::ARRIVO + 1] = {};
+    std::size_t fine[caselle::ARRIVO + 1] = {};
+};
+
+Compatto_Partita Prepara_Compatto(const giocatore* giocatori, int numero_giocatori, bool colori);
+
+// Appends to `schermo` the compact board of the records as they stand,
+// during the turn of record `corrente`; `compatto` is what Prepara_Compatto
+// gave for these players.
+void Disegna_Compatto(std::string& schermo, const Compatto_Partita& compatto,
+                      const giocatore* giocatori, int numero_giocatori, int corrente);
 
 // The whole compact board for the records as they stand, during the turn of
 // record `corrente`; with `colori`, the special squares and the players'

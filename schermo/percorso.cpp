@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -10,6 +11,15 @@
 
 #include "caselle.h"
 #include "giocatore.h"
+
+// The writes of one pawn or of a pair, for every colour row, ready for the
+// squares of one kind: squares alike in what follows their pawns.
+struct Pedine_Pronte {
+    bool spazio_dopo = false;  // square 10's blank
+    std::string chiusura;      // a row closer that changes under the pawns (band 9's)
+    std::string singola[MAX_GIOCATORI];
+    std::string coppia[MAX_GIOCATORI][MAX_GIOCATORI];  // left row, then right row
+};
 
 namespace {
 
@@ -204,13 +214,12 @@ bool Spazio_Dopo_Le_Pedine(int casella)
     return casella == 10;
 }
 
-// The cell segment of a square with `quante` pawns (at least one), given their
+// Adds the cell segment of a square with `quante` pawns (at least one), given their
 // colour rows in colour-table order, which puts the colour earlier in the table
 // on the left of a pair.
-std::string Segmento_Pedine(const int* righe, int quante, bool spazio_dopo,
-                            const std::string* numeri = nullptr)
+void Aggiungi_Pedine(std::string& segmento, const int* righe, int quante, bool spazio_dopo,
+                     const std::string* numeri = nullptr)
 {
-    std::string segmento;
     if (quante == 1) {
         segmento.append("   |    ").append(Pedina(righe[0], numeri)).append(" ");
     } else if (quante == 2) {
@@ -229,6 +238,13 @@ std::string Segmento_Pedine(const int* righe, int quante, bool spazio_dopo,
     if (spazio_dopo) {
         segmento += ' ';
     }
+}
+
+std::string Segmento_Pedine(const int* righe, int quante, bool spazio_dopo,
+                            const std::string* numeri = nullptr)
+{
+    std::string segmento;
+    Aggiungi_Pedine(segmento, righe, quante, spazio_dopo, numeri);
     return segmento;
 }
 
@@ -248,15 +264,6 @@ struct Casella_Occupata {
     }
 };
 
-// The writes of one pawn or of a pair, for every colour row, ready for the
-// squares of one kind: squares alike in what follows their pawns.
-struct Pedine_Pronte {
-    bool spazio_dopo = false;  // square 10's blank
-    std::string chiusura;      // a row closer that changes under the pawns (band 9's)
-    std::string singola[MAX_GIOCATORI];
-    std::string coppia[MAX_GIOCATORI][MAX_GIOCATORI];  // left row, then right row
-};
-
 // The nine bands as they look with no pawn on the track, built once from the
 // band table, and where in them each square's segment lies. A board with
 // pawns is this text with the segments of the occupied squares replaced.
@@ -268,6 +275,25 @@ struct Percorso_Vuoto {
     std::vector<Pedine_Pronte> pronte;
 };
 
+// The pawns' writes for the squares whose pawns take `spazio_dopo` and then
+// `chiusura`: dots, or the players' numbers `numeri`.
+Pedine_Pronte Prepara_Tipo(bool spazio_dopo, std::string_view chiusura,
+                           const std::string* numeri = nullptr)
+{
+    Pedine_Pronte tipo;
+    tipo.spazio_dopo = spazio_dopo;
+    tipo.chiusura = chiusura;
+    for (int sinistra = 0; sinistra < MAX_GIOCATORI; ++sinistra) {
+        tipo.singola[sinistra] = Segmento_Pedine(&sinistra, 1, spazio_dopo, numeri) + tipo.chiusura;
+        for (int destra = sinistra; destra < MAX_GIOCATORI; ++destra) {
+            const int coppia[] = {sinistra, destra};
+            tipo.coppia[sinistra][destra] =
+                Segmento_Pedine(coppia, 2, spazio_dopo, numeri) + tipo.chiusura;
+        }
+    }
+    return tipo;
+}
+
 // The kind of a square whose pawns take `spazio_dopo` and then `chiusura`,
 // added to the kinds already known if it is a new one.
 int Tipo_Casella(std::vector<Pedine_Pronte>& pronte, bool spazio_dopo, std::string_view chiusura)
@@ -277,17 +303,7 @@ int Tipo_Casella(std::vector<Pedine_Pronte>& pronte, bool spazio_dopo, std::stri
             return static_cast<int>(i);
         }
     }
-    Pedine_Pronte tipo;
-    tipo.spazio_dopo = spazio_dopo;
-    tipo.chiusura = chiusura;
-    for (int sinistra = 0; sinistra < MAX_GIOCATORI; ++sinistra) {
-        tipo.singola[sinistra] = Segmento_Pedine(&sinistra, 1, spazio_dopo) + tipo.chiusura;
-        for (int destra = sinistra; destra < MAX_GIOCATORI; ++destra) {
-            const int coppia[] = {sinistra, destra};
-            tipo.coppia[sinistra][destra] = Segmento_Pedine(coppia, 2, spazio_dopo) + tipo.chiusura;
-        }
-    }
-    pronte.push_back(std::move(tipo));
+    pronte.push_back(Prepara_Tipo(spazio_dopo, chiusura));
     return static_cast<int>(pronte.size()) - 1;
 }
 
@@ -418,24 +434,22 @@ bool Riga_Valida(int riga)
 // What replaces the number of an occupied square, in one piece: ready-made for
 // one pawn or a pair of dots, put together in `riserva` for a crowded square
 // or for numbers.
-std::string_view Pedine(const Percorso_Vuoto& vuoto, const Casella_Occupata& occupata,
-                        const std::string* numeri, std::string& riserva)
+std::string_view Pedine(const Percorso_Vuoto& vuoto, const std::vector<Pedine_Pronte>& tabella,
+                        const Casella_Occupata& occupata, const std::string* numeri,
+                        std::string& riserva)
 {
-    const Pedine_Pronte& pronte =
-        vuoto.pronte[static_cast<std::size_t>(vuoto.tipo[occupata.casella])];
+    const Pedine_Pronte& pronte = tabella[static_cast<std::size_t>(vuoto.tipo[occupata.casella])];
     const int* righe = occupata.righe;
-    if (numeri != nullptr) {
-        riserva =
-            Segmento_Pedine(righe, occupata.quante, pronte.spazio_dopo, numeri) + pronte.chiusura;
-        return riserva;
-    }
     if (occupata.quante == 1 && Riga_Valida(righe[0])) {
         return pronte.singola[righe[0]];
     }
     if (occupata.quante == 2 && Riga_Valida(righe[0]) && Riga_Valida(righe[1])) {
         return pronte.coppia[righe[0]][righe[1]];
     }
-    riserva = Segmento_Pedine(righe, occupata.quante, pronte.spazio_dopo) + pronte.chiusura;
+    // Written over the last square's, with no new allocation.
+    riserva.clear();
+    Aggiungi_Pedine(riserva, righe, occupata.quante, pronte.spazio_dopo, numeri);
+    riserva += pronte.chiusura;
     return riserva;
 }
 
@@ -481,8 +495,15 @@ Percorso_Partita Prepara_Percorso(const giocatore* giocatori, int numero_giocato
     }
     percorso.testo += '\n';
     if (segni != Segni::colori) {
-        // Drawn as the view shows it, so that nothing has to be taken out.
+        // Drawn as the view shows it, so that nothing has to be taken out,
+        // and the numbers' writes made once, as the dots' are.
         percorso.testo = Senza_Colori(percorso.testo);
+        auto tabella = std::make_shared<std::vector<Pedine_Pronte>>();
+        for (const Pedine_Pronte& tipo : Vuoto_Senza_Colori().pronte) {
+            tabella->push_back(
+                Prepara_Tipo(tipo.spazio_dopo, tipo.chiusura, percorso.numero_pedina));
+        }
+        percorso.pedine_numeri = std::move(tabella);
     }
     percorso.inizio_bande = percorso.testo.size();
     percorso.testo += segni != Segni::colori ? Vuoto_Senza_Colori().testo : Vuoto().testo;
@@ -526,13 +547,15 @@ void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_gi
     std::streambuf& schermo = colori ? *console.uscita.rdbuf() : Uscita_Diretta(console);
     const std::string_view testo = percorso.testo;
     const std::string* numeri = percorso.segni != Segni::colori ? percorso.numero_pedina : nullptr;
+    const std::vector<Pedine_Pronte>& tabella =
+        numeri != nullptr && percorso.pedine_numeri ? *percorso.pedine_numeri : vuoto.pronte;
     std::size_t da = 0;
     std::string riserva;
     for (int i = 0; i < quante; ++i) {
         const int casella = occupate[i].casella;
         const std::size_t inizio = percorso.inizio_bande + vuoto.inizio[casella];
         Scrivi(console.uscita, schermo, testo.substr(da, inizio - da));
-        Scrivi(console.uscita, schermo, Pedine(vuoto, occupate[i], numeri, riserva));
+        Scrivi(console.uscita, schermo, Pedine(vuoto, tabella, occupate[i], numeri, riserva));
         da = percorso.inizio_bande + vuoto.fine[casella];
     }
     Scrivi(console.uscita, schermo, testo.substr(da));

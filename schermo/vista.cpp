@@ -33,11 +33,22 @@ Vista Vista_Completa(Segni segni)
 
 Vista Vista_Compatta(bool colori)
 {
-    return [colori](const giocatore*, int) {
+    return [colori](const giocatore* giocatori, int numero_giocatori) {
+        auto compatto = std::make_shared<const Compatto_Partita>(
+            Prepara_Compatto(giocatori, numero_giocatori, colori));
+        auto schermo = std::make_shared<std::string>();
         Disegno disegno;
-        disegno.percorso = [colori](Console& console, const giocatore* g, int n, int corrente) {
+        disegno.percorso = [compatto, schermo](Console& console, const giocatore* g, int n,
+                                               int corrente) {
             Pulisci_Schermo(console);
-            Percorso_Compatto(console.uscita, g, n, corrente, colori);
+            // Drawn in the view's own form (lines that fit, colour only where
+            // there is colour): it goes past the reshaping, in one write.
+            schermo->clear();
+            Disegna_Compatto(*schermo, *compatto, g, n, corrente);
+            const auto lunghezza = static_cast<std::streamsize>(schermo->size());
+            if (Uscita_Diretta(console).sputn(schermo->data(), lunghezza) != lunghezza) {
+                console.uscita.setstate(std::ios::badbit);
+            }
         };
         disegno.dadi = Dadi_Compatti;
         return disegno;

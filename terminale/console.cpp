@@ -76,8 +76,15 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
         ingresso.rdbuf(&osservati);
     }
     const std::string sequenza = pulizia;
-    // The clear goes in line with the text, through the same reshaping.
-    const auto pulisci = [sequenza = std::move(pulizia)] { uscita << sequenza; };
+    // The clear goes in line with the text, after what the reshaping holds
+    // and past it: there is nothing in it to reshape.
+    const auto pulisci = [sequenza = std::move(pulizia)] {
+        std::streambuf& schermo_pulito = filtro != nullptr ? filtro->libera() : *uscita.rdbuf();
+        if (schermo_pulito.sputn(sequenza.data(), static_cast<std::streamsize>(sequenza.size())) !=
+            static_cast<std::streamsize>(sequenza.size())) {
+            uscita.setstate(std::ios::badbit);
+        }
+    };
     Console console{ingresso, uscita, pulisci, [] { return tasti.errore(); }};
     if (filtro != nullptr) {
         console.diretta = [] { return &filtro->libera(); };

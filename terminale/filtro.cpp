@@ -187,9 +187,10 @@ std::size_t Uscita_Filtrata::sequenza_intera(const char* testo, std::size_t quan
     const std::string_view sequenza(testo, fine + 1);
     const bool colore = testo[fine] == 'm';
     if (!(colore && regole_.togli_colori && !Video_Inverso(sequenza))) {
-        parola_.append(sequenza);  // takes no column
-        if (regole_.larghezza == 0) {
-            scrivi_parola();
+        if (regole_.larghezza == 0 && parola_.empty()) {
+            scrivi(sequenza.data(), sequenza.size());  // nothing held: straight on
+        } else {
+            parola_.append(sequenza);  // takes no column
         }
     }
     return sequenza.size();
@@ -210,7 +211,9 @@ std::size_t Uscita_Filtrata::tratto(const char* testo, std::size_t quanti)
             fuga != nullptr ? static_cast<std::size_t>(static_cast<const char*>(fuga) - testo)
                             : quanti;
         if (fino > 0) {
-            scrivi_parola();
+            if (!parola_.empty()) {
+                scrivi_parola();
+            }
             scrivi(testo, fino);
         }
         return fino;
