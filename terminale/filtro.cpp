@@ -74,8 +74,15 @@ void Uscita_Filtrata::scrivi_parola()
         ++colonne_parola_;
         mancanti_ = 0;
     }
-    const bool a_capo = regole_.larghezza > 0 && colonna_ > 0 && colonne_parola_ > 0 &&
-                        colonna_ + spazi_ + colonne_parola_ > regole_.larghezza;
+    scrivi_parola(parola_, colonne_parola_);
+    parola_.clear();
+    colonne_parola_ = 0;
+}
+
+void Uscita_Filtrata::scrivi_parola(std::string_view parola, int colonne_parola)
+{
+    const bool a_capo = regole_.larghezza > 0 && colonna_ > 0 && colonne_parola > 0 &&
+                        colonna_ + spazi_ + colonne_parola > regole_.larghezza;
     if (a_capo) {
         scrivi("\n", 1);
         colonna_ = 0;
@@ -89,11 +96,9 @@ void Uscita_Filtrata::scrivi_parola()
         scrivi(BIANCHI, pezzo);
         resto -= static_cast<int>(pezzo);
     }
-    scrivi(parola_.data(), parola_.size());
-    colonna_ += spazi_ + colonne_parola_;
+    scrivi(parola.data(), parola.size());
+    colonna_ += spazi_ + colonne_parola;
     spazi_ = 0;
-    parola_.clear();
-    colonne_parola_ = 0;
 }
 
 void Uscita_Filtrata::fine_sequenza()
@@ -218,21 +223,41 @@ std::size_t Uscita_Filtrata::tratto(const char* testo, std::size_t quanti)
         }
         return fino;
     }
-    // Letters, digits and signs of ASCII: one column each, and the word goes on.
+    // Blanks and the letters, digits and signs of ASCII (one column each):
+    // a word that ends here is written from the text itself.
     std::size_t fino = 0;
     while (fino < quanti) {
-        const auto byte = static_cast<unsigned char>(testo[fino]);
-        if (byte <= ' ' || byte >= 0x7F) {
-            break;
+        if (testo[fino] == ' ' && regole_.larghezza > 0) {
+            if (!parola_.empty()) {
+                scrivi_parola();
+            }
+            ++spazi_;
+            ++fino;
+            continue;
         }
-        ++fino;
-    }
-    if (fino > 0) {
-        parola_.append(testo, fino);
-        colonne_parola_ += static_cast<int>(fino);
-        if (regole_.larghezza == 0) {
-            scrivi_parola();
+        std::size_t fine = fino;
+        while (fine < quanti) {
+            const auto byte = static_cast<unsigned char>(testo[fine]);
+            if (byte <= ' ' || byte >= 0x7F) {
+                break;
+            }
+            ++fine;
         }
+        if (fine == fino) {
+            break;  // a line end, an escape, a character beyond ASCII: one at a time
+        }
+        const bool intera = fine < quanti && (testo[fine] == ' ' || testo[fine] == '\n');
+        if (parola_.empty() && intera) {
+            scrivi_parola(std::string_view(testo + fino, fine - fino),
+                          static_cast<int>(fine - fino));
+        } else {
+            parola_.append(testo + fino, fine - fino);
+            colonne_parola_ += static_cast<int>(fine - fino);
+            if (regole_.larghezza == 0) {
+                scrivi_parola();
+            }
+        }
+        fino = fine;
     }
     return fino;
 }

@@ -6,6 +6,7 @@
 
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 struct Regole_Filtro {
     // Every "\033[...m" dropped but reverse video on and off ("\033[7m",
@@ -43,6 +44,9 @@ private:
     std::size_t sequenza_intera(const char* testo, std::size_t quanti);
     void scrivi(const char* testo, std::size_t quanti);
     void scrivi_parola();
+    // `parola`, of `colonne_parola` columns, after the blanks held back, on a
+    // new line when it would pass the last column.
+    void scrivi_parola(std::string_view parola, int colonne_parola);
     // Whole runs of the text, past the byte-by-byte steps, where no line is
     // wrapped or the bytes are plain ASCII letters; how many bytes it took.
     std::size_t tratto(const char* testo, std::size_t quanti);
