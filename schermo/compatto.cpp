@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 #include "caselle.h"
@@ -75,43 +76,52 @@ void Legenda(std::string& uscita, const giocatore* giocatori, int n, const Tinta
     uscita += '\n';
 }
 
+// Appends `testo` in `colore` where there is colour.
+void Aggiungi_Tinto(std::string& uscita, const Tinta& tinta, const char* colore,
+                    std::string_view testo)
+{
+    if (tinta.colori && colore != nullptr) {
+        uscita.append(colore).append(testo).append(RESET);
+    } else {
+        uscita.append(testo);
+    }
+}
+
 // One square's cell, centred in its seven columns; the blanks after the text
-// are left out at the end of a line.
+// are left out at the end of a line. `numeri`, when given, holds each
+// player's number as the legend shows it.
 void Cella(std::string& uscita, const giocatore* giocatori, int n, int casella, const Tinta& tinta,
-           bool ultima)
+           bool ultima, const std::string* numeri = nullptr)
 {
     const char* colore = Colore_Casella(Effetto_Di(casella));
-    std::string pedine;
-    std::vector<int> numeri;
-    for (int i = 0; i < n && static_cast<int>(numeri.size()) < PEDINE_MASSIME; ++i) {
+    int chi[PEDINE_MASSIME];
+    int quante = 0;
+    for (int i = 0; i < n && quante < PEDINE_MASSIME; ++i) {
         if (giocatori[i].posizione == casella) {
-            numeri.push_back(i);
+            chi[quante++] = i;
         }
     }
     // Up to three pawns a blank apart, so that "[2 4]" is not read as 24;
     // four or five fill the cell side by side.
-    const int quante = static_cast<int>(numeri.size());
     const bool distanziate = quante <= 3;
-    for (const int i : numeri) {
-        if (distanziate && !pedine.empty()) {
-            pedine += ' ';
-        }
-        pedine += Numero(tinta, giocatori, i);
-    }
-    // Pawns stand in brackets in place of the number or the label, so that a
-    // player's number is never taken for a square's.
-    std::string testo;
-    int colonne = 0;
-    if (quante > 0) {
-        testo = tinta(colore, "[") + pedine + tinta(colore, "]");
-        colonne = (distanziate ? 2 * quante - 1 : quante) + 2;
-    } else {
-        const std::string parole = Testo_Casella(casella);
-        testo = tinta(colore, parole);
-        colonne = Colonne(parole);
-    }
+    const std::string parole = quante > 0 ? std::string() : Testo_Casella(casella);
+    const int colonne = quante > 0 ? (distanziate ? 2 * quante - 1 : quante) + 2 : Colonne(parole);
     const int prima = (LARGHEZZA_CELLA - colonne + 1) / 2;
-    uscita.append(static_cast<std::size_t>(prima), ' ').append(testo);
+    uscita.append(static_cast<std::size_t>(prima), ' ');
+    if (quante > 0) {
+        // Pawns stand in brackets in place of the number or the label, so
+        // that a player's number is never taken for a square's.
+        Aggiungi_Tinto(uscita, tinta, colore, "[");
+        for (int k = 0; k < quante; ++k) {
+            if (distanziate && k > 0) {
+                uscita += ' ';
+            }
+            uscita.append(numeri != nullptr ? numeri[chi[k]] : Numero(tinta, giocatori, chi[k]));
+        }
+        Aggiungi_Tinto(uscita, tinta, colore, "]");
+    } else {
+        Aggiungi_Tinto(uscita, tinta, colore, parole);
+    }
     if (!ultima) {
         uscita.append(static_cast<std::size_t>(LARGHEZZA_CELLA - colonne - prima + 1), ' ');
     }
@@ -147,6 +157,7 @@ Compatto_Partita Prepara_Compatto(const giocatore* giocatori, int numero_giocato
     const Tinta tinta{colori};
     Legenda(compatto.legenda, giocatori, n, tinta);
     for (int i = 0; i < n; ++i) {
+        compatto.numero[i] = Numero(tinta, giocatori, i);
         compatto.turno[i] = "Turno di " + Numero(tinta, giocatori, i) + " " +
                             tinta(Codice_Colore(giocatori[i].colore), giocatori[i].nome) + "\n";
     }
@@ -189,7 +200,8 @@ void Disegna_Compatto(std::string& schermo, const Compatto_Partita& compatto,
     for (int i = 0; i < quante; ++i) {
         const int casella = occupate[i];
         schermo.append(compatto.vuoto, da, compatto.inizio[casella] - da);
-        Cella(schermo, giocatori, n, casella, tinta, casella % CASELLE_PER_RIGA == 0);
+        Cella(schermo, giocatori, n, casella, tinta, casella % CASELLE_PER_RIGA == 0,
+              compatto.numero);
         da = compatto.fine[casella];
     }
     schermo.append(compatto.vuoto, da, std::string::npos);

@@ -20,6 +20,7 @@ constexpr int LARGHEZZA_COMPATTA = 79;
 struct Compatto_Partita {
     bool colori = true;
     std::string legenda;
+    std::string numero[MAX_GIOCATORI];  // each player's, in the player's colour if any
     std::string turno[MAX_GIOCATORI];
     std::string vuoto;
     std::size_t inizio[caselle::ARRIVO + 1] = {};

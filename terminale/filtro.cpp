@@ -18,6 +18,17 @@ bool Video_Inverso(std::string_view sequenza)
     return sequenza == "\033[7m" || sequenza == "\033[27m";
 }
 
+// Whether the `quanti` bytes at `testo` all continue a UTF-8 character.
+bool Continuazioni(const char* testo, std::size_t quanti)
+{
+    for (std::size_t i = 0; i < quanti; ++i) {
+        if ((static_cast<unsigned char>(testo[i]) & 0xC0) != 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Parametro(char c)
 {
     return (c >= '0' && c <= '9') || c == ';';
@@ -223,8 +234,8 @@ std::size_t Uscita_Filtrata::tratto(const char* testo, std::size_t quanti)
         }
         return fino;
     }
-    // Blanks and the letters, digits and signs of ASCII (one column each):
-    // a word that ends here is written from the text itself.
+    // Blanks and whole characters (ASCII's letters, digits and signs one
+    // column each): a word that ends here is written from the text itself.
     std::size_t fino = 0;
     while (fino < quanti) {
         if (testo[fino] == ' ' && regole_.larghezza > 0) {
@@ -236,23 +247,33 @@ std::size_t Uscita_Filtrata::tratto(const char* testo, std::size_t quanti)
             continue;
         }
         std::size_t fine = fino;
+        int colonne = 0;
         while (fine < quanti) {
             const auto byte = static_cast<unsigned char>(testo[fine]);
-            if (byte <= ' ' || byte >= 0x7F) {
+            if (byte > ' ' && byte < 0x7F) {
+                ++fine;
+                ++colonne;
+                continue;
+            }
+            // A whole character beyond ASCII goes on the word; one cut short
+            // by the end of the write, or a stray byte, one at a time.
+            const std::size_t lunghezza = byte >= 0x80 ? Lunghezza_Carattere(byte) : 0;
+            if (lunghezza < 2 || fine + lunghezza > quanti ||
+                !Continuazioni(testo + fine + 1, lunghezza - 1)) {
                 break;
             }
-            ++fine;
+            colonne += Colonne(std::string_view(testo + fine, lunghezza));
+            fine += lunghezza;
         }
         if (fine == fino) {
             break;  // a line end, an escape, a character beyond ASCII: one at a time
         }
         const bool intera = fine < quanti && (testo[fine] == ' ' || testo[fine] == '\n');
         if (parola_.empty() && intera) {
-            scrivi_parola(std::string_view(testo + fino, fine - fino),
-                          static_cast<int>(fine - fino));
+            scrivi_parola(std::string_view(testo + fino, fine - fino), colonne);
         } else {
             parola_.append(testo + fino, fine - fino);
-            colonne_parola_ += static_cast<int>(fine - fino);
+            colonne_parola_ += colonne;
             if (regole_.larghezza == 0) {
                 scrivi_parola();
             }
