@@ -12,7 +12,7 @@ struct giocatore {
     bool fermo = false;
     bool imprigionato = false;
     std::int32_t casella_sosta = 0;
-    std::int32_t attesa = 0;
+    std::int64_t attesa = 0;  // a hold keeps the turn counter here
 };
 
 // Every game owns exactly six records; the first numero_giocatori play.

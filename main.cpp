@@ -9,12 +9,15 @@
 #include <string>
 #include <utility>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include "Maronda.h"
 #include "esterno.h"
+#include "lingua.h"
 #include "riga_di_comando.h"
 #include "salvataggio/archivio.h"
+#include "salvataggio/righe.h"
 #include "schermo/vista.h"
 #include "terminale/interruzione.h"
 #include "terminale/pulizia.h"
@@ -36,21 +39,40 @@ int Scrivi_Ed_Esci(const std::string& testo)
 }
 
 // The view the players asked for. A NO_COLOR set to anything but the empty
-// text asks for no colour, as --no-color does, and so does a terminal that
-// cannot show it; --plain needs no other option.
+// text asks for no colour, as --no-color does; --plain needs no other option.
 Aspetto Aspetto_Chiesto(const Opzioni& opzioni)
 {
     Aspetto aspetto;
     const char* no_color = std::getenv("NO_COLOR");
-    aspetto.colori = !opzioni.senza_colori && (no_color == nullptr || *no_color == '\0') &&
-                     !Terminale_Senza_Colori(std::getenv("TERM"));
-    aspetto.video_inverso = !aspetto.colori && Ha_Video_Inverso(STDOUT_FILENO);
+    aspetto.colori = !opzioni.senza_colori && (no_color == nullptr || *no_color == '\0');
     if (opzioni.testo) {
         aspetto.forma = Aspetto::Forma::testo;
     } else if (opzioni.compatto) {
         aspetto.forma = Aspetto::Forma::compatto;
     }
     return aspetto;
+}
+
+// The view as this terminal shows it: one that cannot show colour (TERM
+// unset, empty or "dumb") gets none, as with --no-color, though the game
+// keeps what the players asked for; without colour the pawns are in reverse
+// video where the terminal has it.
+Aspetto Aspetto_Mostrato(Aspetto aspetto)
+{
+    aspetto.colori = aspetto.colori && !Terminale_Senza_Colori(std::getenv("TERM"));
+    aspetto.video_inverso = !aspetto.colori && Ha_Video_Inverso(STDOUT_FILENO);
+    return aspetto;
+}
+
+// A resumed game is shown as it was, unless the command line names a form;
+// colour that was off stays off.
+Aspetto Aspetto_Ripreso(const Opzioni& opzioni, Aspetto chiesto, const Vista_Salvata& vista)
+{
+    if (!opzioni.testo && !opzioni.compatto) {
+        chiesto.forma = vista.forma;
+    }
+    chiesto.colori = chiesto.colori && !vista.senza_colori;
+    return chiesto;
 }
 
 // The save to resume, or the status to end with and its line already written.
@@ -61,17 +83,66 @@ struct Ripresa {
 
 Ripresa Da_Riprendere(const std::optional<Posto>& posto)
 {
-    const Caricamento caricamento = posto ? Carica(*posto) : Caricamento{true, {}, ""};
+    Caricamento caricamento;
+    caricamento.assente = true;
+    if (posto) {
+        caricamento = Carica(*posto);
+    }
     if (caricamento.assente) {
         std::cerr << "maronda: nessuna partita da riprendere\n";
         return {std::nullopt, 1};
     }
     if (!caricamento.errore.empty()) {
         std::cerr << "maronda: impossibile riprendere la partita: "
-                  << Testo_Esterno(posto->percorso) << ": " << caricamento.errore << "\n";
+                  << Testo_Esterno(caricamento.dove) << ": " << caricamento.errore << "\n";
         return {std::nullopt, 1};
     }
     return {caricamento.partita, 0};
+}
+
+// The players' answer to the question about an interrupted game.
+enum class Risposta { riprendi, nuova };
+
+// Asks whether to take up the interrupted game `stato` before a new one
+// replaces it. The answer is the first word of a line, and the rest of that
+// line goes with it. Throws Fine_Input at the end of the input.
+Risposta Chiedi_Ripresa(Console& console, const Stato_Partita& stato)
+{
+    std::string nomi;
+    for (int i = 0; i < stato.numero_giocatori; ++i) {
+        nomi += (i > 0 ? ", " : "") + stato.giocatori[i].nome;
+    }
+    console.uscita << Riempi(_("C'è una partita interrotta: %s, turno %s.\n"),
+                             {nomi, std::to_string(stato.numero_turno)});
+    while (true) {
+        console.uscita << _("Riprenderla? (s/n): ");
+        const std::string parola = Leggi_Parola(console);
+        Attendi_Invio(console);
+        if (parola == "s" || parola == "S") {
+            return Risposta::riprendi;
+        }
+        if (parola == "n" || parola == "N") {
+            return Risposta::nuova;
+        }
+    }
+}
+
+// The size warning of a resumed game goes under its first clear, which would
+// otherwise wipe it before the players see it.
+void Avviso_Dopo_La_Pulizia(Console& console, std::string avviso)
+{
+    if (avviso.empty()) {
+        return;
+    }
+    console.pulisci = [pulisci = console.pulisci, &uscita = console.uscita,
+                       avviso = std::move(avviso)]() mutable {
+        pulisci();
+        if (!avviso.empty()) {
+            Scarica(uscita);
+            std::cerr << avviso;
+            avviso.clear();
+        }
+    };
 }
 
 }  // namespace
@@ -91,14 +162,9 @@ int main(int argc, char** argv)
         return Scrivi_Ed_Esci(Testo_Versione());
     }
 
-    const Aspetto aspetto = Aspetto_Chiesto(opzioni);
-    // Said once, before the title and before anything else on standard error:
-    // on a small terminal the board wraps or scrolls away. Text has no size.
-    if (aspetto.forma != Aspetto::Forma::testo) {
-        std::cerr << Avviso_Dimensioni(Dimensioni_Terminale(STDOUT_FILENO),
-                                       aspetto.forma == Aspetto::Forma::compatto);
-    }
-    Prepara_Interruzioni(aspetto.colori && aspetto.forma != Aspetto::Forma::testo);
+    // A file grown past `ulimit -f` is a failed save, never a killed game.
+    signal(SIGXFSZ, SIG_IGN);
+    const Aspetto chiesto = Aspetto_Chiesto(opzioni);
     const std::optional<Posto> posto =
         Posto_Salvataggio(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
     Ripresa ripresa;
@@ -108,28 +174,80 @@ int main(int argc, char** argv)
             return ripresa.stato;
         }
     }
+    Aspetto aspetto =
+        ripresa.partita ? Aspetto_Ripreso(opzioni, chiesto, ripresa.partita->vista) : chiesto;
+    const auto avviso_dimensioni = [](const Aspetto& forma) {
+        return forma.forma == Aspetto::Forma::testo
+                   ? std::string()
+                   : Avviso_Dimensioni(Dimensioni_Terminale(STDOUT_FILENO),
+                                       forma.forma == Aspetto::Forma::compatto);
+    };
+    // Said once, before the title and before anything else on standard error:
+    // on a small terminal the board wraps or scrolls away. Text has no size.
+    if (!ripresa.partita) {
+        std::cerr << avviso_dimensioni(aspetto);
+    }
+    Prepara_Interruzioni(Aspetto_Mostrato(aspetto).colori &&
+                         aspetto.forma != Aspetto::Forma::testo);
     // Looked up once: every clear of the game writes these bytes. Where nothing
     // clears the screen the screens pile up: said once, after the size.
-    std::optional<std::string> pulizia = Sequenza_Pulizia(STDOUT_FILENO);
+    const std::optional<std::string> pulizia = Sequenza_Pulizia(STDOUT_FILENO);
     if (!pulizia && aspetto.forma != Aspetto::Forma::testo && isatty(STDOUT_FILENO) != 0) {
         std::cerr << Avviso_Pulizia(std::getenv("TERM"));
     }
-    Console console = Console_Standard(aspetto, std::move(pulizia).value_or(""));
+    Console domanda = Console_Standard(Aspetto_Mostrato(aspetto), pulizia.value_or(""));
     Archivio archivio;
+    bool cambia_aspetto = false;
     if (posto) {
         std::cerr << Apri_Archivio(archivio, *posto);
         archivio.proprio = opzioni.riprendi;  // a resumed game's save is its own from the start
-        if (archivio.attivo && !opzioni.riprendi && Salvataggio_Presente(*posto)) {
-            std::cerr << "maronda: c'è una partita interrotta in " << Testo_Esterno(posto->percorso)
-                      << ": riprenderla con maronda --resume\n";
+        if (archivio.attivo && !opzioni.riprendi) {
+            std::string avvisi;
+            Caricamento trovato = Esamina_Salvataggio(archivio, avvisi);
+            std::cerr << avvisi;
+            try {
+                if (trovato.partita &&
+                    Chiedi_Ripresa(domanda, trovato.partita->stato) == Risposta::riprendi) {
+                    ripresa.partita = std::move(trovato.partita);
+                    archivio.proprio = true;
+                    const Aspetto ripreso =
+                        Aspetto_Ripreso(opzioni, chiesto, ripresa.partita->vista);
+                    cambia_aspetto =
+                        ripreso.forma != aspetto.forma || ripreso.colori != aspetto.colori;
+                    aspetto = ripreso;
+                }
+            } catch (const Fine_Input& fine) {
+                // Nothing was played: the save stays as it was.
+                domanda.uscita.flush();
+                if (fine.errore == 0) {
+                    return 0;
+                }
+                std::cerr << "maronda: impossibile leggere dall'ingresso standard: "
+                          << std::strerror(fine.errore) << "\n";
+                return 1;
+            } catch (const Uscita_Fallita& fallita) {
+                std::cerr << "maronda: impossibile scrivere sull'uscita standard: "
+                          << std::strerror(fallita.errore) << "\n";
+                return 1;
+            }
         }
+    }
+    if (cambia_aspetto) {
+        Prepara_Interruzioni(Aspetto_Mostrato(aspetto).colori &&
+                             aspetto.forma != Aspetto::Forma::testo);
+    }
+    Console console = cambia_aspetto
+                          ? Console_Standard(Aspetto_Mostrato(aspetto), pulizia.value_or(""))
+                          : domanda;
+    if (ripresa.partita) {
+        Avviso_Dopo_La_Pulizia(console, avviso_dimensioni(aspetto));
     }
 
     // A resumed seeded game goes on with the dice it was saved with.
     std::mt19937_64 generatore(opzioni.seme.value_or(0));
     bool con_seme = opzioni.seme.has_value();
     Memoria memoria;
-    memoria.vista = Vista_Di(aspetto);
+    memoria.vista = Vista_Di(Aspetto_Mostrato(aspetto));
     if (ripresa.partita) {
         memoria.ripresa = ripresa.partita->stato;
         if (ripresa.partita->generatore) {
@@ -142,7 +260,7 @@ int main(int argc, char** argv)
         if (!archivio.attivo) {
             return;  // a game that keeps no save writes none out either
         }
-        Partita_Salvata salvata{stato, std::nullopt};
+        Partita_Salvata salvata{stato, std::nullopt, {aspetto.forma, !aspetto.colori}};
         if (con_seme) {
             salvata.generatore = generatore;
         }

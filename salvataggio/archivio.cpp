@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "esterno.h"
+#include "lingua.h"
+#include "salvataggio/righe.h"
 
 #ifdef MARONDA_PAUSA_SALVATAGGIO
 #include <chrono>
@@ -35,12 +37,7 @@ int Sopra_Gli_Standard(int fd)
 
 constexpr const char* NOME_SALVATAGGIO = "partita";
 constexpr const char* NOME_TEMPORANEO = "partita.nuova";
-
-bool Cartella_Esistente(const std::string& percorso)
-{
-    struct stat info {};
-    return stat(percorso.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
+constexpr const char* NOME_ILLEGGIBILE = "partita.illeggibile";
 
 bool Assoluto(const char* percorso)
 {
@@ -83,19 +80,28 @@ int Scrivi_Tutto(int fd, const std::string& testo)
     return 0;
 }
 
-// 0, or the error number of the step that failed; the old save is untouched
-// until the rename, which replaces it whole.
-int Scrittura_Atomica(int cartella, const std::string& testo)
+// How a write of the save went.
+struct Scrittura {
+    int errore = 0;           // the error number of the first step that failed, or 0
+    bool rinominata = false;  // the new save stands at the save's place
+};
+
+// The old save is untouched until the rename, which replaces it whole: the
+// rename is the commit, and from then on the save is the game's own.
+Scrittura Scrittura_Atomica(int cartella, const std::string& testo)
 {
+    Scrittura scrittura;
     // The lock keeps every other game away, so the temporary name is fixed:
     // one left by a killed game is simply replaced.
     if (unlinkat(cartella, NOME_TEMPORANEO, 0) != 0 && errno != ENOENT) {
-        return errno;
+        scrittura.errore = errno;
+        return scrittura;
     }
     const int fd = Sopra_Gli_Standard(openat(
         cartella, NOME_TEMPORANEO, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (fd < 0) {
-        return errno;
+        scrittura.errore = errno;
+        return scrittura;
     }
     int errore = fchmod(fd, 0600) != 0 ? errno : 0;
     if (errore == 0) {
@@ -113,118 +119,145 @@ int Scrittura_Atomica(int cartella, const std::string& testo)
     }
     if (errore != 0) {
         unlinkat(cartella, NOME_TEMPORANEO, 0);
-        return errore;
+        scrittura.errore = errore;
+        return scrittura;
     }
+    scrittura.rinominata = true;
     Pausa();
-    // The rename itself reaches the disk only with the folder.
-    return fsync(cartella) != 0 ? errno : 0;
+    // The rename itself reaches the disk only with the folder; a file system
+    // that cannot sync a folder (EINVAL) has nothing more to do for it.
+    if (fsync(cartella) != 0 && errno != EINVAL) {
+        scrittura.errore = errno;
+    }
+    return scrittura;
 }
 
-}  // namespace
-
-std::optional<Posto> Posto_Salvataggio(const char* xdg_state_home, const char* home)
+// The line for standard error about a folder or a file that keeps the game
+// from saving.
+std::string Niente_Salvataggio(const std::string& dove, const std::string& perche)
 {
-    Posto posto;
-    if (Assoluto(xdg_state_home)) {
-        posto.base = xdg_state_home;
-    } else if (Assoluto(home)) {
-        posto.base = std::string(home) + "/.local/state";
-    } else {
-        return std::nullopt;
-    }
-    if (!Cartella_Esistente(posto.base)) {
-        return std::nullopt;
-    }
-    posto.cartella = posto.base + "/maronda";
-    posto.percorso = posto.cartella + "/" + NOME_SALVATAGGIO;
-    return posto;
+    return "maronda: " +
+           Riempi(_("impossibile salvare la partita: %s: %s"), {Testo_Esterno(dove), perche}) +
+           "\n";
 }
 
-std::string Apri_Archivio(Archivio& archivio, const Posto& posto)
+// Makes, mode 0700 whatever the umask, each missing folder of `percorso`
+// after the first `da_non_fare` bytes (a folder there is never made); a
+// folder that exists is left as it is. Empty, or what went wrong with
+// `dove` set to the folder.
+std::string Crea_Cartelle(const std::string& percorso, std::size_t da_non_fare, std::string& dove)
 {
-    archivio.posto = posto;
-    if (mkdir(posto.cartella.c_str(), 0700) == 0) {
-        chmod(posto.cartella.c_str(), 0700);  // whatever the umask
-    } else if (errno != EEXIST) {
-        archivio.errore_cartella = errno;
-        archivio.attivo = true;  // the first save says why it cannot
-        return "";
+    for (std::size_t fine = da_non_fare + 1; fine <= percorso.size(); ++fine) {
+        if (fine < percorso.size() && percorso[fine] != '/') {
+            continue;
+        }
+        const std::string cartella = percorso.substr(0, fine);
+        if (cartella.empty() || cartella.back() == '/') {
+            continue;  // the root, or a doubled slash
+        }
+        if (mkdir(cartella.c_str(), 0700) != 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            dove = cartella;
+            return std::strerror(errno);
+        }
+        // Made here: the umask may have taken the owner's own bits.
+        const int fd = open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int errore = fd < 0 || fchmod(fd, 0700) != 0 ? errno : 0;
+        if (fd >= 0) {
+            close(fd);
+        }
+        if (errore != 0) {
+            dove = cartella;
+            return std::strerror(errore);
+        }
     }
-    archivio.cartella =
-        Sopra_Gli_Standard(open(posto.cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (archivio.cartella < 0) {
-        archivio.errore_cartella = errno;
-        archivio.attivo = true;
-        return "";
-    }
-    // The save itself is replaced at every turn, so the lock is the folder's.
-    if (flock(archivio.cartella, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        close(archivio.cartella);
-        archivio.cartella = -1;
-        return "maronda: un'altra partita sta già salvando in " + Testo_Esterno(posto.percorso) +
-               ": questa non sarà salvata\n";
-    }
-    archivio.attivo = true;
     return "";
 }
 
-bool Salvataggio_Presente(const Posto& posto)
+// The game's own folder, opened without following a symlink and used only
+// when it belongs to this user.
+struct Apertura {
+    int fd = -1;
+    int errore = 0;      // the error number of a failed open
+    std::string perche;  // why the folder cannot be used; empty when it can
+};
+
+Apertura Apri_Cartella(const std::string& cartella)
 {
+    Apertura apertura;
+    apertura.fd =
+        Sopra_Gli_Standard(open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (apertura.fd < 0) {
+        apertura.errore = errno;
+        struct stat info {};
+        if ((errno == ELOOP || errno == ENOTDIR) && lstat(cartella.c_str(), &info) == 0) {
+            apertura.perche =
+                S_ISLNK(info.st_mode) ? _("è un collegamento simbolico") : _("non è una cartella");
+        } else {
+            apertura.perche = std::strerror(apertura.errore);
+        }
+        return apertura;
+    }
     struct stat info {};
-    return lstat(posto.percorso.c_str(), &info) == 0;
+    if (fstat(apertura.fd, &info) != 0) {
+        apertura.perche = std::strerror(errno);
+    } else if (info.st_uid != geteuid()) {
+        apertura.perche = _("appartiene a un altro utente");
+    }
+    if (!apertura.perche.empty()) {
+        close(apertura.fd);
+        apertura.fd = -1;
+    }
+    return apertura;
 }
 
-std::string Salva(Archivio& archivio, const std::string& testo)
+// What stands at the save's place, for the error when it is not a save.
+std::string Cosa_Non_Va(mode_t modo)
 {
-    if (!archivio.attivo) {
-        return "";
+    if (S_ISDIR(modo)) {
+        return _("è una cartella");
     }
-    const int errore = archivio.cartella < 0 ? archivio.errore_cartella
-                                             : Scrittura_Atomica(archivio.cartella, testo);
-    if (errore == 0) {
-        archivio.proprio = true;
-        return "";
+    if (S_ISLNK(modo)) {
+        return _("è un collegamento simbolico");
     }
-    if (archivio.segnalato) {
-        return "";
-    }
-    archivio.segnalato = true;
-    return "maronda: impossibile salvare la partita: " + Testo_Esterno(archivio.posto.percorso) +
-           ": " + std::strerror(errore) + "\n";
+    return _("non è un file regolare");
 }
 
-void Partita_Chiusa(Archivio& archivio)
-{
-    if (archivio.cartella >= 0 && archivio.proprio) {
-        unlinkat(archivio.cartella, NOME_SALVATAGGIO, 0);
-        fsync(archivio.cartella);
-    }
-    archivio.proprio = false;
-    archivio.segnalato = false;
-}
-
-Caricamento Carica(const Posto& posto)
+// Reads the save in the open folder `cartella` without changing it.
+Caricamento Carica_Da(int cartella, const std::string& percorso)
 {
     Caricamento caricamento;
-    // Not blocking: a FIFO put there must not hang the game.
-    const int fd = Sopra_Gli_Standard(
-        open(posto.percorso.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    caricamento.dove = percorso;
+    // Not following a symlink, so that what a game finds there and what it
+    // loads agree; not blocking, so that a FIFO put there cannot hang it.
+    const int fd = Sopra_Gli_Standard(openat(
+        cartella, NOME_SALVATAGGIO, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     if (fd < 0) {
-        caricamento.assente = errno == ENOENT;
-        caricamento.errore = std::strerror(errno);
+        const int errore = errno;
+        struct stat info {};
+        caricamento.assente = errore == ENOENT;
+        if (fstatat(cartella, NOME_SALVATAGGIO, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !S_ISREG(info.st_mode)) {
+            caricamento.errore = Cosa_Non_Va(info.st_mode);
+        } else {
+            caricamento.file = !caricamento.assente;
+            caricamento.errore = std::strerror(errore);
+        }
         return caricamento;
     }
     struct stat info {};
     std::string testo;
     if (fstat(fd, &info) != 0) {
         caricamento.errore = std::strerror(errno);
-    } else if (S_ISDIR(info.st_mode)) {
-        caricamento.errore = "è una cartella";
     } else if (!S_ISREG(info.st_mode)) {
-        caricamento.errore = "non è un file regolare";
+        caricamento.errore = Cosa_Non_Va(info.st_mode);
     } else if (static_cast<std::size_t>(info.st_size) > SALVATAGGIO_MASSIMO) {
-        caricamento.errore = "più grande di 64 KB";
+        caricamento.file = true;
+        caricamento.errore = _("più grande di 64 KB");
     } else {
+        caricamento.file = true;
         // One byte more than allowed tells a file that grew since.
         testo.resize(SALVATAGGIO_MASSIMO + 1);
         std::size_t letti = 0;
@@ -251,5 +284,133 @@ Caricamento Carica(const Posto& posto)
     Lettura lettura = Leggi_Partita(testo);
     caricamento.errore = std::move(lettura.errore);
     caricamento.partita = std::move(lettura.partita);
+    return caricamento;
+}
+
+}  // namespace
+
+std::optional<Posto> Posto_Salvataggio(const char* xdg_state_home, const char* home)
+{
+    Posto posto;
+    if (Assoluto(xdg_state_home)) {
+        posto.base = xdg_state_home;
+    } else if (Assoluto(home)) {
+        posto.casa = home;
+        posto.base = std::string(home) + "/.local/state";
+    } else {
+        return std::nullopt;
+    }
+    posto.cartella = posto.base + "/maronda";
+    posto.percorso = posto.cartella + "/" + NOME_SALVATAGGIO;
+    return posto;
+}
+
+std::string Apri_Archivio(Archivio& archivio, const Posto& posto)
+{
+    archivio.posto = posto;
+    std::string dove;
+    std::string perche = Crea_Cartelle(posto.cartella, posto.casa.size(), dove);
+    if (!perche.empty()) {
+        return Niente_Salvataggio(dove, perche);
+    }
+    const Apertura apertura = Apri_Cartella(posto.cartella);
+    if (apertura.fd < 0) {
+        return Niente_Salvataggio(posto.cartella, apertura.perche);
+    }
+    // The folder is the game's own: nobody else is let in, to read the save
+    // or to hold its lock.
+    struct stat info {};
+    if (fstat(apertura.fd, &info) != 0 ||
+        ((info.st_mode & 077) != 0 && fchmod(apertura.fd, info.st_mode & 07700U) != 0)) {
+        perche = std::strerror(errno);
+        close(apertura.fd);
+        return Niente_Salvataggio(posto.cartella, perche);
+    }
+    // The save itself is replaced at every turn, so the lock is the folder's.
+    // Only a lock truly held lets the game save.
+    int esito = 0;
+    do {
+        esito = flock(apertura.fd, LOCK_EX | LOCK_NB);
+    } while (esito != 0 && errno == EINTR);
+    if (esito != 0) {
+        const int errore = errno;
+        close(apertura.fd);
+        if (errore == EWOULDBLOCK) {
+            return "maronda: " +
+                   Riempi(_("un'altra partita sta già salvando in %s: questa non sarà salvata"),
+                          {Testo_Esterno(posto.percorso)}) +
+                   "\n";
+        }
+        return Niente_Salvataggio(posto.cartella, std::strerror(errore));
+    }
+    archivio.cartella = apertura.fd;
+    archivio.attivo = true;
+    return "";
+}
+
+std::string Salva(Archivio& archivio, const std::string& testo)
+{
+    if (!archivio.attivo) {
+        return "";
+    }
+    const Scrittura scrittura = Scrittura_Atomica(archivio.cartella, testo);
+    archivio.proprio = archivio.proprio || scrittura.rinominata;
+    if (scrittura.errore == 0 || archivio.segnalato) {
+        return "";
+    }
+    archivio.segnalato = true;
+    return Niente_Salvataggio(archivio.posto.percorso, std::strerror(scrittura.errore));
+}
+
+void Partita_Chiusa(Archivio& archivio)
+{
+    if (archivio.cartella >= 0 && archivio.proprio) {
+        unlinkat(archivio.cartella, NOME_SALVATAGGIO, 0);
+        fsync(archivio.cartella);
+    }
+    archivio.proprio = false;
+}
+
+Caricamento Carica(const Posto& posto)
+{
+    const Apertura apertura = Apri_Cartella(posto.cartella);
+    if (apertura.fd < 0) {
+        Caricamento caricamento;
+        caricamento.assente = apertura.errore == ENOENT;
+        caricamento.dove = posto.cartella;
+        caricamento.errore = apertura.perche;
+        return caricamento;
+    }
+    Caricamento caricamento = Carica_Da(apertura.fd, posto.percorso);
+    close(apertura.fd);
+    return caricamento;
+}
+
+Caricamento Esamina_Salvataggio(Archivio& archivio, std::string& avvisi)
+{
+    Caricamento caricamento = Carica_Da(archivio.cartella, archivio.posto.percorso);
+    if (caricamento.assente || caricamento.partita) {
+        return caricamento;
+    }
+    const std::string& percorso = archivio.posto.percorso;
+    if (!caricamento.file) {
+        // Not the game's to move or replace: this game saves nothing.
+        archivio.attivo = false;
+        avvisi += Niente_Salvataggio(percorso, caricamento.errore);
+        return caricamento;
+    }
+    // A save no game can take up again is kept for whoever wants to look at
+    // it, never replaced by the new game.
+    const std::string accanto = archivio.posto.cartella + "/" + NOME_ILLEGGIBILE;
+    if (renameat(archivio.cartella, NOME_SALVATAGGIO, archivio.cartella, NOME_ILLEGGIBILE) != 0) {
+        archivio.attivo = false;
+        avvisi += Niente_Salvataggio(percorso, std::strerror(errno));
+        return caricamento;
+    }
+    fsync(archivio.cartella);
+    avvisi += "maronda: " +
+              Riempi(_("la partita salvata in %s non si può riprendere (%s): spostata in %s"),
+                     {Testo_Esterno(percorso), caricamento.errore, Testo_Esterno(accanto)}) +
+              "\n";
     return caricamento;
 }

@@ -2,17 +2,21 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <locale>
 #include <sstream>
 #include <vector>
 
 #include "Maronda.h"
 #include "caselle.h"
+#include "lingua.h"
+#include "nome.h"
+#include "salvataggio/righe.h"
 
 namespace {
 
-constexpr std::int32_t MASSIMO_INT32 = std::numeric_limits<std::int32_t>::max();
+// The words of the dice generator's state; after them, where it stands in
+// them, from 0 to all of them used (a fresh generator).
+constexpr std::size_t PAROLE_GENERATORE = std::mt19937_64::state_size;
 
 std::string Generatore_In_Testo(const std::mt19937_64& generatore)
 {
@@ -106,7 +110,7 @@ std::string Errore_Giocatore(const Stato_Partita& stato, int i, bool ha_giocato)
         return "";
     }
     // A stop run out leaves -1, a cancelled one 1 or 3, a hold its turn.
-    if (g.attesa < -1 || g.attesa > std::max(3, stato.numero_turno - 1)) {
+    if (g.attesa < -1 || g.attesa > std::max<std::int64_t>(3, stato.numero_turno - 1)) {
         return chi + "attesa fuori dai limiti";
     }
     return "";
@@ -165,9 +169,9 @@ std::string Errore_Stato(const Stato_Partita& stato)
     if (n < 2 || n > MAX_GIOCATORI) {
         return "numero di giocatori fuori dai limiti";
     }
-    // Saved at the end of a turn, so never before the second; and one less
-    // than the largest, so that the game can count one more.
-    if (stato.numero_turno < 2 || stato.numero_turno > MASSIMO_INT32 - 1) {
+    // Saved at the end of a turn, so never before the second; and far from
+    // the counter's end, so that the game counts on without overflowing.
+    if (stato.numero_turno < 2 || stato.numero_turno >= TURNO_MASSIMO) {
         return "contatore dei turni fuori dai limiti";
     }
     if (stato.prossimo != (stato.numero_turno - 1) % n) {
@@ -194,7 +198,12 @@ std::string Errore_Stato(const Stato_Partita& stato)
         if (!Nome_Valido(g.nome) || g.nome.find(' ') != std::string::npos) {
             return Giocatore_N(i) + "nome non valido";
         }
-        if (i > 0 && !(stato.giocatori[i - 1].nome < g.nome)) {
+        // The set-up refuses a name the players cannot tell from another.
+        bool ripetuto = false;
+        for (int j = 0; j < i; ++j) {
+            ripetuto = ripetuto || Stesso_Nome(stato.giocatori[j].nome, g.nome);
+        }
+        if (ripetuto || (i > 0 && !(stato.giocatori[i - 1].nome < g.nome))) {
             return Giocatore_N(i) + "nomi ripetuti o fuori dall'ordine di gioco";
         }
         const bool ha_giocato = stato.numero_turno - 1 > i;
@@ -213,10 +222,75 @@ std::string Errore_Stato(const Stato_Partita& stato)
     return Errore_Trattenute(stato);
 }
 
+namespace {
+
+// ----- The view's line: "vista" and named keys, "chiave=valore" -----
+
+constexpr const char* FORME[] = {"completo", "compatto", "testo"};
+constexpr Aspetto::Forma FORME_ASPETTO[] = {Aspetto::Forma::completo, Aspetto::Forma::compatto,
+                                            Aspetto::Forma::testo};
+
+std::string Scrivi_Forma(const Vista_Salvata& vista)
+{
+    for (std::size_t i = 0; i < std::size(FORME); ++i) {
+        if (FORME_ASPETTO[i] == vista.forma) {
+            return FORME[i];
+        }
+    }
+    return FORME[0];
+}
+
+bool Leggi_Forma(std::string_view valore, Vista_Salvata& vista)
+{
+    for (std::size_t i = 0; i < std::size(FORME); ++i) {
+        if (valore == FORME[i]) {
+            vista.forma = FORME_ASPETTO[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Scrivi_Colori(const Vista_Salvata& vista)
+{
+    return vista.senza_colori ? "0" : "1";
+}
+
+bool Leggi_Colori(std::string_view valore, Vista_Salvata& vista)
+{
+    if (valore != "0" && valore != "1") {
+        return false;
+    }
+    vista.senza_colori = valore == "0";
+    return true;
+}
+
+// Every key is written every time, in this order. A new key goes at the
+// end with the format's new version: a save of an earlier version lacks it
+// and keeps Vista_Salvata's default, a save of its version must hold it.
+struct Voce_Vista {
+    const char* chiave;
+    int versione;  // the first version of the format that writes it
+    std::string (*scrivi)(const Vista_Salvata&);
+    bool (*leggi)(std::string_view, Vista_Salvata&);
+};
+
+constexpr Voce_Vista VOCI_VISTA[] = {
+    {"forma", 2, Scrivi_Forma, Leggi_Forma},
+    {"colori", 2, Scrivi_Colori, Leggi_Colori},
+};
+
+}  // namespace
+
 std::string Scrivi_Partita(const Partita_Salvata& partita)
 {
     const Stato_Partita& stato = partita.stato;
     std::string testo = std::string(INTESTAZIONE) + " " + std::to_string(VERSIONE_FORMATO) + "\n";
+    testo += "vista";
+    for (const Voce_Vista& voce : VOCI_VISTA) {
+        testo += std::string(" ") + voce.chiave + "=" + voce.scrivi(partita.vista);
+    }
+    testo += "\n";
     testo += "giocatori " + std::to_string(stato.numero_giocatori) + "\n";
     testo += "turno " + std::to_string(stato.numero_turno) + "\n";
     testo += "prossimo " + std::to_string(stato.prossimo) + "\n";
@@ -238,12 +312,12 @@ namespace {
 
 // A decimal number as the writer writes it: no sign but a minus, no leading
 // zero, no blank; in [minimo, massimo].
-std::optional<std::int32_t> Numero(std::string_view testo, std::int32_t minimo,
-                                   std::int32_t massimo)
+std::optional<std::int64_t> Numero(std::string_view testo, std::int64_t minimo,
+                                   std::int64_t massimo)
 {
     const bool negativo = !testo.empty() && testo[0] == '-';
     const std::string_view cifre = negativo ? testo.substr(1) : testo;
-    if (cifre.empty() || cifre.size() > 10 || (cifre[0] == '0' && cifre.size() > 1) ||
+    if (cifre.empty() || cifre.size() > 19 || (cifre[0] == '0' && cifre.size() > 1) ||
         (negativo && cifre == "0")) {
         return std::nullopt;
     }
@@ -252,13 +326,18 @@ std::optional<std::int32_t> Numero(std::string_view testo, std::int32_t minimo,
         if (c < '0' || c > '9') {
             return std::nullopt;
         }
+        // Every bound is below 2^62: a number past it stops here, before the
+        // sum could overflow.
+        if (valore > TURNO_MASSIMO / 10) {
+            return std::nullopt;
+        }
         valore = valore * 10 + (c - '0');
     }
     valore = negativo ? -valore : valore;
     if (valore < minimo || valore > massimo) {
         return std::nullopt;
     }
-    return static_cast<std::int32_t>(valore);
+    return valore;
 }
 
 // The words of a line split at single blanks; the last takes the rest of the
@@ -298,14 +377,14 @@ struct Lettore {
         return parole[1];
     }
 
-    std::optional<std::int32_t> Intero(std::string_view chiave, std::int32_t minimo,
-                                       std::int32_t massimo)
+    std::optional<std::int64_t> Intero(std::string_view chiave, std::int64_t minimo,
+                                       std::int64_t massimo)
     {
         const std::optional<std::string_view> valore = Valore(chiave);
         if (!valore) {
             return std::nullopt;
         }
-        const std::optional<std::int32_t> numero = Numero(*valore, minimo, massimo);
+        const std::optional<std::int64_t> numero = Numero(*valore, minimo, massimo);
         if (!numero) {
             errore = "riga " + std::to_string(prossima) + ": " + std::string(chiave) +
                      " fuori dai limiti";
@@ -340,11 +419,11 @@ bool Leggi_Giocatore(Lettore& lettore, giocatore& g)
         lettore.Sbagliata("giocatore incompleto");
         return false;
     }
-    const std::optional<std::int32_t> posizione = Numero(campi[1], 0, caselle::ARRIVO);
+    const std::optional<std::int64_t> posizione = Numero(campi[1], 0, caselle::ARRIVO);
     const std::optional<bool> fermo = Booleano(campi[2]);
     const std::optional<bool> imprigionato = Booleano(campi[3]);
-    const std::optional<std::int32_t> casella_sosta = Numero(campi[4], 0, caselle::ARRIVO);
-    const std::optional<std::int32_t> attesa = Numero(campi[5], -1, MASSIMO_INT32);
+    const std::optional<std::int64_t> casella_sosta = Numero(campi[4], 0, caselle::ARRIVO);
+    const std::optional<std::int64_t> attesa = Numero(campi[5], -1, TURNO_MASSIMO - 1);
     if (Indice_Colore(std::string(campi[0])) < 0) {
         lettore.Sbagliata("colore sconosciuto");
     } else if (!posizione) {
@@ -357,10 +436,10 @@ bool Leggi_Giocatore(Lettore& lettore, giocatore& g)
         lettore.Sbagliata("attesa fuori dai limiti");
     } else {
         g.colore = std::string(campi[0]);
-        g.posizione = *posizione;
+        g.posizione = static_cast<std::int32_t>(*posizione);
         g.fermo = *fermo;
         g.imprigionato = *imprigionato;
-        g.casella_sosta = *casella_sosta;
+        g.casella_sosta = static_cast<std::int32_t>(*casella_sosta);
         g.attesa = *attesa;
         g.nome = std::string(campi[6]);
         return true;
@@ -384,7 +463,49 @@ std::optional<std::mt19937_64> Leggi_Generatore(std::string_view testo)
     if (!ingresso || Generatore_In_Testo(generatore) != testo) {
         return std::nullopt;
     }
+    // No generator reaches a state of all zeros (it would roll 1 and 1
+    // forever), nor stands past the end of its words.
+    std::vector<std::string_view> parole = Parole(testo, PAROLE_GENERATORE + 2);
+    if (parole.size() != PAROLE_GENERATORE + 1 ||
+        std::all_of(parole.begin(), parole.end() - 1,
+                    [](std::string_view p) { return p == "0"; }) ||
+        !Numero(parole.back(), 0, static_cast<std::int64_t>(PAROLE_GENERATORE))) {
+        return std::nullopt;
+    }
     return generatore;
+}
+
+// The view's line of a save of `versione`: its keys in order, each with a
+// value a game writes, and nothing more.
+bool Leggi_Vista(Lettore& lettore, Vista_Salvata& vista, int versione)
+{
+    const std::optional<std::string_view> valore = lettore.Valore("vista");
+    if (!valore) {
+        return false;
+    }
+    const std::vector<std::string_view> coppie = Parole(*valore, valore->size() + 1);
+    std::size_t prossima = 0;
+    for (const Voce_Vista& voce : VOCI_VISTA) {
+        if (voce.versione > versione) {
+            continue;
+        }
+        const std::string_view coppia = prossima < coppie.size() ? coppie[prossima] : "";
+        const std::string chiave = std::string(voce.chiave) + "=";
+        if (coppia.substr(0, chiave.size()) != chiave) {
+            lettore.Sbagliata(Riempi(_("attesa la voce %s della vista"), {voce.chiave}));
+            return false;
+        }
+        if (!voce.leggi(coppia.substr(chiave.size()), vista)) {
+            lettore.Sbagliata(Riempi(_("valore non valido per %s"), {voce.chiave}));
+            return false;
+        }
+        ++prossima;
+    }
+    if (prossima != coppie.size()) {
+        lettore.Sbagliata(_("voce della vista in più"));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -410,7 +531,10 @@ Lettura Leggi_Partita(std::string_view testo)
         lettura.errore = "non è una partita salvata di maronda";
         return lettura;
     }
-    if (prima[1] != std::to_string(VERSIONE_FORMATO)) {
+    // Every version up to today's loads; the view's line came with the second.
+    const std::optional<std::int64_t> versione = Numero(prima[1], 1, VERSIONE_FORMATO);
+    const bool con_vista = versione && *versione >= 2;
+    if (!versione) {
         lettura.errore = "versione del formato sconosciuta";
         return lettura;
     }
@@ -423,21 +547,25 @@ Lettura Leggi_Partita(std::string_view testo)
 
     Partita_Salvata partita;
     Stato_Partita& stato = partita.stato;
-    const std::optional<std::int32_t> n = lettore.Intero("giocatori", 2, MAX_GIOCATORI);
-    const std::optional<std::int32_t> turno = lettore.Intero("turno", 1, MASSIMO_INT32);
-    const std::optional<std::int32_t> prossimo = lettore.Intero("prossimo", 0, MAX_GIOCATORI - 1);
+    if (con_vista && !Leggi_Vista(lettore, partita.vista, static_cast<int>(*versione))) {
+        lettura.errore = lettore.errore;
+        return lettura;
+    }
+    const std::optional<std::int64_t> n = lettore.Intero("giocatori", 2, MAX_GIOCATORI);
+    const std::optional<std::int64_t> turno = lettore.Intero("turno", 1, TURNO_MASSIMO - 1);
+    const std::optional<std::int64_t> prossimo = lettore.Intero("prossimo", 0, MAX_GIOCATORI - 1);
     if (!n || !turno || !prossimo) {
         lettura.errore = lettore.errore;
         return lettura;
     }
-    // The header, n players, the dice and the end.
-    if (lettore.righe.size() != 4 + static_cast<std::size_t>(*n) + 2) {
+    // The header, the view, n players, the dice and the end.
+    if (lettore.righe.size() != lettore.prossima + static_cast<std::size_t>(*n) + 2) {
         lettura.errore = "numero di righe sbagliato";
         return lettura;
     }
-    stato.numero_giocatori = *n;
+    stato.numero_giocatori = static_cast<int>(*n);
     stato.numero_turno = *turno;
-    stato.prossimo = *prossimo;
+    stato.prossimo = static_cast<int>(*prossimo);
     for (int i = 0; i < MAX_GIOCATORI; ++i) {
         stato.giocatori[i].colore = TABELLA_COLORI[i].nome;
         if (i < *n && !Leggi_Giocatore(lettore, stato.giocatori[i])) {

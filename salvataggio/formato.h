@@ -4,22 +4,37 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 
+#include "terminale/console.h"
 #include "turno/stato.h"
+
+// How the game was shown, so that a resumed game looks as it did. A save of
+// the first version holds none: the full board, in colour.
+struct Vista_Salvata {
+    Aspetto::Forma forma = Aspetto::Forma::completo;
+    bool senza_colori = false;
+};
 
 // What a save holds.
 struct Partita_Salvata {
     Stato_Partita stato;
     std::optional<std::mt19937_64> generatore;  // only for a game played with --seed
+    Vista_Salvata vista = {};
 };
 
-// The first line of every save: the format's name and its version.
+// The first line of every save: the format's name and its version. The
+// second version added the view's line; the first still loads.
 constexpr const char* INTESTAZIONE = "maronda-partita";
-constexpr int VERSIONE_FORMATO = 1;
+constexpr int VERSIONE_FORMATO = 2;
+
+// The turn counter of a save stays below this: a game counting on from
+// there would take centuries to come near the counter's end.
+constexpr std::int64_t TURNO_MASSIMO = std::int64_t{1} << 62;
 
 // No save the game writes comes near it; a longer file is refused unread.
 constexpr std::size_t SALVATAGGIO_MASSIMO = 64 * 1024;

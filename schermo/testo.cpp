@@ -19,7 +19,7 @@ std::string Riga_Posizione(const giocatore& giocatore, bool corrente)
     riga += "casella " + std::to_string(giocatore.posizione);
     // The turns it still stays: the stop is counted down at the end of the
     // player's own turn, after its board.
-    const int turni = giocatore.attesa + (corrente ? 0 : 1);
+    const std::int64_t turni = giocatore.attesa + (corrente ? 0 : 1);
     if (giocatore.fermo && giocatore.imprigionato) {
         riga += ", ferma finché non arriva un'altra pedina";
     } else if (giocatore.fermo && turni > 0) {

@@ -49,6 +49,14 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
 
     using Forma = Aspetto::Forma;
     const Regole_Filtro regole = Regole_Di(aspetto);
+    // Called again, for a game shown otherwise than the question before it:
+    // what the old reshaping holds goes out first.
+    uscita.flush();
+    uscita.rdbuf(&schermo);
+    ingresso.rdbuf(&tasti);
+    filtro = nullptr;
+    righe_chiuse = false;
+    tasti.al_ridimensionamento({});
     if (regole.togli_colori || regole.larghezza > 0) {
         // Never destroyed: a signal handler or the end of main may still
         // find the stream pointing at it.
@@ -58,22 +66,21 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
     // A screen that can be cleared can be painted again: the buffer keeps
     // what it shows, ENTERs echoed on it included.
     const bool registra = !pulizia.empty() && aspetto.forma != Forma::testo;
-    if (registra) {
-        schermo.registra(pulizia);
-    }
+    schermo.registra(registra ? pulizia : std::string());
     termios modi{};
     const bool eco = tcgetattr(STDIN_FILENO, &modi) == 0 && (modi.c_lflag & ECHO) != 0;
     const bool compatto = aspetto.forma == Forma::compatto;
     if (compatto || (registra && eco)) {
-        static Tasti_Osservati osservati(tasti, [compatto, registra, eco] {
+        // Never destroyed, as the reshaping it watches; made anew when the
+        // game is shown otherwise.
+        ingresso.rdbuf(new Tasti_Osservati(tasti, [compatto, registra, eco] {
             if (compatto) {
                 filtro->inizio_riga();
             }
             if (registra && eco) {
                 schermo.invio_eco();
             }
-        });
-        ingresso.rdbuf(&osservati);
+        }));
     }
     const std::string sequenza = pulizia;
     // The clear goes in line with the text, after what the reshaping holds

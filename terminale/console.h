@@ -59,7 +59,8 @@ Regole_Filtro Regole_Di(const Aspetto& aspetto);
 // write a flush; a clear writes `pulizia`, the terminal's bytes for it. Shown
 // as `aspetto` asks: without colour, every colour sequence is taken out of
 // the output; the compact form wraps lines at 80 columns and drops blank
-// lines; the text form has no colour and no clear.
+// lines; the text form has no colour and no clear. It may be called again, when
+// the game is to be shown otherwise: the input keeps what it has read ahead.
 Console Console_Standard(const Aspetto& aspetto, std::string pulizia);
 
 // The last thing before the program ends: in the text form, a line left open

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -174,44 +175,65 @@ struct Guasto {
 
 // One field at a time of the four-player save goes wrong.
 const Guasto GUASTI[] = {
-    {"maronda-partita 1", "maronda-partita 2", "versione del formato sconosciuta"},
-    {"maronda-partita 1", "maronda-partit 1", "non è una partita salvata di maronda"},
-    {"giocatori 4", "giocatori 7", "riga 2: giocatori fuori dai limiti"},
+    {"maronda-partita 2", "maronda-partita 3", "versione del formato sconosciuta"},
+    {"maronda-partita 2", "maronda-partit 2", "non è una partita salvata di maronda"},
+    {"giocatori 4", "giocatori 7", "riga 3: giocatori fuori dai limiti"},
     {"giocatori 4", "giocatori 3", "numero di righe sbagliato"},
-    {"turno 21", "turno 021", "riga 3: turno fuori dai limiti"},
-    {"turno 21", "turno 2147483647", "contatore dei turni fuori dai limiti"},
+    {"turno 21", "turno 021", "riga 4: turno fuori dai limiti"},
+    {"turno 21", "turno 4611686018427387904", "riga 4: turno fuori dai limiti"},
     {"turno 21", "turno 1", "contatore dei turni fuori dai limiti"},
     {"prossimo 0", "prossimo 1", "il turno non tocca a quel giocatore"},
-    {"rosso 11 ", "rosso 91 ", "riga 8: posizione fuori dal percorso"},
-    {"rosso 11 ", "rosso -1 ", "riga 8: posizione fuori dal percorso"},
+    {"rosso 11 ", "rosso 91 ", "riga 9: posizione fuori dal percorso"},
+    {"rosso 11 ", "rosso -1 ", "riga 9: posizione fuori dal percorso"},
     {"rosso 11 ", "rosso 42 ", "giocatore 4: posizione 42 dove nessuna partita lascia una pedina"},
     {"rosso 11 ", "rosso 9 ", "giocatore 4: posizione 9 dove nessuna partita lascia una pedina"},
+    {"rosso 11 ", "rosso 90 ", "giocatore 4: posizione 90 dove nessuna partita lascia una pedina"},
     {"rosso 11 ", "rosso 30 ", "più di due pedine sulla casella 30"},
     {"rosso 11 ", "rosso 0 ", "giocatore 4: posizione 0"},
-    {"rosso 11 0 0", "rosso 11 2 0", "riga 8: fermo e imprigionato vogliono 0 o 1"},
+    {"rosso 11 0 0", "rosso 11 2 0", "riga 9: fermo e imprigionato vogliono 0 o 1"},
     {"rosso 11 0 0", "rosso 11 1 0", "giocatore 4: sosta che nessuna partita dà"},
     {"rosso 11 0 0", "rosso 11 1 1", "giocatore 4: imprigionata fuori dal pozzo"},
     {"rosso 11 0 0 6 1", "rosso 11 0 0 7 1", "giocatore 4: casella di sosta non valida"},
-    {"rosso 11 0 0 6 1", "rosso 11 0 0 6 -2", "riga 8: attesa fuori dai limiti"},
+    {"rosso 11 0 0 6 1", "rosso 11 0 0 6 -2", "riga 9: attesa fuori dai limiti"},
     {"rosso 11 0 0 6 1", "rosso 11 0 0 6 99", "giocatore 4: attesa fuori dai limiti"},
-    {"rosso", "nero", "riga 8: colore sconosciuto"},
+    {"rosso", "nero", "riga 9: colore sconosciuto"},
     {"rosso", "viola", "giocatore 4: colore non valido"},
     {"rosso", "verde", "giocatore 4: colore non valido"},
     {" carla", " \033[2J\033]0;x\007", "giocatore 4: nome non valido"},
     {" carla", " car la", "giocatore 4: nome non valido"},
     {" carla", " bruno", "giocatore 4: nomi ripetuti o fuori dall'ordine di gioco"},
+    // "é" in two forms, in byte order: one name to the players.
+    {"bruno\ngiocatore rosso 11 0 0 6 1 carla", "e\xCC\x81\ngiocatore rosso 11 0 0 6 1 f", ""},
+    {"bruno\ngiocatore rosso 11 0 0 6 1 carla", "e\xCC\x81\ngiocatore rosso 11 0 0 6 1 \xC3\xA9",
+     "giocatore 4: nomi ripetuti o fuori dall'ordine di gioco"},
     {" carla", " ", "giocatore 4: nome non valido"},
     {"azzurro 30 1 1 0 15", "azzurro 30 1 1 0 7", "sulla casella 30 che nessuna partita"},
     {"azzurro 30 1 1 0 15", "azzurro 30 0 0 0 15", "sulla casella 30 che nessuna partita"},
     {"azzurro 30 1 1 0 15", "azzurro 30 1 1 0 21", "giocatore 2: turno di arrivo"},
     {"verde 30 0 0", "verde 30 1 0", "giocatore 1: pedina ferma ma non imprigionata"},
     {"giallo 52 1 1", "giallo 52 0 0", "giocatore 3: liberata senza che un'altra pedina"},
-    {"dadi nessuno", "dadi 1 2 3", "riga 9: stato dei dadi non valido"},
-    {"dadi nessuno", "dadi", "riga 9: attesa la voce dadi"},
+    {"dadi nessuno", "dadi 1 2 3", "riga 10: stato dei dadi non valido"},
+    {"dadi nessuno", "dadi", "riga 10: attesa la voce dadi"},
     {"dadi nessuno\n", "", "numero di righe sbagliato"},
     {"fine\n", "fine", "file incompleto"},
+    {"vista forma=completo colori=1", "vista forma=compatto colori=0", ""},
+    {"vista forma=completo colori=1", "vista colori=1", "riga 2: attesa la voce forma della vista"},
+    {"vista forma=completo colori=1", "vista colori=1 forma=completo",
+     "riga 2: attesa la voce forma della vista"},
+    {"vista forma=completo colori=1", "vista forma=largo colori=1",
+     "riga 2: valore non valido per forma"},
+    {"vista forma=completo colori=1", "vista forma=completo colori=2",
+     "riga 2: valore non valido per colori"},
+    {"vista forma=completo colori=1", "vista forma=completo colori=1 forma=testo",
+     "riga 2: voce della vista in più"},
+    {"vista forma=completo colori=1", "vista forma=completo veloce=1",
+     "riga 2: attesa la voce colori della vista"},
+    {"vista forma=completo colori=1", "vista forma=completo colori=1 ",
+     "riga 2: voce della vista in più"},
+    {"vista forma=completo colori=1", "vista forma", "riga 2: attesa la voce forma della vista"},
+    {"vista forma=completo colori=1\n", "", "riga 2: attesa la voce vista"},
     {"fine\n", "fine\n\n", "file incompleto"},
-    {"giocatori 4\n", "giocatori 4\r\n", "riga 2: giocatori fuori dai limiti"},
+    {"giocatori 4\n", "giocatori 4\r\n", "riga 3: giocatori fuori dai limiti"},
 };
 
 TEST(Salvataggio, UnCampoGuastoERifiutatoConCioCheNonVa)
@@ -220,9 +242,114 @@ TEST(Salvataggio, UnCampoGuastoERifiutatoConCioCheNonVa)
     for (const Guasto& guasto : GUASTI) {
         SCOPED_TRACE(guasto.a);
         const Lettura lettura = Leggi_Partita(Sostituisci(buono, guasto.da, guasto.a));
+        if (*guasto.errore == '\0') {
+            EXPECT_EQ(lettura.errore, "");  // a change a game can make
+            continue;
+        }
         EXPECT_FALSE(lettura.partita);
         EXPECT_NE(lettura.errore.find(guasto.errore), std::string::npos) << lettura.errore;
     }
+}
+
+// The dice of a seeded game: the words of the generator's state, then where
+// it stands in them.
+TEST(Salvataggio, DadiCheNessunGeneratoreRaggiungeSonoRifiutati)
+{
+    std::string fresco;
+    {
+        Partita_Salvata partita = Casi()[4].partita;
+        partita.generatore = std::mt19937_64(5);  // a fresh generator stands at 312
+        fresco = Scrivi_Partita(partita);
+    }
+    ASSERT_NE(fresco.find(" 312\nfine\n"), std::string::npos);
+    std::string zeri = "dadi";
+    for (int i = 0; i < 312; ++i) {
+        zeri += " 0";
+    }
+    const std::size_t dadi = fresco.find("dadi ");
+    const std::size_t fine = fresco.find("\nfine");
+    const struct {
+        const char* nome;
+        std::string testo;
+        bool buono;
+    } casi[] = {
+        {"appena_creato", fresco, true},
+        {"oltre_le_parole", Sostituisci(fresco, " 312\nfine", " 313\nfine"), false},
+        {"tutto_zero", fresco.substr(0, dadi) + zeri + " 5" + fresco.substr(fine), false},
+        {"parola_in_meno",
+         fresco.substr(0, dadi + 5) + fresco.substr(fresco.find(' ', dadi + 5) + 1), false},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const Lettura lettura = Leggi_Partita(caso.testo);
+        EXPECT_EQ(lettura.partita.has_value(), caso.buono) << lettura.errore;
+        if (!caso.buono) {
+            EXPECT_NE(lettura.errore.find("stato dei dadi non valido"), std::string::npos);
+        }
+    }
+}
+
+// A save of the first version has no view's line: it loads, full board in
+// colour, and is written back in today's version.
+TEST(Salvataggio, UnSalvataggioDellaPrimaVersioneSiCaricaSenzaVista)
+{
+    Partita_Salvata partita = Casi()[1].partita;
+    partita.vista = {Aspetto::Forma::testo, true};
+    const std::string nuovo = Scrivi_Partita(partita);
+    ASSERT_EQ(nuovo.rfind("maronda-partita 2\nvista forma=testo colori=0\n", 0), 0U) << nuovo;
+    const std::string vecchio = Sostituisci(
+        nuovo, "maronda-partita 2\nvista forma=testo colori=0\n", "maronda-partita 1\n");
+    const Lettura lettura = Leggi_Partita(vecchio);
+    ASSERT_EQ(lettura.errore, "");
+    EXPECT_TRUE(Uguali(lettura.partita->stato, partita.stato));
+    EXPECT_EQ(lettura.partita->vista.forma, Aspetto::Forma::completo);
+    EXPECT_FALSE(lettura.partita->vista.senza_colori);
+    const Lettura riletta = Leggi_Partita(nuovo);
+    ASSERT_EQ(riletta.errore, "");
+    EXPECT_EQ(riletta.partita->vista.forma, Aspetto::Forma::testo);
+    EXPECT_TRUE(riletta.partita->vista.senza_colori);
+    // The first version with the second's line is no save a game wrote.
+    EXPECT_FALSE(
+        Leggi_Partita(Sostituisci(nuovo, "maronda-partita 2", "maronda-partita 1")).partita);
+}
+
+// The largest turn count a save may hold plays on: the counter and the
+// stamps of the held pawns count past it without overflowing.
+TEST(Salvataggio, IlTurnoPiuAltoCheSiCaricaVaAvanti)
+{
+    const std::int64_t ultimo = TURNO_MASSIMO - 1;
+    Partita_Salvata partita{
+        Stato(2, {{"Anna", "verde", 30, true, true, 0, 1}, {"bruno", "rosso", 7}}), std::nullopt};
+    std::string testo = Scrivi_Partita(partita);
+    testo = Sostituisci(testo, "turno 2\n", "turno " + std::to_string(ultimo) + "\n");
+    testo = Sostituisci(testo, "prossimo 1", "prossimo " + std::to_string((ultimo - 1) % 2));
+    testo = Sostituisci(testo, "verde 30 1 1 0 1 ",
+                        "verde 30 1 1 0 " + std::to_string(ultimo - 1) + " ");
+    const Lettura lettura = Leggi_Partita(testo);
+    ASSERT_EQ(lettura.errore, "") << testo;
+    Stato_Partita stato = lettura.partita->stato;
+    // Anna waits, bruno reaches the well and frees her, she rolls, he waits.
+    finto::Terminale t(std::string(100, '\n'));
+    finto::Dadi_Scritti dadi{11, 12, 1, 1};
+    std::vector<std::int64_t> turni;
+    try {
+        Lancia_Dadi(t.console, dadi.dadi, stato, [&](const Stato_Partita& dopo) {
+            turni.push_back(dopo.numero_turno);
+            EXPECT_EQ(Leggi_Partita(Scrivi_Partita({dopo, std::nullopt})).errore,
+                      "riga 4: turno fuori dai limiti");
+        });
+    } catch (const std::logic_error&) {
+        // the scripted dice ran out: the game went as far as the test takes it
+    }
+    for (std::size_t i = 0; i < turni.size(); ++i) {
+        EXPECT_EQ(turni[i], TURNO_MASSIMO + static_cast<std::int64_t>(i));
+    }
+    EXPECT_EQ(turni.size(), 4U);
+    // bruno's stamp is the turn he arrived in, past the largest a save holds.
+    EXPECT_EQ(stato.giocatori[1].posizione, 30);
+    EXPECT_TRUE(stato.giocatori[1].imprigionato);
+    EXPECT_EQ(stato.giocatori[1].attesa, TURNO_MASSIMO);
+    EXPECT_FALSE(stato.giocatori[0].fermo);
 }
 
 TEST(Salvataggio, StatiCheNessunaPartitaRaggiungeSonoRifiutati)

@@ -3,12 +3,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "giocatore.h"
 
 struct Stato_Partita {
     std::array<giocatore, MAX_GIOCATORI> giocatori;  // all six; the first numero_giocatori play
     int numero_giocatori = 0;
-    int numero_turno = 1;
-    int prossimo = 0;  // the record whose turn comes next
+    std::int64_t numero_turno = 1;  // never near its end: see the saved games' limit
+    int prossimo = 0;               // the record whose turn comes next
 };

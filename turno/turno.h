@@ -1,6 +1,7 @@
 // The turn engine: the game loop, the roll and the rules that follow it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -29,7 +30,7 @@ struct Partita {
     Dadi& dadi;
     giocatore* giocatori;  // all six records; the first numero_giocatori play
     int numero_giocatori;
-    int numero_turno = 1;
+    std::int64_t numero_turno = 1;
     // The players do not change during a game: the view prepares what every
     // drawing of the board shares once, when the game starts.
     Disegno disegno = Vista_Completa()(giocatori, numero_giocatori);

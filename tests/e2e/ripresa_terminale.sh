@@ -2,8 +2,8 @@
 # A game dropped with its terminal and taken up again, in a real terminal:
 # tmux, 110 columns by 80 lines, the real "clear". A seeded game plays a few
 # turns; its window is closed (the game gets SIGHUP); `maronda --resume` in a
-# new window shows the saved turn's player at once, with no set-up, and the
-# game goes on and saves again.
+# new window shows the saved turn's player at once, with no set-up, under
+# the size warning, and the game goes on and saves again.
 # Usage: ripresa_terminale.sh MARONDA
 # Exit 77 (skipped) where tmux or clear is missing.
 set -u
@@ -55,6 +55,10 @@ entro_20_secondi [ -f "$salvataggio" ] || fallisci "the save went with the windo
 avvia --resume
 attendi "$atteso: Premi INVIO per lanciare i dadi..."
 sullo_schermo "Quanti giocatori" && fallisci "the resumed game asked for the set-up"
+# 80 lines are too few for the full board: the warning stands under the
+# resumed game's first clear, on the screen while the game waits.
+sullo_schermo "maronda: il percorso richiede" ||
+  fallisci "the size warning is not on the resumed game's screen"
 for _ in $(seq 1 40); do
   salvato_almeno $((turno + 2)) && break
   tm send-keys -t gioco Enter

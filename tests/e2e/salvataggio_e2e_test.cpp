@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -33,6 +34,7 @@
 #include "processo.h"
 #include "salvataggio/formato.h"
 #include "supporto/partite_salvate.h"
+#include "supporto/processi.h"
 
 namespace e2e {
 namespace {
@@ -79,6 +81,15 @@ void Scrivi(const std::string& percorso, const std::string& testo)
     std::ofstream(percorso, std::ios::binary) << testo;
 }
 
+// The game under strace: an instrumented game's leak check cannot run traced,
+// and runs in a task of its own.
+void Sotto_Strace(Opzioni& opzioni, std::vector<std::string> davanti)
+{
+    opzioni.davanti = std::move(davanti);
+    opzioni.ambiente.emplace_back("ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0");
+    opzioni.limite = std::chrono::seconds(300);
+}
+
 Opzioni Con_Seme(const Cartella* cartella, std::vector<std::string> altri = {})
 {
     Opzioni opzioni;
@@ -116,7 +127,7 @@ std::string Dal_Turno(const std::string& uscita, int turno)
 // `turno`, as an earlier game would have left it; its bytes.
 std::string Salvataggio_Di_Prima(const Cartella& cartella, int turno)
 {
-    const std::string salvataggio = finto::Salvataggi_Di(SEME, IMPOSTAZIONE).at(turno);
+    std::string salvataggio = finto::Salvataggi_Di(SEME, IMPOSTAZIONE).at(turno);
     Scrivi(cartella.salvataggio(), salvataggio);
     return salvataggio;
 }
@@ -126,6 +137,25 @@ const std::string& Partita_Intera()
     static const std::string uscita =
         Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(nullptr)).uscita;
     return uscita;
+}
+
+// What a new game asks when it finds the interrupted game of the table's
+// players at turn `turno`.
+std::string Domanda(int turno)
+{
+    return "C'è una partita interrotta: Anna, bruno, carla, turno " + std::to_string(turno) +
+           ".\nRiprenderla? (s/n): ";
+}
+
+std::string Modo(const fs::path& percorso)
+{
+    struct stat info {};
+    if (lstat(percorso.c_str(), &info) != 0) {
+        return "missing";
+    }
+    char testo[8];
+    std::snprintf(testo, sizeof testo, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+    return testo;
 }
 
 TEST(Salvataggio, UnaPartitaRipresaDopoUnoSgancioVaAvantiComeSeNonSiFosseFermata)
@@ -170,14 +200,231 @@ TEST(Salvataggio, UnaPartitaRipresaDopoUnoSgancioVaAvantiComeSeNonSiFosseFermata
     EXPECT_EQ(turni_ripresi.size(), 4U);
 }
 
-TEST(Salvataggio, UnaPartitaInterrottaVieneDettaSoloSullErrore)
+// A new game never destroys an interrupted one: it asks first, and the
+// answer's line goes with it.
+TEST(Salvataggio, UnaNuovaPartitaChiedePrimaDiSostituireQuellaInterrotta)
+{
+    const std::string& intera = Partita_Intera();
+    const struct {
+        const char* nome;
+        std::string tasti;
+        int domande;   // how many times the question is asked
+        bool ripresa;  // the interrupted game goes on
+        bool nuova;    // a new game is played
+    } casi[] = {
+        {"si", "s resto della riga\n" + TASTI_PARTITA, 1, true, false},
+        {"si_maiuscolo", "S\n" + TASTI_PARTITA, 1, true, false},
+        {"no", "n\n" + IMPOSTAZIONE + TASTI_PARTITA, 1, false, true},
+        {"altra_parola_poi_si", "forse no\n\n  s\n" + TASTI_PARTITA, 2, true, false},
+        {"fine_dell_ingresso", "", 1, false, false},
+        {"fine_dopo_una_parola", "x\n", 2, false, false},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Cartella cartella;
+        const std::string prima = Salvataggio_Di_Prima(cartella, 4);
+        const int turno = Turno_Salvato(prima);
+        const Esito esito = Esegui(caso.tasti, Con_Seme(&cartella));
+        EXPECT_EQ(esito.stato, 0);
+        EXPECT_EQ(esito.errori, "");
+        std::string attesa = Domanda(turno);
+        for (int i = 1; i < caso.domande; ++i) {
+            attesa += "Riprenderla? (s/n): ";
+        }
+        if (caso.ripresa) {
+            attesa += Dal_Turno(intera, turno);
+        } else if (caso.nuova) {
+            attesa += intera;
+        } else {
+            attesa += "\033[1;m\n";  // the end of input: the colour reset, the line closed
+        }
+        EXPECT_TRUE(esito.uscita == attesa) << esito.uscita.substr(0, 400);
+        if (caso.ripresa || caso.nuova) {
+            EXPECT_FALSE(fs::exists(cartella.salvataggio())) << "a won game keeps its save";
+        } else {
+            EXPECT_TRUE(Leggi(cartella.salvataggio()) == prima);
+        }
+    }
+}
+
+// A new game replaces the save at its first save, and is the one resumed.
+TEST(Salvataggio, UnaNuovaPartitaSostituisceIlSalvataggioAlPrimoTurno)
 {
     Cartella cartella;
-    Salvataggio_Di_Prima(cartella, 4);
-    const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(&cartella));
-    EXPECT_EQ(esito.errori, "maronda: c'è una partita interrotta in " + cartella.salvataggio() +
-                                ": riprenderla con maronda --resume\n");
+    Salvataggio_Di_Prima(cartella, 9);
+    Opzioni fermata = Con_Seme(&cartella);
+    fermata.segnale = SIGHUP;
+    fermata.segnale_dopo = FINE_TURNO;
+    fermata.segnale_volte = 2;
+    Esegui("n\n" + IMPOSTAZIONE + TASTI_PARTITA, fermata);
+    EXPECT_EQ(Leggi(cartella.salvataggio()), finto::Salvataggi_Di(SEME, IMPOSTAZIONE).at(1));
+}
+
+// A regular file that cannot be loaded is moved aside, never replaced; a
+// folder, a FIFO or a symlink at the save's place is left there, and the new
+// game saves nothing.
+TEST(Salvataggio, CioCheNonSiCaricaNonVieneMaiSostituito)
+{
+    const std::string buono = finto::Salvataggi_Di(SEME, IMPOSTAZIONE).at(6);
+    const std::string guasto = buono.substr(0, buono.size() - 5);
+    {
+        Cartella cartella;
+        Scrivi(cartella.salvataggio(), guasto);
+        Scrivi(cartella.salvataggio() + ".illeggibile", "una più vecchia");
+        const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(&cartella));
+        EXPECT_EQ(esito.stato, 0);
+        EXPECT_EQ(esito.uscita, Partita_Intera());
+        EXPECT_EQ(esito.errori, "maronda: la partita salvata in " + cartella.salvataggio() +
+                                    " non si può riprendere (file incompleto): spostata in " +
+                                    cartella.salvataggio() + ".illeggibile\n");
+        EXPECT_TRUE(Leggi(cartella.salvataggio() + ".illeggibile") == guasto);
+        EXPECT_FALSE(fs::exists(cartella.salvataggio()));
+    }
+    const struct {
+        const char* nome;
+        const char* errore;
+    } altri[] = {
+        {"cartella", "è una cartella"},
+        {"fifo", "non è un file regolare"},
+        {"collegamento", "è un collegamento simbolico"},
+        {"collegamento_rotto", "è un collegamento simbolico"},
+    };
+    for (const auto& caso : altri) {
+        SCOPED_TRACE(caso.nome);
+        Cartella cartella;
+        const std::string percorso = cartella.salvataggio();
+        fs::create_directories(cartella.percorso / "maronda");
+        const std::string nome = caso.nome;
+        const std::string bersaglio = (cartella.percorso / "bersaglio").string();
+        if (nome == "cartella") {
+            fs::create_directories(percorso);
+        } else if (nome == "fifo") {
+            ASSERT_EQ(mkfifo(percorso.c_str(), 0600), 0);
+        } else {
+            if (nome == "collegamento") {
+                Scrivi(bersaglio, buono);
+            }
+            fs::create_symlink(bersaglio, percorso);
+        }
+        const auto tipo = fs::symlink_status(percorso).type();
+        const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(&cartella));
+        EXPECT_EQ(esito.stato, 0);
+        EXPECT_EQ(esito.uscita, Partita_Intera());
+        EXPECT_EQ(esito.errori, "maronda: impossibile salvare la partita: " + percorso + ": " +
+                                    caso.errore + "\n");
+        EXPECT_EQ(fs::symlink_status(percorso).type(), tipo);
+        EXPECT_EQ(std::distance(fs::directory_iterator(cartella.percorso / "maronda"), {}), 1);
+        if (nome == "collegamento") {
+            EXPECT_TRUE(Leggi(bersaglio) == buono);
+        } else if (nome == "collegamento_rotto") {
+            EXPECT_FALSE(fs::exists(bersaglio));
+        }
+        // --resume agrees: what is not a save is not resumed, and stays.
+        const Esito ripresa = Esegui(TASTI_PARTITA, Con_Seme(&cartella, {"--resume"}));
+        EXPECT_EQ(ripresa.stato, 1);
+        EXPECT_EQ(ripresa.errori, "maronda: impossibile riprendere la partita: " + percorso + ": " +
+                                      caso.errore + "\n");
+        EXPECT_EQ(fs::symlink_status(percorso).type(), tipo);
+    }
+}
+
+// A fresh account: no .local yet. The folders are made 0700 whatever the
+// umask, and a game cut short is resumed byte for byte.
+TEST(Salvataggio, UnAccountNuovoSalvaERiprende)
+{
+    Cartella cartella;
+    const fs::path casa = cartella.percorso / "casa";
+    fs::create_directories(casa);
+    fs::permissions(casa, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    Opzioni fermata = Con_Seme(nullptr);
+    fermata.ambiente.push_back("HOME=" + casa.string());
+    fermata.nel_figlio = [] { umask(0777); };
+    fermata.segnale = SIGHUP;
+    fermata.segnale_dopo = FINE_TURNO;
+    fermata.segnale_volte = 7;
+    const Esito interrotta = Esegui(IMPOSTAZIONE + TASTI_PARTITA, fermata);
+    ASSERT_EQ(interrotta.stato, 128 + SIGHUP);
+    EXPECT_EQ(interrotta.errori, "");
+    EXPECT_EQ(Modo(casa), "0755");
+    for (const fs::path& cartella_fatta :
+         {casa / ".local", casa / ".local" / "state", casa / ".local" / "state" / "maronda"}) {
+        EXPECT_EQ(Modo(cartella_fatta), "0700") << cartella_fatta;
+    }
+    const fs::path salvataggio = casa / ".local" / "state" / "maronda" / "partita";
+    EXPECT_EQ(Modo(salvataggio), "0600");
+    const int turno = Turno_Salvato(Leggi(salvataggio));
+    ASSERT_GT(turno, 7);
+
+    Opzioni ripresa = Con_Seme(nullptr, {"--resume"});
+    ripresa.ambiente.push_back("HOME=" + casa.string());
+    const Esito ripresa_esito = Esegui(TASTI_PARTITA, ripresa);
+    EXPECT_EQ(ripresa_esito.stato, 0);
+    EXPECT_EQ(ripresa_esito.errori, "");
+    EXPECT_TRUE(ripresa_esito.uscita == Dal_Turno(Partita_Intera(), turno));
+    EXPECT_FALSE(fs::exists(salvataggio));
+
+    // A HOME that does not exist is never made.
+    Opzioni senza_casa = Con_Seme(nullptr);
+    senza_casa.ambiente.push_back("HOME=" + (casa / "assente").string());
+    const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, senza_casa);
     EXPECT_EQ(esito.uscita, Partita_Intera());
+    EXPECT_EQ(esito.errori,
+              "maronda: impossibile salvare la partita: " + (casa / "assente" / ".local").string() +
+                  ": " + std::strerror(ENOENT) + "\n");
+    EXPECT_FALSE(fs::exists(casa / "assente"));
+}
+
+// A game shown compact is resumed compact, unless the command line names
+// another form; colour that was off stays off.
+TEST(Salvataggio, LaRipresaMostraLaPartitaComEraStata)
+{
+    const std::string compatta =
+        Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(nullptr, {"--compact"})).uscita;
+    const std::string testo =
+        Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(nullptr, {"--plain"})).uscita;
+    const std::string senza_colori =
+        Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(nullptr, {"--no-color"})).uscita;
+    const struct {
+        const char* nome;
+        std::vector<std::string> prima;  // the options of the interrupted game
+        std::vector<std::string> dopo;   // those of --resume
+        const std::string* attesa;       // the game that never stopped
+    } casi[] = {
+        {"compatta", {"--compact"}, {}, &compatta},
+        {"compatta_poi_testo", {"--compact"}, {"--plain"}, &testo},
+        {"senza_colori", {"--no-color"}, {}, &senza_colori},
+        {"senza_colori_poi_compatta", {"--no-color"}, {"--compact"}, nullptr},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Cartella cartella;
+        Opzioni fermata = Con_Seme(&cartella, caso.prima);
+        fermata.segnale = SIGHUP;
+        fermata.segnale_dopo = FINE_TURNO;
+        fermata.segnale_volte = 5;
+        ASSERT_EQ(Esegui(IMPOSTAZIONE + TASTI_PARTITA, fermata).stato, 128 + SIGHUP);
+        const int turno = Turno_Salvato(Leggi(cartella.salvataggio()));
+        std::vector<std::string> dopo = caso.dopo;
+        dopo.push_back("--resume");
+        const Esito ripresa = Esegui(TASTI_PARTITA, Con_Seme(&cartella, dopo));
+        EXPECT_EQ(ripresa.stato, 0);
+        EXPECT_EQ(ripresa.errori, "");
+        if (caso.attesa == &testo) {
+            // The text form has no clears: the game from the resumed turn on
+            // is how the one that never stopped ends.
+            const std::string& r = ripresa.uscita;
+            ASSERT_GT(r.size(), 1000U);
+            EXPECT_EQ(r.find(CLEAR), std::string::npos);
+            EXPECT_TRUE(testo.size() > r.size() &&
+                        testo.compare(testo.size() - r.size(), r.size(), r) == 0);
+        } else if (caso.attesa != nullptr) {
+            EXPECT_TRUE(ripresa.uscita == Dal_Turno(*caso.attesa, turno));
+        } else {
+            EXPECT_EQ(ripresa.uscita.find('\033'), std::string::npos);
+            EXPECT_NE(ripresa.uscita, Dal_Turno(senza_colori, turno));
+        }
+    }
 }
 
 TEST(Salvataggio, SenzaSalvataggioNonCeNullaDaRiprendere)
@@ -211,11 +458,11 @@ TEST(Salvataggio, UnSalvataggioGuastoORostileVieneRifiutatoELasciatoComEra)
     } casi[] = {
         {"troncato", buono.substr(0, buono.size() - 5), "file incompleto"},
         {"nome_con_sequenze", ostile, "giocatore 1: nome non valido"},
-        {"versione_futura", "maronda-partita 2\n" + buono.substr(buono.find('\n') + 1),
+        {"versione_futura", "maronda-partita 3\n" + buono.substr(buono.find('\n') + 1),
          "versione del formato sconosciuta"},
         {"rumore", rumore, "più grande di 64 KB"},
         {"cartella", "", "è una cartella"},
-        {"collegamento_a_dev_zero", "", "non è un file regolare"},
+        {"collegamento_a_dev_zero", "", "è un collegamento simbolico"},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -248,12 +495,11 @@ void Verifica_Salvataggio_Fallito(const Esito& esito, const Cartella& cartella,
                                   const std::string& prima, int errore)
 {
     EXPECT_EQ(esito.stato, 0);
-    EXPECT_EQ(esito.uscita, Partita_Intera());
-    EXPECT_EQ(esito.errori, "maronda: c'è una partita interrotta in " + cartella.salvataggio() +
-                                ": riprenderla con maronda --resume\n"
-                                "maronda: impossibile salvare la partita: " +
-                                cartella.salvataggio() + ": " + std::strerror(errore) + "\n");
+    EXPECT_EQ(esito.uscita, Domanda(Turno_Salvato(prima)) + Partita_Intera());
+    EXPECT_EQ(esito.errori, "maronda: impossibile salvare la partita: " + cartella.salvataggio() +
+                                ": " + std::strerror(errore) + "\n");
     EXPECT_TRUE(Leggi(cartella.salvataggio()) == prima);
+    EXPECT_FALSE(fs::exists(cartella.salvataggio() + ".nuova"));
 }
 
 TEST(Salvataggio, UnDiscoPienoNonToccaIlSalvataggioDiPrima)
@@ -261,14 +507,15 @@ TEST(Salvataggio, UnDiscoPienoNonToccaIlSalvataggioDiPrima)
     Cartella cartella;
     const std::string prima = Salvataggio_Di_Prima(cartella, 3);
     Opzioni opzioni = Con_Seme(&cartella);
-    // A file may not grow past 1 KB: every save fails as on a full disk.
+    // `ulimit -f 1`: a file may not grow past 1 KB, and every save fails as
+    // on a full disk. The game itself keeps SIGXFSZ from killing it.
     opzioni.nel_figlio = [] {
-        signal(SIGXFSZ, SIG_IGN);
+        signal(SIGXFSZ, SIG_DFL);
         const rlimit limite{1024, 1024};
         setrlimit(RLIMIT_FSIZE, &limite);
     };
-    Verifica_Salvataggio_Fallito(Esegui(IMPOSTAZIONE + TASTI_PARTITA, opzioni), cartella, prima,
-                                 EFBIG);
+    Verifica_Salvataggio_Fallito(Esegui("n\n" + IMPOSTAZIONE + TASTI_PARTITA, opzioni), cartella,
+                                 prima, EFBIG);
 }
 
 TEST(Salvataggio, UnaCartellaInSolaLetturaNonToccaIlSalvataggioDiPrima)
@@ -285,8 +532,8 @@ TEST(Salvataggio, UnaCartellaInSolaLetturaNonToccaIlSalvataggioDiPrima)
             _exit(126);
         }
     };
-    Verifica_Salvataggio_Fallito(Esegui(IMPOSTAZIONE + TASTI_PARTITA, opzioni), cartella, prima,
-                                 EACCES);
+    Verifica_Salvataggio_Fallito(Esegui("n\n" + IMPOSTAZIONE + TASTI_PARTITA, opzioni), cartella,
+                                 prima, EACCES);
 }
 
 TEST(Salvataggio, UnaSecondaPartitaGiocaSenzaSalvare)
@@ -305,6 +552,171 @@ TEST(Salvataggio, UnaSecondaPartitaGiocaSenzaSalvare)
                                   cartella.salvataggio() + ": questa non sarà salvata\n");
     EXPECT_TRUE(Leggi(cartella.salvataggio()) == prima);
     EXPECT_EQ(std::distance(fs::directory_iterator(cartella.percorso / "maronda"), {}), 1);
+}
+
+// The game's own folder: a symlink, another user's folder or a lock that
+// fails keep the game from saving (said once), and nothing outside the folder
+// is touched; a folder open to others is closed to them.
+TEST(Salvataggio, SoloLaCartellaDelGiocoRiceveIlSalvataggio)
+{
+    const std::string buono = finto::Salvataggi_Di(SEME, IMPOSTAZIONE).at(3);
+    {
+        SCOPED_TRACE("collegamento");
+        Cartella cartella;
+        const fs::path vittima = cartella.percorso / "vittima";
+        Scrivi((vittima / "partita").string(), "di qualcun altro");
+        fs::create_directory_symlink(vittima, cartella.percorso / "maronda");
+        const std::string atteso =
+            "maronda: impossibile salvare la partita: " + (cartella.percorso / "maronda").string() +
+            ": è un collegamento simbolico\n";
+        const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(&cartella));
+        EXPECT_EQ(esito.stato, 0);
+        EXPECT_EQ(esito.uscita, Partita_Intera());
+        EXPECT_EQ(esito.errori, atteso);
+        EXPECT_EQ(Leggi((vittima / "partita").string()), "di qualcun altro");
+        EXPECT_EQ(std::distance(fs::directory_iterator(vittima), {}), 1);
+        const Esito ripresa = Esegui(TASTI_PARTITA, Con_Seme(&cartella, {"--resume"}));
+        EXPECT_EQ(ripresa.stato, 1);
+        EXPECT_EQ(ripresa.errori, "maronda: impossibile riprendere la partita: " +
+                                      (cartella.percorso / "maronda").string() +
+                                      ": è un collegamento simbolico\n");
+    }
+    {
+        SCOPED_TRACE("aperta_agli_altri");
+        Cartella cartella;
+        const std::string prima = Salvataggio_Di_Prima(cartella, 3);
+        fs::permissions(cartella.percorso / "maronda",
+                        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+        const Esito esito = Esegui("n\n" + IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(&cartella));
+        EXPECT_EQ(esito.errori, "");
+        EXPECT_EQ(esito.uscita, Domanda(Turno_Salvato(prima)) + Partita_Intera());
+        EXPECT_EQ(Modo(cartella.percorso / "maronda"), "0700");
+    }
+    {
+        SCOPED_TRACE("di_un_altro_utente");
+        Cartella cartella;
+        const std::string prima = Salvataggio_Di_Prima(cartella, 3);
+        const uid_t altro = geteuid() == 0 ? 65534 : 0;
+        if (geteuid() != 0) {
+            std::cout << "skipped: another user's folder needs root to make it\n";
+        } else {
+            ASSERT_EQ(chown((cartella.percorso / "maronda").c_str(), altro, altro), 0);
+            const std::string cartella_altrui = (cartella.percorso / "maronda").string();
+            const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(&cartella));
+            EXPECT_EQ(esito.uscita, Partita_Intera());
+            EXPECT_EQ(esito.errori, "maronda: impossibile salvare la partita: " + cartella_altrui +
+                                        ": appartiene a un altro utente\n");
+            EXPECT_TRUE(Leggi(cartella.salvataggio()) == prima);
+            const Esito ripresa = Esegui(TASTI_PARTITA, Con_Seme(&cartella, {"--resume"}));
+            EXPECT_EQ(ripresa.stato, 1);
+            EXPECT_EQ(ripresa.uscita, "");
+            EXPECT_EQ(ripresa.errori, "maronda: impossibile riprendere la partita: " +
+                                          cartella_altrui + ": appartiene a un altro utente\n");
+        }
+    }
+    {
+        SCOPED_TRACE("blocco_che_fallisce");
+        Cartella cartella;
+        const std::string prima = Salvataggio_Di_Prima(cartella, 3);
+        Opzioni opzioni = Con_Seme(&cartella);
+        Sotto_Strace(opzioni, {MARONDA_STRACE, "-qq", "-o", "/dev/null", "-e", "trace=flock", "-e",
+                               "inject=flock:error=ENOLCK"});
+        const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, opzioni);
+        EXPECT_EQ(esito.stato, 0);
+        EXPECT_EQ(esito.uscita, Partita_Intera());
+        EXPECT_EQ(esito.errori, "maronda: impossibile salvare la partita: " +
+                                    (cartella.percorso / "maronda").string() + ": " +
+                                    std::strerror(ENOLCK) + "\n");
+        EXPECT_TRUE(Leggi(cartella.salvataggio()) == prima);
+    }
+}
+
+// Each save is synced before the rename that makes it the save; a folder
+// whose sync the file system refuses (EINVAL) is no failed save, and the
+// won game still removes its save.
+TEST(Salvataggio, IlFileVieneSincronizzatoPrimaDelNome)
+{
+    char modello[] = "/tmp/maronda_strace_XXXXXX";
+    const int fd = mkstemp(modello);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const std::string registro = modello;
+    Cartella cartella;
+    Opzioni opzioni = Con_Seme(&cartella);
+    // Every save syncs the file, then the folder: each second sync fails.
+    Sotto_Strace(opzioni, {MARONDA_STRACE, "-qq", "-o", registro, "-e",
+                           "trace=fsync,rename,renameat,renameat2", "-e",
+                           "inject=fsync:error=EINVAL:when=2+2"});
+    const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, opzioni);
+    std::istringstream righe(Leggi(registro));
+    std::remove(registro.c_str());
+    EXPECT_EQ(esito.stato, 0);
+    EXPECT_EQ(esito.errori, "");
+    EXPECT_EQ(esito.uscita, Partita_Intera());
+    EXPECT_FALSE(fs::exists(cartella.salvataggio())) << "a won game keeps its save";
+    std::string riga;
+    std::string prima_chiamata;
+    int rinomine = 0;
+    int fuori_ordine = 0;
+    while (std::getline(righe, riga)) {
+        if (riga.find("partita.nuova") != std::string::npos && riga.rfind("rename", 0) == 0) {
+            ++rinomine;
+            fuori_ordine += prima_chiamata.rfind("fsync(", 0) == 0 &&
+                                    prima_chiamata.find(" = 0") != std::string::npos
+                                ? 0
+                                : 1;
+        }
+        prima_chiamata = riga;
+    }
+    EXPECT_EQ(rinomine, static_cast<int>(finto::Salvataggi_Di(SEME, IMPOSTAZIONE).size()));
+    EXPECT_EQ(fuori_ordine, 0);
+}
+
+// Two games started at once: the one that holds the folder's lock saves,
+// the other plays without saving and says so.
+TEST(Salvataggio, DuePartiteInsiemeNonSalvanoEntrambe)
+{
+    Cartella cartella;
+    int tasti[2];
+    ASSERT_EQ(pipe(tasti), 0);
+    const pid_t prima = fork();
+    if (prima == 0) {
+        dup2(tasti[0], 0);
+        close(tasti[1]);
+        const int nulla = open("/dev/null", O_WRONLY);
+        dup2(nulla, 1);
+        dup2(nulla, 2);
+        const std::string stato = cartella.ambiente();
+        char* const argv[] = {const_cast<char*>(MARONDA_BINARIO), const_cast<char*>("--seed=2026"),
+                              nullptr};
+        char* const envp[] = {const_cast<char*>(stato.c_str()), const_cast<char*>("TERM=dumb"),
+                              nullptr};
+        execve(MARONDA_BINARIO, argv, envp);
+        _exit(127);
+    }
+    close(tasti[0]);
+    // The first game holds the lock once its first save is on disk.
+    const std::string impostazione = IMPOSTAZIONE + std::string(8, '\n');
+    ASSERT_EQ(write(tasti[1], impostazione.data(), impostazione.size()),
+              static_cast<ssize_t>(impostazione.size()));
+    const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(cartella.salvataggio()) && std::chrono::steady_clock::now() < scadenza) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(fs::exists(cartella.salvataggio()));
+    const Esito seconda = Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(&cartella));
+    close(tasti[1]);
+    EXPECT_EQ(processi::Attendi_Uscita(prima), 0);
+    EXPECT_EQ(seconda.stato, 0);
+    EXPECT_EQ(seconda.uscita, Partita_Intera());
+    EXPECT_EQ(seconda.errori, "maronda: un'altra partita sta già salvando in " +
+                                  cartella.salvataggio() + ": questa non sarà salvata\n");
+    // The second game won: had it saved, it would have removed the save
+    // that is still there, the first game's.
+    const std::vector<std::string> salvataggi = finto::Salvataggi_Di(SEME, IMPOSTAZIONE);
+    EXPECT_NE(std::find(salvataggi.begin(), salvataggi.end(), Leggi(cartella.salvataggio())),
+              salvataggi.end());
 }
 
 struct Uccisione {
@@ -356,7 +768,10 @@ TEST(Salvataggio, UnKillNoveInOgniIstanteLasciaIlVecchioOIlNuovoSalvataggio)
     const std::vector<std::string> salvataggi = finto::Salvataggi_Di(SEME, IMPOSTAZIONE);
     Cartella cartella;
     const std::string tasti = (cartella.percorso / "tasti").string();
-    Scrivi(tasti, IMPOSTAZIONE + TASTI_PARTITA);
+    // From the second kill on, the game finds the save of the one before and
+    // is told to start anew; the first takes the "n" for a wrong count, and
+    // the empty line for the ENTER that follows.
+    Scrivi(tasti, "n\n\n" + IMPOSTAZIONE + TASTI_PARTITA);
 
     constexpr int UCCISIONI = 60;
     std::mt19937 generatore(16);
