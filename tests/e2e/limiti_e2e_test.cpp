@@ -15,8 +15,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -383,8 +383,9 @@ TEST(ValoriEsterni, NessunByteDiControlloSuglErrori)
         EXPECT_NE(esito.errori.find("\\x1b"), std::string::npos) << esito.errori;
     }
 
-    // A state folder with the same bytes in its name, and a save in it: the
-    // game says where it is, and --resume says why it cannot take it up.
+    // A state folder with the same bytes in its name, and a broken save in
+    // it: --resume says why it cannot take it up, and a game without it
+    // says where it moved it.
     char modello[] = "/tmp/maronda_ostile_XXXXXX";
     ASSERT_NE(mkdtemp(modello), nullptr);
     const std::string base = std::string(modello) + "/" + ostile;
@@ -392,7 +393,7 @@ TEST(ValoriEsterni, NessunByteDiControlloSuglErrori)
     ASSERT_EQ(mkdir((base + "/maronda").c_str(), 0700), 0);
     std::ofstream(base + "/maronda/partita") << "non una partita\n";
     for (const std::vector<std::string>& argomenti :
-         {std::vector<std::string>{}, std::vector<std::string>{"--resume"}}) {
+         {std::vector<std::string>{"--resume"}, std::vector<std::string>{}}) {
         Opzioni opzioni;
         opzioni.argomenti = argomenti;
         opzioni.ambiente = {"XDG_STATE_HOME=" + base};
@@ -402,10 +403,7 @@ TEST(ValoriEsterni, NessunByteDiControlloSuglErrori)
                   std::string::npos)
             << esito.errori;
     }
-    std::remove((base + "/maronda/partita").c_str());
-    rmdir((base + "/maronda").c_str());
-    rmdir(base.c_str());
-    rmdir(modello);
+    std::filesystem::remove_all(modello);
 }
 
 // The game with standard output that cannot be written, and an input that
