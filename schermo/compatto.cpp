@@ -218,13 +218,24 @@ void Percorso_Compatto(std::ostream& uscita, const giocatore* giocatori, int num
 
 void Dadi_Compatti(std::ostream& uscita, int primo, int secondo)
 {
-    const auto faccia = [](int valore) {
-        std::string punti = "[●";
-        for (int i = 1; i < valore; ++i) {
-            punti += " ●";
-        }
-        return punti + "]";
+    // A face of each value, its pips a blank apart.
+    static constexpr const char* FACCE[] = {
+        "[●]", "[● ●]", "[● ● ●]", "[● ● ● ●]", "[● ● ● ● ●]", "[● ● ● ● ● ●]",
     };
-    uscita << "  " << faccia(primo) << "  " << faccia(secondo) << "   " << TOTALE_DADI
-           << primo + secondo << "\n";
+    const auto faccia = [&uscita](int valore) {
+        if (valore >= 1 && valore <= 6) {
+            uscita << FACCE[valore - 1];
+            return;
+        }
+        uscita << "[●";
+        for (int i = 1; i < valore; ++i) {
+            uscita << " ●";
+        }
+        uscita << "]";
+    };
+    uscita << "  ";
+    faccia(primo);
+    uscita << "  ";
+    faccia(secondo);
+    uscita << "   " << TOTALE_DADI << primo + secondo << "\n";
 }

@@ -1,5 +1,6 @@
 #include "schermo/testo.h"
 
+#include <charconv>
 #include <ostream>
 
 #include "caselle.h"
@@ -7,25 +8,38 @@
 
 namespace {
 
-std::string Riga_Posizione(const giocatore& giocatore, bool corrente)
+// Appends a number in decimal, with no string of its own.
+void Aggiungi_Numero(std::string& testo, long long numero)
 {
-    std::string riga = giocatore.nome + ": ";
+    char cifre[24];
+    const auto fine = std::to_chars(cifre, cifre + sizeof cifre, numero).ptr;
+    testo.append(cifre, fine);
+}
+
+void Aggiungi_Posizione(std::string& riga, const giocatore& giocatore, bool corrente)
+{
+    riga.append(giocatore.nome).append(": ");
     if (giocatore.posizione < caselle::PRIMA) {
-        return riga + "alla partenza.\n";
+        riga += "alla partenza.\n";
+        return;
     }
     if (giocatore.posizione > caselle::ARRIVO) {
-        return riga + "oltre l'arrivo.\n";
+        riga += "oltre l'arrivo.\n";
+        return;
     }
-    riga += "casella " + std::to_string(giocatore.posizione);
+    riga += "casella ";
+    Aggiungi_Numero(riga, giocatore.posizione);
     // The turns it still stays: the stop is counted down at the end of the
     // player's own turn, after its board.
-    const std::int64_t turni = giocatore.attesa + (corrente ? 0 : 1);
+    const auto turni = giocatore.attesa + (corrente ? 0 : 1);
     if (giocatore.fermo && giocatore.imprigionato) {
         riga += ", ferma finché non arriva un'altra pedina";
     } else if (giocatore.fermo && turni > 0) {
-        riga += ", ferma per " + std::to_string(turni) + (turni == 1 ? " turno" : " turni");
+        riga += ", ferma per ";
+        Aggiungi_Numero(riga, turni);
+        riga += turni == 1 ? " turno" : " turni";
     }
-    return riga + ".\n";
+    riga += ".\n";
 }
 
 }  // namespace
@@ -34,7 +48,7 @@ std::string Posizioni(const giocatore* giocatori, int numero_giocatori, int corr
 {
     std::string testo;
     for (int i = 0; i < numero_giocatori && i < MAX_GIOCATORI; ++i) {
-        testo += Riga_Posizione(giocatori[i], i == corrente);
+        Aggiungi_Posizione(testo, giocatori[i], i == corrente);
     }
     return testo;
 }

@@ -1,9 +1,11 @@
 // The three views, each put together from its own drawing functions.
 #include "schermo/vista.h"
 
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "schermo/compatto.h"
 #include "schermo/dado.h"
@@ -79,10 +81,23 @@ Vista Vista_Testo()
         struct Ultime {
             std::string posizioni;
             int corrente = -1;
+            // What the lines are made of, player by player: while it stays
+            // the same, so do they, and they need not be made again.
+            std::vector<std::int64_t> stato;
         };
         auto ultime = std::make_shared<Ultime>();
         Disegno disegno;
         disegno.percorso = [ultime](Console& console, const giocatore* g, int n, int corrente) {
+            std::vector<std::int64_t> stato;
+            stato.reserve(static_cast<std::size_t>(4 * n));
+            for (int i = 0; i < n && i < MAX_GIOCATORI; ++i) {
+                stato.insert(stato.end(), {g[i].posizione, g[i].fermo ? 1 : 0,
+                                           g[i].imprigionato ? 1 : 0, g[i].attesa});
+            }
+            if (stato == ultime->stato && corrente == ultime->corrente) {
+                return;
+            }
+            ultime->stato = std::move(stato);
             std::string posizioni = Posizioni(g, n, corrente);
             if (posizioni != ultime->posizioni || corrente != ultime->corrente) {
                 console.uscita << "\n" << posizioni;
