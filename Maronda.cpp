@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "lingua.h"
 #include "terminale/interruzione.h"
 #include "turno/turno.h"
 
@@ -34,19 +35,23 @@ void Ordine_Alfabetico(giocatore* giocatori, int n)
 
 namespace {
 
+const char* const RISPOSTA_NON_VALIDA =
+    N_("La risposta inserita non è valida. Premere INVIO per reinserirla...");
+
 int Chiedi_Numero_Giocatori(Console& console)
 {
     std::ostream& uscita = console.uscita;
     for (;;) {
         uscita << "\nMARONDA";
         Fine_Riga(uscita);
-        uscita << "\n\nImpostazioni generali del gioco: "
-               << "\n\nQuanti giocatori vogliono giocare? (MIN: 2, MAX: 6): ";
+        uscita << "\n\n"
+               << _("Impostazioni generali del gioco: ") << "\n\n"
+               << _("Quanti giocatori vogliono giocare? (MIN: 2, MAX: 6): ");
         const int numero = Numero_Giocatori(Leggi_Parola(console));
         if (numero != 0) {
             return numero;
         }
-        uscita << "\n\nLa risposta inserita non è valida. Premere INVIO per reinserirla...";
+        uscita << "\n\n" << _(RISPOSTA_NON_VALIDA);
         Doppia_Attesa(console);
         Pulisci_Schermo(console);
     }
@@ -68,17 +73,21 @@ void Chiedi_Nomi(Console& console, giocatore* giocatori, int numero_giocatori)
     for (int k = 1; k <= numero_giocatori; ++k) {
         for (;;) {
             // The colour comes before the player types, so the name is echoed in it.
-            uscita << "\nInserisci nome giocatore " << k << ": " << TABELLA_COLORI[k - 1].sequenza;
+            uscita << "\n"
+                   << Riempi(_("Inserisci nome giocatore %d: "), k)
+                   << TABELLA_COLORI[k - 1].sequenza;
             Colore_In_Attesa(TABELLA_COLORI[k - 1].sequenza);
             std::string candidato = Leggi_Parola(console);
             Colore_In_Attesa(nullptr);
             uscita << RESET;
             if (!Nome_Valido(candidato)) {
-                uscita << "\n\nNome non valido: usare al massimo 64 caratteri stampabili. "
-                          "Premere INVIO per inserirne uno diverso...";
+                uscita << "\n\n"
+                       << _("Nome non valido: usare al massimo 64 caratteri stampabili. "
+                            "Premere INVIO per inserirne uno diverso...");
             } else if (Nome_Esistente(giocatori, numero_giocatori, candidato)) {
                 // Names not given yet are empty, and no word is.
-                uscita << "\n\nNome già esistente. Premere INVIO per inserirne uno diverso...";
+                uscita << "\n\n"
+                       << _("Nome già esistente. Premere INVIO per inserirne uno diverso...");
             } else {
                 giocatori[k - 1].nome = std::move(candidato);
                 break;
@@ -102,9 +111,11 @@ int Imposta_Partita(Console& console, giocatore* giocatori)
     Fine_Riga(console.uscita);
     Chiedi_Nomi(console, giocatori, numero_giocatori);
 
-    console.uscita << "\n\n\nNOTA: L'ordine di partenza nel gioco segue l'ordine alfabetico dei "
-                      "nomi inseriti."
-                   << "\n\n\nPremere INVIO per iniziare il gioco...";
+    console.uscita << "\n\n\n"
+                   << _("NOTA: L'ordine di partenza nel gioco segue l'ordine alfabetico dei "
+                        "nomi inseriti.")
+                   << "\n\n\n"
+                   << _("Premere INVIO per iniziare il gioco...");
     Doppia_Attesa(console);
     Ordine_Alfabetico(giocatori, numero_giocatori);
     return numero_giocatori;
@@ -140,9 +151,9 @@ Scelta Menu_Fine_Partita(Console& console, const std::string& testo_iniziale)
 {
     for (;;) {
         Pulisci_Schermo(console);
-        console.uscita << testo_iniziale << "1) Iniziare una nuova partita\n"
-                       << "2) Uscire dal gioco"
-                       << "\n\n\nInserire una risposta: ";
+        console.uscita << testo_iniziale << _("1) Iniziare una nuova partita") << "\n"
+                       << _("2) Uscire dal gioco") << "\n\n\n"
+                       << _("Inserire una risposta: ");
         const std::string risposta = Leggi_Parola(console);
         if (risposta == "1") {
             Pulisci_Schermo(console);
@@ -151,21 +162,23 @@ Scelta Menu_Fine_Partita(Console& console, const std::string& testo_iniziale)
         if (risposta == "2") {
             return Scelta::esci;
         }
-        console.uscita << "\n\nLa risposta inserita non è valida. Premere INVIO per reinserirla...";
+        console.uscita << "\n\n" << _(RISPOSTA_NON_VALIDA);
         Doppia_Attesa(console);
     }
 }
 
-const char* Testo_Iniziale(const Fine_Partita& fine)
+std::string Testo_Iniziale(const Fine_Partita& fine)
 {
+    std::string testo = "\n\n";
     switch (fine.esito) {
     case Esito::vittoria:
         break;
     case Esito::game_over:
-        return "\n\nGAME OVER, le pedine non possono più essere liberate!"
-               "\n\n\nOPERAZIONI POSSIBILI:\n\n\n";
+        testo += _("GAME OVER, le pedine non possono più essere liberate!");
+        testo += "\n\n\n";
+        break;
     }
-    return "\n\nOPERAZIONI POSSIBILI:\n\n\n";
+    return testo + _("OPERAZIONI POSSIBILI:") + "\n\n\n";
 }
 
 int Gioca(Console& console, Dadi& dadi)

@@ -53,7 +53,7 @@ Scelta Menu_Fine_Partita(Console& console, const std::string& testo_iniziale);
 
 // The menu's heading for a game that ended as `fine` says: after GAME OVER
 // its line stands above the heading.
-const char* Testo_Iniziale(const Fine_Partita& fine);
+std::string Testo_Iniziale(const Fine_Partita& fine);
 
 // Games one after another until the players leave or the input ends;
 // the exit status of the program. Throws Uscita_Fallita when standard output

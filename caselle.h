@@ -2,6 +2,8 @@
 // The rules of the turn and the board's colours both read this one table.
 #pragma once
 
+#include "lingua.h"
+
 namespace caselle {
 
 constexpr int PARTENZA = 0;  // a pawn not yet on the track
@@ -32,34 +34,38 @@ struct Casella_Speciale {
     Effetto effetto;
     int valore;
     int riserva;
-    const char* messaggio;  // the landing message, written under a redrawn board
+    // The landing message, written under a redrawn board after its line ends
+    // and indent; marked for translation, translated where it is written.
+    const char* messaggio;
 };
 
 constexpr Casella_Speciale CASELLE_SPECIALI[] = {
     {1, Effetto::via, 0, 0, ""},
     {5, Effetto::bonus, 0, 0, ""},
     {caselle::PONTE, Effetto::sosta, 1, 0,
-     "\n\n   SEI FINITO/A SULLA CASELLA PONTE, RIMANI FERMO/A PER 1 TURNO! "},
+     // TRANSLATORS: the messages of the squares are all in capitals, as
+     // the board's labels are.
+     N_("SEI FINITO/A SULLA CASELLA PONTE, RIMANI FERMO/A PER 1 TURNO! ")},
     {9, Effetto::bonus, 0, 0, ""},
     {18, Effetto::bonus, 0, 0, ""},
     {caselle::CASA, Effetto::sosta, 3, 0,
-     "\n\n   SEI FINITO/A SULLA CASELLA CASA, RIMANI FERMO/A PER 3 TURNI! "},
+     N_("SEI FINITO/A SULLA CASELLA CASA, RIMANI FERMO/A PER 3 TURNI! ")},
     {22, Effetto::bonus, 0, 0, ""},
     {caselle::POZZO, Effetto::trattenuta, 0, 0,
-     "\n\n   SEI FINITO/A SULLA CASELLA POZZO, RIMANI FERMO FINCHÈ NON ARRIVA NELLA CASELLA "
-     "UN'ALTRA PEDINA! "},
+     N_("SEI FINITO/A SULLA CASELLA POZZO, RIMANI FERMO FINCHÈ NON ARRIVA NELLA CASELLA "
+        "UN'ALTRA PEDINA! ")},
     {31, Effetto::bonus, 0, 0, ""},
     {35, Effetto::bonus, 0, 0, ""},
     {caselle::LABIRINTO, Effetto::rimando, 39, 38,
-     "\n\n   SEI FINITO SULLA CASELLA LABIRINTO, DEVI TORNARE ALLA CASELLA 39!"},
+     N_("SEI FINITO SULLA CASELLA LABIRINTO, DEVI TORNARE ALLA CASELLA 39!")},
     {44, Effetto::bonus, 0, 0, ""},
     {48, Effetto::bonus, 0, 0, ""},
     {caselle::PRIGIONE, Effetto::trattenuta, 0, 0,
-     "\n\n   SEI FINITO/A SULLA CASELLA PRIGIONE, RIMANI FERMO FINCHÈ NON ARRIVA NELLA CASELLA "
-     "UN'ALTRA PEDINA! "},
+     N_("SEI FINITO/A SULLA CASELLA PRIGIONE, RIMANI FERMO FINCHÈ NON ARRIVA NELLA CASELLA "
+        "UN'ALTRA PEDINA! ")},
     {57, Effetto::bonus, 0, 0, ""},
     {caselle::SCHELETRO, Effetto::rimando, 1, 2,
-     "\n\n   SEI FINITO SULLA CASELLA SCHELETRO, DEVI TORNARE ALLA CASELLA 1!"},
+     N_("SEI FINITO SULLA CASELLA SCHELETRO, DEVI TORNARE ALLA CASELLA 1!")},
     {61, Effetto::bonus, 0, 0, ""},
     {70, Effetto::bonus, 0, 0, ""},
     {79, Effetto::bonus, 0, 0, ""},

@@ -5,8 +5,74 @@
 
 #include <libintl.h>
 
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
 // A text to translate where it is shown.
-#define _(testo) gettext(testo)
+#define _(testo) gettext(testo)  // NOLINT(bugprone-reserved-identifier): the name gettext uses
 // A text kept in a table and translated where it is shown: marked here so
 // that xgettext finds it, looked up with _() at the point of use.
 #define N_(testo) testo
+// A singular and plural pair kept in a table, for ngettext where it is shown.
+#define NN_(singolare, plurale) singolare, plurale
+
+// The text domain of the game's catalogues.
+constexpr const char* DOMINIO_TESTI = "maronda";
+
+// Chooses the language once, first thing in main: the locale from the
+// environment, as every program does, and the catalogues of the text domain
+// from where this program finds them (installed, or beside the build that
+// made it). Only the messages follow the locale: numbers and the reading of
+// words never did depend on it and do not now.
+void Scegli_Lingua();
+
+// A text of a table marked with N_(), translated; the empty text stays empty
+// (gettext would give the catalogue's header for it).
+const char* Traduci(const char* testo);
+
+// What an error number means, in the C library's own words: the same text in
+// every language, as the game has always written it.
+std::string Testo_Errore(int errore);
+
+// A translated pattern with its values put in. "%s" and "%d" take the next
+// value, "%1$s" (and "%1$d") the value of that place, so that a translation
+// may put them in another order; "%%" is a percent sign. The values go in as
+// they are: a name with a '%' in it stays as typed.
+std::string Riempi_Con(std::string_view modello, const std::string_view* valori,
+                       std::size_t quanti);
+
+// The same with the values as texts: Riempi(_("..."), {nome, luogo}).
+inline std::string Riempi(std::string_view modello, std::initializer_list<std::string_view> valori)
+{
+    return Riempi_Con(modello, valori.begin(), valori.size());
+}
+
+namespace lingua_dettaglio {
+inline std::string Testo(const std::string& testo)
+{
+    return testo;
+}
+inline std::string Testo(const char* testo)
+{
+    return testo;
+}
+inline std::string Testo(long long numero)
+{
+    return std::to_string(numero);
+}
+}  // namespace lingua_dettaglio
+
+template <class Primo, class... Altri>
+std::string Riempi(std::string_view modello, const Primo& primo, const Altri&... altri)
+{
+    constexpr std::size_t quanti = 1 + sizeof...(Altri);
+    const std::string testi[quanti] = {lingua_dettaglio::Testo(primo),
+                                       lingua_dettaglio::Testo(altri)...};
+    std::string_view viste[quanti];
+    for (std::size_t i = 0; i < quanti; ++i) {
+        viste[i] = testi[i];
+    }
+    return Riempi_Con(modello, viste, quanti);
+}

@@ -31,7 +31,8 @@ int Scrivi_Ed_Esci(const std::string& testo)
 {
     std::cout << testo << std::flush;
     if (!std::cout) {
-        std::cerr << "maronda: impossibile scrivere sull'uscita standard: " << std::strerror(errno)
+        std::cerr << "maronda: "
+                  << Riempi(_("impossibile scrivere sull'uscita standard: %s"), Testo_Errore(errno))
                   << "\n";
         return 1;
     }
@@ -89,12 +90,14 @@ Ripresa Da_Riprendere(const std::optional<Posto>& posto)
         caricamento = Carica(*posto);
     }
     if (caricamento.assente) {
-        std::cerr << "maronda: nessuna partita da riprendere\n";
+        std::cerr << "maronda: " << _("nessuna partita da riprendere") << "\n";
         return {std::nullopt, 1};
     }
     if (!caricamento.errore.empty()) {
-        std::cerr << "maronda: impossibile riprendere la partita: "
-                  << Testo_Esterno(caricamento.dove) << ": " << caricamento.errore << "\n";
+        std::cerr << "maronda: "
+                  << Riempi(_("impossibile riprendere la partita: %s: %s"),
+                            Testo_Esterno(caricamento.dove), caricamento.errore)
+                  << "\n";
         return {std::nullopt, 1};
     }
     return {caricamento.partita, 0};
@@ -149,9 +152,10 @@ void Avviso_Dopo_La_Pulizia(Console& console, std::string avviso)
 
 int main(int argc, char** argv)
 {
+    Scegli_Lingua();  // before the first word, an error about the command line included
     const Riga_Di_Comando riga = Leggi_Opzioni(argc, argv);
     if (!riga.errore.empty()) {
-        std::cerr << "maronda: " << riga.errore << "\n" << SUGGERIMENTO;
+        std::cerr << "maronda: " << riga.errore << "\n" << _(SUGGERIMENTO) << "\n";
         return 2;
     }
     const Opzioni& opzioni = riga.opzioni;
@@ -222,12 +226,16 @@ int main(int argc, char** argv)
                 if (fine.errore == 0) {
                     return 0;
                 }
-                std::cerr << "maronda: impossibile leggere dall'ingresso standard: "
-                          << std::strerror(fine.errore) << "\n";
+                std::cerr << "maronda: "
+                          << Riempi(_("impossibile leggere dall'ingresso standard: %s"),
+                                    Testo_Errore(fine.errore))
+                          << "\n";
                 return 1;
             } catch (const Uscita_Fallita& fallita) {
-                std::cerr << "maronda: impossibile scrivere sull'uscita standard: "
-                          << std::strerror(fallita.errore) << "\n";
+                std::cerr << "maronda: "
+                          << Riempi(_("impossibile scrivere sull'uscita standard: %s"),
+                                    Testo_Errore(fallita.errore))
+                          << "\n";
                 return 1;
             }
         }
@@ -279,13 +287,17 @@ int main(int argc, char** argv)
         Chiudi_Uscita(console);
         return stato;
     } catch (const Uscita_Fallita& fallita) {
-        std::cerr << "maronda: impossibile scrivere sull'uscita standard: "
-                  << std::strerror(fallita.errore) << "\n";
+        std::cerr << "maronda: "
+                  << Riempi(_("impossibile scrivere sull'uscita standard: %s"),
+                            Testo_Errore(fallita.errore))
+                  << "\n";
         return 1;
     } catch (const Fine_Input& fine) {
         // The game has ended as at the end of input, the colours reset.
-        std::cerr << "maronda: impossibile leggere dall'ingresso standard: "
-                  << std::strerror(fine.errore) << "\n";
+        std::cerr << "maronda: "
+                  << Riempi(_("impossibile leggere dall'ingresso standard: %s"),
+                            Testo_Errore(fine.errore))
+                  << "\n";
         return 1;
     } catch (const std::exception& eccezione) {
         // Nothing the game throws of its own gets here; memory running out might.

@@ -15,9 +15,9 @@ namespace {
 std::string Applica_Seme(Opzioni& opzioni, const char* valore)
 {
     opzioni.seme = Leggi_Seme(valore);
-    return opzioni.seme
-               ? ""
-               : "seme non valido: '" + Testo_Esterno(valore) + "' (da 0 a 18446744073709551615)";
+    return opzioni.seme ? ""
+                        : Riempi(_("seme non valido: '%s' (da 0 a 18446744073709551615)"),
+                                 Testo_Esterno(valore));
 }
 
 // One option: its names, its value if it takes one, what --help says of it,
@@ -34,16 +34,19 @@ struct Voce {
 };
 
 const Voce OPZIONI[] = {
-    {"seed", 's', "N", "dadi riproducibili (N da 0 a 18446744073709551615)", nullptr, Applica_Seme},
-    {"compact", 'c', nullptr, "percorso compatto, per un terminale di 80x24", &Opzioni::compatto,
-     nullptr},
-    {"no-color", 0, nullptr, "niente colori: ogni pedina è il numero del giocatore",
+    // TRANSLATORS: the option's name is written before it; the help keeps
+    // within 80 columns when a description keeps within 58.
+    {"seed", 's', "N", N_("dadi riproducibili (N da 0 a 18446744073709551615)"), nullptr,
+     Applica_Seme},
+    {"compact", 'c', nullptr, N_("percorso compatto, per un terminale di 80x24"),
+     &Opzioni::compatto, nullptr},
+    {"no-color", 0, nullptr, N_("niente colori: ogni pedina è il numero del giocatore"),
      &Opzioni::senza_colori, nullptr},
-    {"plain", 0, nullptr, "solo testo, per lettori di schermo e registri", &Opzioni::testo,
+    {"plain", 0, nullptr, N_("solo testo, per lettori di schermo e registri"), &Opzioni::testo,
      nullptr},
-    {"resume", 'r', nullptr, "riprende la partita interrotta", &Opzioni::riprendi, nullptr},
-    {"help", 'h', nullptr, "mostra questo aiuto ed esce", &Opzioni::aiuto, nullptr},
-    {"version", 'V', nullptr, "mostra la versione ed esce", &Opzioni::versione, nullptr},
+    {"resume", 'r', nullptr, N_("riprende la partita interrotta"), &Opzioni::riprendi, nullptr},
+    {"help", 'h', nullptr, N_("mostra questo aiuto ed esce"), &Opzioni::aiuto, nullptr},
+    {"version", 'V', nullptr, N_("mostra la versione ed esce"), &Opzioni::versione, nullptr},
 };
 
 constexpr int PRIMO_SOLO_LUNGO = 256;  // getopt's value for a row without a short name
@@ -126,7 +129,8 @@ Riga_Di_Comando Leggi_Opzioni(int argc, char* const* argv)
             break;
         }
         if (codice == ':') {
-            letta.errore = "l'opzione '" + Scritta(argv, optind, optopt) + "' richiede un valore";
+            letta.errore =
+                Riempi(_("l'opzione '%s' richiede un valore"), Scritta(argv, optind, optopt));
             return letta;
         }
         const Voce* voce = Cerca(codice);
@@ -134,8 +138,9 @@ Riga_Di_Comando Leggi_Opzioni(int argc, char* const* argv)
             const std::string scritta = Scritta(argv, optind, optopt);
             const bool con_valore =
                 optopt != 0 && std::string(argv[optind - 1]).find('=') != std::string::npos;
-            letta.errore = con_valore ? "l'opzione '" + scritta + "' non accetta valori"
-                                      : "opzione non valida: '" + scritta + "'";
+            letta.errore = Riempi(
+                con_valore ? _("l'opzione '%s' non accetta valori") : _("opzione non valida: '%s'"),
+                scritta);
             return letta;
         }
         if (voce->bandiera != nullptr) {
@@ -148,18 +153,19 @@ Riga_Di_Comando Leggi_Opzioni(int argc, char* const* argv)
         }
     }
     if (optind < argc) {
-        letta.errore = "argomento inatteso: '" + Testo_Esterno(argv[optind]) + "'";
+        letta.errore = Riempi(_("argomento inatteso: '%s'"), Testo_Esterno(argv[optind]));
     }
     return letta;
 }
 
 std::string Testo_Aiuto()
 {
-    std::string testo =
-        "Uso: maronda [OPZIONE]...\n"
-        "Gioco di corsa per due-sei giocatori a un solo terminale.\n"
-        "\n"
-        "Opzioni:\n";
+    std::string testo = _("Uso: maronda [OPZIONE]...");
+    testo += "\n";
+    testo += _("Gioco di corsa per due-sei giocatori a un solo terminale.");
+    testo += "\n\n";
+    testo += _("Opzioni:");
+    testo += "\n";
     for (const Voce& voce : OPZIONI) {
         std::string nomi = "  ";
         nomi += voce.corta != 0 ? std::string("-") + voce.corta + ", " : "    ";
@@ -168,21 +174,23 @@ std::string Testo_Aiuto()
             nomi += std::string("=") + voce.valore;
         }
         nomi.resize(std::max<std::size_t>(nomi.size() + 2, 22), ' ');
-        testo += nomi + voce.descrizione + "\n";
+        testo += nomi + _(voce.descrizione) + "\n";
     }
+    testo += "\n";
+    // TRANSLATORS: three lines of at most 80 columns.
     testo +=
-        "\n"
-        "Il percorso richiede un terminale di almeno 104 colonne e 88 righe; quello\n"
-        "compatto 80 colonne e 24 righe. Una variabile d'ambiente NO_COLOR non vuota\n"
-        "vale come --no-color.\n"
-        "Per saperne di più: man 6 maronda\n";
+        _("Il percorso richiede un terminale di almeno 104 colonne e 88 righe; quello\n"
+          "compatto 80 colonne e 24 righe. Una variabile d'ambiente NO_COLOR non vuota\n"
+          "vale come --no-color.");
+    testo += "\n";
+    testo += _("Per saperne di più: man 6 maronda");
+    testo += "\n";
     return testo;
 }
 
 std::string Testo_Versione()
 {
-    return std::string("maronda ") + MARONDA_VERSIONE +
-           "\n"
-           "Copyright (c) 2026 gli sviluppatori di Maronda.\n"
-           "Licenza MIT: libero di modificarlo e ridistribuirlo, senza alcuna garanzia.\n";
+    return std::string("maronda ") + MARONDA_VERSIONE + "\n" +
+           _("Copyright (c) 2026 gli sviluppatori di Maronda.") + "\n" +
+           _("Licenza MIT: libero di modificarlo e ridistribuirlo, senza alcuna garanzia.") + "\n";
 }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "lingua.h"
+
 // What the command line asks for. Every field starts as the game with no
 // argument plays.
 struct Opzioni {
@@ -33,8 +35,9 @@ std::string Testo_Aiuto();
 // What --version writes: the name and version, then copyright and licence.
 std::string Testo_Versione();
 
-// The line that follows every usage error on standard error.
-constexpr const char* SUGGERIMENTO = "Usare 'maronda --help' per l'elenco delle opzioni.\n";
+// The line that follows every usage error on standard error (marked for
+// translation, translated where it is written), without its line end.
+constexpr const char* SUGGERIMENTO = N_("Usare 'maronda --help' per l'elenco delle opzioni.");
 
 // The value of a seed: one or more decimal digits, no sign, at most 2^64 - 1.
 std::optional<std::uint64_t> Leggi_Seme(const std::string& testo);

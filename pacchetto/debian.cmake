@@ -59,7 +59,8 @@ name and gets a coloured pawn; in turn they roll two dice and move along a
 track of 90 squares drawn in ANSI colours. Bonus squares repeat the advance,
 the bridge and the house stop a pawn, the well and the prison hold it until
 another pawn arrives, the maze and the skeleton send it back. Only an exact
-roll reaches the finish. The game talks in Italian.")
+roll reaches the finish. The game talks in Italian, and in English for a
+player whose language is English.")
 # Only the package's own layout, stripped, under /usr.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};pacchetto;/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

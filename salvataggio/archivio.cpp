@@ -160,7 +160,7 @@ std::string Crea_Cartelle(const std::string& percorso, std::size_t da_non_fare, 
                 continue;
             }
             dove = cartella;
-            return std::strerror(errno);
+            return Testo_Errore(errno);
         }
         // Made here: the umask may have taken the owner's own bits.
         const int fd = open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -170,7 +170,7 @@ std::string Crea_Cartelle(const std::string& percorso, std::size_t da_non_fare, 
         }
         if (errore != 0) {
             dove = cartella;
-            return std::strerror(errore);
+            return Testo_Errore(errore);
         }
     }
     return "";
@@ -196,13 +196,13 @@ Apertura Apri_Cartella(const std::string& cartella)
             apertura.perche =
                 S_ISLNK(info.st_mode) ? _("è un collegamento simbolico") : _("non è una cartella");
         } else {
-            apertura.perche = std::strerror(apertura.errore);
+            apertura.perche = Testo_Errore(apertura.errore);
         }
         return apertura;
     }
     struct stat info {};
     if (fstat(apertura.fd, &info) != 0) {
-        apertura.perche = std::strerror(errno);
+        apertura.perche = Testo_Errore(errno);
     } else if (info.st_uid != geteuid()) {
         apertura.perche = _("appartiene a un altro utente");
     }
@@ -243,14 +243,14 @@ Caricamento Carica_Da(int cartella, const std::string& percorso)
             caricamento.errore = Cosa_Non_Va(info.st_mode);
         } else {
             caricamento.file = !caricamento.assente;
-            caricamento.errore = std::strerror(errore);
+            caricamento.errore = Testo_Errore(errore);
         }
         return caricamento;
     }
     struct stat info {};
     std::string testo;
     if (fstat(fd, &info) != 0) {
-        caricamento.errore = std::strerror(errno);
+        caricamento.errore = Testo_Errore(errno);
     } else if (!S_ISREG(info.st_mode)) {
         caricamento.errore = Cosa_Non_Va(info.st_mode);
     } else if (static_cast<std::size_t>(info.st_size) > SALVATAGGIO_MASSIMO) {
@@ -267,7 +267,7 @@ Caricamento Carica_Da(int cartella, const std::string& percorso)
                 continue;
             }
             if (fatto < 0) {
-                caricamento.errore = std::strerror(errno);
+                caricamento.errore = Testo_Errore(errno);
                 break;
             }
             if (fatto == 0) {
@@ -322,7 +322,7 @@ std::string Apri_Archivio(Archivio& archivio, const Posto& posto)
     struct stat info {};
     if (fstat(apertura.fd, &info) != 0 ||
         ((info.st_mode & 077) != 0 && fchmod(apertura.fd, info.st_mode & 07700U) != 0)) {
-        perche = std::strerror(errno);
+        perche = Testo_Errore(errno);
         close(apertura.fd);
         return Niente_Salvataggio(posto.cartella, perche);
     }
@@ -341,7 +341,7 @@ std::string Apri_Archivio(Archivio& archivio, const Posto& posto)
                           {Testo_Esterno(posto.percorso)}) +
                    "\n";
         }
-        return Niente_Salvataggio(posto.cartella, std::strerror(errore));
+        return Niente_Salvataggio(posto.cartella, Testo_Errore(errore));
     }
     archivio.cartella = apertura.fd;
     archivio.attivo = true;
@@ -359,7 +359,7 @@ std::string Salva(Archivio& archivio, const std::string& testo)
         return "";
     }
     archivio.segnalato = true;
-    return Niente_Salvataggio(archivio.posto.percorso, std::strerror(scrittura.errore));
+    return Niente_Salvataggio(archivio.posto.percorso, Testo_Errore(scrittura.errore));
 }
 
 void Partita_Chiusa(Archivio& archivio)
@@ -404,7 +404,7 @@ Caricamento Esamina_Salvataggio(Archivio& archivio, std::string& avvisi)
     const std::string accanto = archivio.posto.cartella + "/" + NOME_ILLEGGIBILE;
     if (renameat(archivio.cartella, NOME_SALVATAGGIO, archivio.cartella, NOME_ILLEGGIBILE) != 0) {
         archivio.attivo = false;
-        avvisi += Niente_Salvataggio(percorso, std::strerror(errno));
+        avvisi += Niente_Salvataggio(percorso, Testo_Errore(errno));
         return caricamento;
     }
     fsync(archivio.cartella);

@@ -64,7 +64,7 @@ bool Di_Riserva(int casella)
 
 std::string Giocatore_N(int i)
 {
-    return "giocatore " + std::to_string(i + 1) + ": ";
+    return Riempi(_("giocatore %d: "), i + 1);
 }
 
 // One player's square, stop and hold. `ha_giocato` says whether its first turn is over.
@@ -76,42 +76,41 @@ std::string Errore_Giocatore(const Stato_Partita& stato, int i, bool ha_giocato)
         // Nothing happens to a pawn before its first roll.
         if (g.posizione != caselle::PARTENZA || g.fermo || g.imprigionato || g.casella_sosta != 0 ||
             g.attesa != 0) {
-            return chi + "la pedina si è mossa prima del suo primo turno";
+            return chi + _("la pedina si è mossa prima del suo primo turno");
         }
         return "";
     }
     if (!Casella_Di_Sosta(g.posizione)) {
-        return chi + "posizione " + std::to_string(g.posizione) +
-               " dove nessuna partita lascia una pedina";
+        return chi + Riempi(_("posizione %d dove nessuna partita lascia una pedina"), g.posizione);
     }
     if (g.casella_sosta != 0 && g.casella_sosta != caselle::PONTE &&
         g.casella_sosta != caselle::CASA) {
-        return chi + "casella di sosta non valida";
+        return chi + _("casella di sosta non valida");
     }
     if (Trattenuta(g.posizione)) {
         // Held alone, or freed by the newcomer that is held beside it.
         if (g.fermo != g.imprigionato) {
-            return chi + "pedina ferma ma non imprigionata, o il contrario";
+            return chi + _("pedina ferma ma non imprigionata, o il contrario");
         }
         if (g.attesa < 1 || g.attesa >= stato.numero_turno) {
-            return chi + "turno di arrivo nella casella fuori dai limiti";
+            return chi + _("turno di arrivo nella casella fuori dai limiti");
         }
         return "";
     }
     if (g.imprigionato) {
-        return chi + "imprigionata fuori dal pozzo e dalla prigione";
+        return chi + _("imprigionata fuori dal pozzo e dalla prigione");
     }
     if (g.fermo) {
         const int massima = g.posizione == caselle::CASA ? 2 : 0;
         if ((g.posizione != caselle::PONTE && g.posizione != caselle::CASA) ||
             g.casella_sosta != g.posizione || g.attesa < 0 || g.attesa > massima) {
-            return chi + "sosta che nessuna partita dà";
+            return chi + _("sosta che nessuna partita dà");
         }
         return "";
     }
     // A stop run out leaves -1, a cancelled one 1 or 3, a hold its turn.
     if (g.attesa < -1 || g.attesa > std::max<std::int64_t>(3, stato.numero_turno - 1)) {
-        return chi + "attesa fuori dai limiti";
+        return chi + _("attesa fuori dai limiti");
     }
     return "";
 }
@@ -130,16 +129,17 @@ std::string Errore_Trattenute(const Stato_Partita& stato)
             }
             if (a.posizione != b.posizione) {
                 if (n == 2) {
-                    return "due giocatori trattenuti nel pozzo e nella prigione: la partita era "
-                           "finita";
+                    return _(
+                        "due giocatori trattenuti nel pozzo e nella prigione: la partita "
+                        "era finita");
                 }
                 continue;
             }
             const giocatore& primo = a.attesa < b.attesa ? a : b;
             const giocatore& secondo = a.attesa < b.attesa ? b : a;
             if (a.attesa == b.attesa || primo.fermo || !secondo.fermo) {
-                return "due pedine sulla casella " + std::to_string(a.posizione) +
-                       " che nessuna partita lascia così";
+                return Riempi(_("due pedine sulla casella %d che nessuna partita lascia così"),
+                              a.posizione);
             }
         }
     }
@@ -155,7 +155,7 @@ std::string Errore_Trattenute(const Stato_Partita& stato)
                 (k != j && stato.giocatori[k].fermo && stato.giocatori[k].posizione == g.posizione);
         }
         if (!trattenuta_accanto) {
-            return Giocatore_N(j) + "liberata senza che un'altra pedina l'abbia raggiunta";
+            return Giocatore_N(j) + _("liberata senza che un'altra pedina l'abbia raggiunta");
         }
     }
     return "";
@@ -167,15 +167,15 @@ std::string Errore_Stato(const Stato_Partita& stato)
 {
     const int n = stato.numero_giocatori;
     if (n < 2 || n > MAX_GIOCATORI) {
-        return "numero di giocatori fuori dai limiti";
+        return _("numero di giocatori fuori dai limiti");
     }
     // Saved at the end of a turn, so never before the second; and far from
     // the counter's end, so that the game counts on without overflowing.
     if (stato.numero_turno < 2 || stato.numero_turno >= TURNO_MASSIMO) {
-        return "contatore dei turni fuori dai limiti";
+        return _("contatore dei turni fuori dai limiti");
     }
     if (stato.prossimo != (stato.numero_turno - 1) % n) {
-        return "il turno non tocca a quel giocatore";
+        return _("il turno non tocca a quel giocatore");
     }
     bool colore_usato[MAX_GIOCATORI] = {};
     for (int i = 0; i < MAX_GIOCATORI; ++i) {
@@ -187,16 +187,16 @@ std::string Errore_Stato(const Stato_Partita& stato)
                                        !g.fermo && !g.imprigionato && g.casella_sosta == 0 &&
                                        g.attesa == 0;
             if (!come_lasciato) {
-                return "record oltre i giocatori non vuoto";
+                return _("record oltre i giocatori non vuoto");
             }
             continue;
         }
         if (colore < 0 || colore >= n || colore_usato[colore]) {
-            return Giocatore_N(i) + "colore non valido";
+            return Giocatore_N(i) + _("colore non valido");
         }
         colore_usato[colore] = true;
         if (!Nome_Valido(g.nome) || g.nome.find(' ') != std::string::npos) {
-            return Giocatore_N(i) + "nome non valido";
+            return Giocatore_N(i) + _("nome non valido");
         }
         // The set-up refuses a name the players cannot tell from another.
         bool ripetuto = false;
@@ -204,7 +204,7 @@ std::string Errore_Stato(const Stato_Partita& stato)
             ripetuto = ripetuto || Stesso_Nome(stato.giocatori[j].nome, g.nome);
         }
         if (ripetuto || (i > 0 && !(stato.giocatori[i - 1].nome < g.nome))) {
-            return Giocatore_N(i) + "nomi ripetuti o fuori dall'ordine di gioco";
+            return Giocatore_N(i) + _("nomi ripetuti o fuori dall'ordine di gioco");
         }
         const bool ha_giocato = stato.numero_turno - 1 > i;
         std::string errore = Errore_Giocatore(stato, i, ha_giocato);
@@ -216,7 +216,7 @@ std::string Errore_Stato(const Stato_Partita& stato)
     for (int i = 0; i < n; ++i) {
         const int casella = stato.giocatori[i].posizione;
         if (casella != caselle::PARTENZA && ++sulla_casella[casella] > 2 && !Di_Riserva(casella)) {
-            return "più di due pedine sulla casella " + std::to_string(casella);
+            return Riempi(_("più di due pedine sulla casella %d"), casella);
         }
     }
     return Errore_Trattenute(stato);
@@ -371,7 +371,8 @@ struct Lettore {
         const std::string_view riga = righe[prossima++];
         const std::vector<std::string_view> parole = Parole(riga, 2);
         if (parole.size() != 2 || parole[0] != chiave) {
-            errore = "riga " + std::to_string(prossima) + ": attesa la voce " + std::string(chiave);
+            errore = Riempi(_("riga %d: attesa la voce %s"), static_cast<long long>(prossima),
+                            std::string(chiave));
             return std::nullopt;
         }
         return parole[1];
@@ -386,8 +387,8 @@ struct Lettore {
         }
         const std::optional<std::int64_t> numero = Numero(*valore, minimo, massimo);
         if (!numero) {
-            errore = "riga " + std::to_string(prossima) + ": " + std::string(chiave) +
-                     " fuori dai limiti";
+            errore = Riempi(_("riga %d: %s fuori dai limiti"), static_cast<long long>(prossima),
+                            std::string(chiave));
         }
         return numero;
     }
@@ -395,7 +396,7 @@ struct Lettore {
     void Sbagliata(const std::string& cosa)
     {
         if (errore.empty()) {
-            errore = "riga " + std::to_string(prossima) + ": " + cosa;
+            errore = Riempi(_("riga %d: %s"), static_cast<long long>(prossima), cosa);
         }
     }
 };
@@ -416,7 +417,7 @@ bool Leggi_Giocatore(Lettore& lettore, giocatore& g)
     }
     const std::vector<std::string_view> campi = Parole(*valore, 7);
     if (campi.size() != 7) {
-        lettore.Sbagliata("giocatore incompleto");
+        lettore.Sbagliata(_("giocatore incompleto"));
         return false;
     }
     const std::optional<std::int64_t> posizione = Numero(campi[1], 0, caselle::ARRIVO);
@@ -425,15 +426,15 @@ bool Leggi_Giocatore(Lettore& lettore, giocatore& g)
     const std::optional<std::int64_t> casella_sosta = Numero(campi[4], 0, caselle::ARRIVO);
     const std::optional<std::int64_t> attesa = Numero(campi[5], -1, TURNO_MASSIMO - 1);
     if (Indice_Colore(std::string(campi[0])) < 0) {
-        lettore.Sbagliata("colore sconosciuto");
+        lettore.Sbagliata(_("colore sconosciuto"));
     } else if (!posizione) {
-        lettore.Sbagliata("posizione fuori dal percorso");
+        lettore.Sbagliata(_("posizione fuori dal percorso"));
     } else if (!fermo || !imprigionato) {
-        lettore.Sbagliata("fermo e imprigionato vogliono 0 o 1");
+        lettore.Sbagliata(_("fermo e imprigionato vogliono 0 o 1"));
     } else if (!casella_sosta) {
-        lettore.Sbagliata("casella di sosta fuori dal percorso");
+        lettore.Sbagliata(_("casella di sosta fuori dal percorso"));
     } else if (!attesa) {
-        lettore.Sbagliata("attesa fuori dai limiti");
+        lettore.Sbagliata(_("attesa fuori dai limiti"));
     } else {
         g.colore = std::string(campi[0]);
         g.posizione = static_cast<std::int32_t>(*posizione);
@@ -514,7 +515,7 @@ Lettura Leggi_Partita(std::string_view testo)
 {
     Lettura lettura;
     if (testo.size() > SALVATAGGIO_MASSIMO) {
-        lettura.errore = "più grande di 64 KB";
+        lettura.errore = _("più grande di 64 KB");
         return lettura;
     }
     Lettore lettore;
@@ -528,19 +529,19 @@ Lettura Leggi_Partita(std::string_view testo)
     const std::vector<std::string_view> prima =
         Parole(lettore.righe.empty() ? std::string_view{} : lettore.righe[0], 2);
     if (prima.size() != 2 || prima[0] != intestazione) {
-        lettura.errore = "non è una partita salvata di maronda";
+        lettura.errore = _("non è una partita salvata di maronda");
         return lettura;
     }
     // Every version up to today's loads; the view's line came with the second.
     const std::optional<std::int64_t> versione = Numero(prima[1], 1, VERSIONE_FORMATO);
     const bool con_vista = versione && *versione >= 2;
     if (!versione) {
-        lettura.errore = "versione del formato sconosciuta";
+        lettura.errore = _("versione del formato sconosciuta");
         return lettura;
     }
     // The end is marked: a file cut anywhere lacks it.
     if (testo.back() != '\n' || lettore.righe.back() != "fine") {
-        lettura.errore = "file incompleto";
+        lettura.errore = _("file incompleto");
         return lettura;
     }
     lettore.prossima = 1;
@@ -560,7 +561,7 @@ Lettura Leggi_Partita(std::string_view testo)
     }
     // The header, the view, n players, the dice and the end.
     if (lettore.righe.size() != lettore.prossima + static_cast<std::size_t>(*n) + 2) {
-        lettura.errore = "numero di righe sbagliato";
+        lettura.errore = _("numero di righe sbagliato");
         return lettura;
     }
     stato.numero_giocatori = static_cast<int>(*n);
@@ -581,7 +582,7 @@ Lettura Leggi_Partita(std::string_view testo)
     if (*dadi != "nessuno") {
         partita.generatore = Leggi_Generatore(*dadi);
         if (!partita.generatore) {
-            lettore.Sbagliata("stato dei dadi non valido");
+            lettore.Sbagliata(_("stato dei dadi non valido"));
             lettura.errore = lettore.errore;
             return lettura;
         }

@@ -8,6 +8,7 @@
 
 #include "caselle.h"
 #include "colonne.h"
+#include "lingua.h"
 #include "schermo/dado.h"
 #include "schermo/percorso.h"
 #include "terminale/console.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr int CASELLE_PER_RIGA = 10;
 constexpr int LARGHEZZA_CELLA = 7;  // and one blank between two cells
 constexpr int PEDINE_MASSIME = 5;   // the most a square can hold
-constexpr const char* TITOLO_LEGENDA = "GIOCATORI:";
+constexpr const char* TITOLO_LEGENDA = N_("GIOCATORI:");
 
 struct Etichetta {
     int casella;
@@ -25,11 +26,13 @@ struct Etichetta {
 };
 
 // The squares with a rule that show a word instead of their number; a bonus
-// square shows its number and "x2".
+// square shows its number and "x2". Their own labels, marked for translation.
 constexpr Etichetta ETICHETTE[] = {
-    {caselle::PRIMA, "VIA"},        {caselle::PONTE, "PONTE"},      {caselle::CASA, "CASA"},
-    {caselle::POZZO, "POZZO"},      {caselle::LABIRINTO, "LABIR."}, {caselle::PRIGIONE, "PRIG."},
-    {caselle::SCHELETRO, "SCHEL."}, {caselle::ARRIVO, "ARRIVO"},
+    // TRANSLATORS: the compact board's labels, at most 6 columns each.
+    {caselle::PRIMA, N_("VIA")},        {caselle::PONTE, N_("PONTE")},
+    {caselle::CASA, N_("CASA")},        {caselle::POZZO, N_("POZZO")},
+    {caselle::LABIRINTO, N_("LABIR.")}, {caselle::PRIGIONE, N_("PRIG.")},
+    {caselle::SCHELETRO, N_("SCHEL.")}, {caselle::ARRIVO, N_("ARRIVO")},
 };
 
 struct Tinta {
@@ -49,7 +52,7 @@ std::string Numero(const Tinta& tinta, const giocatore* giocatori, int i)
 // Columns of the legend with every name cut to at most `massimo` columns.
 int Larghezza_Legenda(const giocatore* giocatori, int n, int massimo)
 {
-    int colonne = Colonne(TITOLO_LEGENDA);
+    int colonne = Colonne(_(TITOLO_LEGENDA));
     for (int i = 0; i < n; ++i) {
         colonne += 4 + Colonne(Nome_Breve(giocatori[i].nome, massimo));  // "  N " and the name
     }
@@ -66,7 +69,7 @@ void Legenda(std::string& uscita, const giocatore* giocatori, int n, const Tinta
     while (massimo > 1 && Larghezza_Legenda(giocatori, n, massimo) > LARGHEZZA_COMPATTA) {
         --massimo;
     }
-    uscita += TITOLO_LEGENDA;
+    uscita += _(TITOLO_LEGENDA);
     for (int i = 0; i < n; ++i) {
         uscita.append("  ")
             .append(Numero(tinta, giocatori, i))
@@ -133,7 +136,9 @@ std::string Testo_Casella(int casella)
 {
     for (const Etichetta& etichetta : ETICHETTE) {
         if (etichetta.casella == casella) {
-            return etichetta.testo;
+            // A translation too wide for the cell leaves the label as it is.
+            const std::string parola = _(etichetta.testo);
+            return Colonne(parola) <= LARGHEZZA_CELLA - 1 ? parola : etichetta.testo;
         }
     }
     const std::string numero = std::to_string(casella);
@@ -158,8 +163,10 @@ Compatto_Partita Prepara_Compatto(const giocatore* giocatori, int numero_giocato
     Legenda(compatto.legenda, giocatori, n, tinta);
     for (int i = 0; i < n; ++i) {
         compatto.numero[i] = Numero(tinta, giocatori, i);
-        compatto.turno[i] = "Turno di " + Numero(tinta, giocatori, i) + " " +
-                            tinta(Codice_Colore(giocatori[i].colore), giocatori[i].nome) + "\n";
+        // TRANSLATORS: the player's number, then the name.
+        compatto.turno[i] = Riempi(_("Turno di %s %s"), Numero(tinta, giocatori, i),
+                                   tinta(Codice_Colore(giocatori[i].colore), giocatori[i].nome)) +
+                            "\n";
     }
     for (int prima = caselle::PRIMA; prima <= caselle::ARRIVO; prima += CASELLE_PER_RIGA) {
         for (int k = 0; k < CASELLE_PER_RIGA; ++k) {
@@ -237,5 +244,5 @@ void Dadi_Compatti(std::ostream& uscita, int primo, int secondo)
     faccia(primo);
     uscita << "  ";
     faccia(secondo);
-    uscita << "   " << TOTALE_DADI << primo + secondo << "\n";
+    uscita << "   " << _(TOTALE_DADI) << primo + secondo << "\n";
 }

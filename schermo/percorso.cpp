@@ -11,6 +11,7 @@
 
 #include "caselle.h"
 #include "giocatore.h"
+#include "lingua.h"
 
 // The writes of one pawn or of a pair, for every colour row, ready for the
 // squares of one kind: squares alike in what follows their pawns.
@@ -23,10 +24,68 @@ struct Pedine_Pronte {
 
 namespace {
 
+// A stretch of a band's line, written `volte` times. A piece of the label
+// line may carry a square's label: the label, centred in the cell, goes
+// before its text; with `chiudi`, the colour reset goes right after the word.
 struct Pezzo {
     const char* testo;
     int volte;
+    const char* etichetta = nullptr;
+    bool chiudi = false;
 };
+
+// Columns inside a cell's walls.
+constexpr int INTERNO = 9;
+
+// The board's labels, marked for translation.
+// TRANSLATORS: the labels of the full board's squares, at most 9 columns
+// each; shorter ones are centred. PRIGIONE keeps a blank to keep its place.
+const char* const BONUS = N_("BONUS  X2");
+const char* const PONTE = N_("PONTE");
+const char* const CASA = N_("CASA");
+const char* const POZZO = N_("POZZO");
+const char* const LABIRINTO = N_("LABIRINTO");
+const char* const PRIGIONE = N_("PRIGIONE ");
+const char* const SCHELETRO = N_("SCHELETRO");
+// TRANSLATORS: the first and last squares' labels, shown on both boards: at
+// most 6 columns each.
+const char* const VIA = N_("VIA");
+const char* const ARRIVO = N_("ARRIVO");
+// The columns the first square's label may take (three blanks of its cell
+// follow it, written by the next square).
+constexpr int COLONNE_VIA = 6;
+
+// Columns of a UTF-8 text: one a character.
+int Colonne(std::string_view testo)
+{
+    return static_cast<int>(std::count_if(testo.begin(), testo.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// The label translated, or as it is where its translation would not fit in
+// `colonne`: the board keeps its shape in every language.
+std::string Parola(const char* etichetta, int colonne)
+{
+    std::string parola = _(etichetta);
+    return Colonne(parola) <= colonne ? parola : std::string(etichetta);
+}
+
+// A label centred in a cell's interior (a blank more before than after when
+// the two differ), with the colour reset after the word when `chiudi`.
+std::string Etichetta_Cella(const char* etichetta, bool chiudi)
+{
+    const std::string parola = Parola(etichetta, INTERNO);
+    const int colonne = Colonne(parola);
+    const int prima = (INTERNO - colonne + 1) / 2;
+    std::string testo(static_cast<std::size_t>(prima), ' ');
+    testo += parola;
+    if (chiudi) {
+        testo += RESET;
+    }
+    testo.append(static_cast<std::size_t>(INTERNO - colonne - prima), ' ');
+    return testo;
+}
 using Riga = std::vector<Pezzo>;
 
 // One band of ten squares. Five of its six lines never change; the square
@@ -50,7 +109,7 @@ const std::vector<Banda>& Bande()
     // Band 1: squares 1 to 10
     {1, +1, "  |", "  |",
      {{"    \033[1;36m_________\033[1;m", 1}, {"__________", 3}, {"_\033[1;32m_________\033[1;m", 1}, {"_\033[1;31m_________\033[1;m", 1}, {"__________", 2}, {"_\033[1;32m_________\033[1;m", 1}, {"__________", 1}},
-     {{"   \033[1;36m|         |\033[1;m", 1}, {"         |", 2}, {"         \033[1;32m|", 1}, {"BONUS  X2|\033[1;m", 1}, {"\033[1;31m  PONTE  |", 1}, {"\033[1;m         \033[1;m|", 1}, {"         \033[1;32m|", 1}, {"BONUS  X2|\033[1;m", 1}, {"         |", 1}},
+     {{"   \033[1;36m|         |\033[1;m", 1}, {"         |", 2}, {"         \033[1;32m|", 1}, {"|\033[1;m", 1, BONUS}, {"\033[1;31m", 1}, {"|", 1, PONTE}, {"\033[1;m         \033[1;m|", 1}, {"         \033[1;32m|", 1}, {"|\033[1;m", 1, BONUS}, {"         |", 1}},
      {{"   \033[1;36m|         |\033[1;m", 1}, {"         |", 2}, {"         \033[1;32m|", 1}, {"         |\033[1;m", 1}, {"\033[1;31m         |", 1}, {"\033[1;m         |", 1}, {"         \033[1;32m|", 1}, {"         |\033[1;m", 1}, {"         |", 1}},
      {{"   \033[1;36m|         |\033[1;m", 1}, {"         |", 2}, {"         \033[1;32m|", 1}, {"         |\033[1;m", 1}, {"\033[1;31m         |\033[1;m", 1}, {"         |", 1}, {"         \033[1;32m|", 1}, {"         |\033[1;m", 1}, {"         |", 1}},
      {{"   \033[1;36m|_________|\033[1;m", 1}, {"_________|", 2}, {"_________\033[1;32m|", 1}, {"_________|\033[1;m", 1}, {"\033[1;31m_________|\033[1;m", 1}, {"_________|", 1}, {"_________\033[1;32m|", 1}, {"_________|\033[1;m", 1}, {"_________|", 1}},
@@ -58,7 +117,7 @@ const std::vector<Banda>& Bande()
     // Band 2: squares 20 to 11
     {20, -1, "   |", "   |",
      {{"    _________", 1}, {"_\033[1;31m_________\033[1;m", 1}, {"_\033[1;32m_________\033[1;m", 1}, {"__________", 7}},
-     {{"   |         \033[1;31m|", 1}, {"   CASA\033[1;m  \033[1;32m|", 1}, {"BONUS  X2|\033[1;m", 1}, {"         |", 7}},
+     {{"   |         \033[1;31m|", 1}, {"\033[1;32m|", 1, CASA, true}, {"|\033[1;m", 1, BONUS}, {"         |", 7}},
      {{"   |         \033[1;31m|\033[1;m", 1}, {"         \033[1;32m|", 1}, {"         |\033[1;m", 1}, {"         |", 7}},
      {{"   |         \033[1;31m|", 1}, {"         \033[1;32m|", 1}, {"         |\033[1;m", 1}, {"         |", 7}},
      {{"   |_________\033[1;31m|", 1}, {"_________\033[1;32m|", 1}, {"_________|\033[1;m", 1}, {"_________|", 7}},
@@ -66,7 +125,7 @@ const std::vector<Banda>& Bande()
     // Band 3: squares 21 to 30
     {21, +1, "   |", "   |",
      {{"    _________", 1}, {"_\033[1;32m_________\033[1;m", 1}, {"__________", 7}, {"_\033[1;31m_________\033[1;m", 1}},
-     {{"   |         \033[1;32m|", 1}, {"BONUS  X2|\033[1;m", 1}, {"         |", 6}, {"         \033[1;31m|", 1}, {"  POZZO  |\033[1;m", 1}},
+     {{"   |         \033[1;32m|", 1}, {"|\033[1;m", 1, BONUS}, {"         |", 6}, {"         \033[1;31m|", 1}, {"|\033[1;m", 1, POZZO}},
      {{"   |         \033[1;32m|", 1}, {"         |\033[1;m", 1}, {"         |", 6}, {"         \033[1;31m|", 1}, {"         |\033[1;m", 1}},
      {{"   |         \033[1;32m|", 1}, {"         |\033[1;m", 1}, {"         |", 6}, {"         \033[1;31m|", 1}, {"         |\033[1;m", 1}},
      {{"   |_________\033[1;32m|", 1}, {"_________|\033[1;m", 1}, {"_________|", 6}, {"_________\033[1;31m|", 1}, {"_________|\033[1;m", 1}},
@@ -74,7 +133,7 @@ const std::vector<Banda>& Bande()
     // Band 4: squares 40 to 31
     {40, -1, "   |", "   |",
      {{"    _________", 1}, {"__________", 4}, {"_\033[1;32m_________\033[1;m", 1}, {"__________", 3}, {"_\033[1;32m_________\033[1;m", 1}},
-     {{"   |         |", 1}, {"         |", 3}, {"         \033[1;32m|", 1}, {"BONUS  X2|\033[1;m", 1}, {"         |", 2}, {"         \033[1;32m|", 1}, {"BONUS  X2|\033[1;m", 1}},
+     {{"   |         |", 1}, {"         |", 3}, {"         \033[1;32m|", 1}, {"|\033[1;m", 1, BONUS}, {"         |", 2}, {"         \033[1;32m|", 1}, {"|\033[1;m", 1, BONUS}},
      {{"   |         |", 1}, {"         |", 3}, {"         \033[1;32m|", 1}, {"         |\033[1;m", 1}, {"         |", 2}, {"         \033[1;32m|", 1}, {"         |\033[1;m", 1}},
      {{"   |         |", 1}, {"         |", 3}, {"         \033[1;32m|", 1}, {"         |\033[1;m", 1}, {"         |", 2}, {"         \033[1;32m|", 1}, {"         |\033[1;m", 1}},
      {{"   |_________|", 1}, {"_________|", 3}, {"_________\033[1;32m|", 1}, {"_________|\033[1;m", 1}, {"_________|", 2}, {"_________\033[1;32m|", 1}, {"_________|\033[1;m", 1}},
@@ -82,7 +141,7 @@ const std::vector<Banda>& Bande()
     // Band 5: squares 41 to 50
     {41, +1, "   |", "   |",
      {{"    _________", 1}, {"_\033[1;31m_________\033[1;m", 1}, {"__________", 1}, {"_\033[1;32m_________\033[1;m", 1}, {"__________", 3}, {"_\033[1;32m_________\033[1;m", 1}, {"__________", 2}},
-     {{"   |         \033[1;31m|", 1}, {"LABIRINTO|\033[1;m", 1}, {"         \033[1;32m|", 1}, {"BONUS  X2|\033[1;m", 1}, {"         |", 2}, {"         \033[1;32m|", 1}, {"BONUS  X2|\033[1;m", 1}, {"         |", 2}},
+     {{"   |         \033[1;31m|", 1}, {"|\033[1;m", 1, LABIRINTO}, {"         \033[1;32m|", 1}, {"|\033[1;m", 1, BONUS}, {"         |", 2}, {"         \033[1;32m|", 1}, {"|\033[1;m", 1, BONUS}, {"         |", 2}},
      {{"   |         \033[1;31m|", 1}, {"         |\033[1;m", 1}, {"         \033[1;32m|", 1}, {"         |\033[1;m", 1}, {"         |", 2}, {"         \033[1;32m|", 1}, {"         |\033[1;m", 1}, {"         |", 2}},
      {{"   |         \033[1;31m|", 1}, {"         |\033[1;m", 1}, {"         \033[1;32m|", 1}, {"         |\033[1;m", 1}, {"         |", 2}, {"         \033[1;32m|", 1}, {"         |\033[1;m", 1}, {"         |", 2}},
      {{"   |_________\033[1;31m|", 1}, {"_________|\033[1;m", 1}, {"_________\033[1;32m|", 1}, {"_________|\033[1;m", 1}, {"_________|", 2}, {"_________\033[1;32m|", 1}, {"_________|\033[1;m", 1}, {"_________|", 2}},
@@ -90,7 +149,7 @@ const std::vector<Banda>& Bande()
     // Band 6: squares 60 to 51
     {60, -1, "   |", "   |",
      {{"    _________", 1}, {"__________", 1}, {"_\033[1;31m_________\033[1;m", 1}, {"_\033[1;32m_________\033[1;m", 1}, {"__________", 4}, {"_\033[1;31m_________\033[1;m", 1}, {"__________", 1}},
-     {{"   |         |", 1}, {"         \033[1;31m|", 1}, {"SCHELETRO\033[1;32m|", 1}, {"BONUS  X2|\033[1;m", 1}, {"         |", 3}, {"         \033[1;31m|", 1}, {"PRIGIONE |\033[1;m", 1}, {"         |", 1}},
+     {{"   |         |", 1}, {"         \033[1;31m|", 1}, {"\033[1;32m|", 1, SCHELETRO}, {"|\033[1;m", 1, BONUS}, {"         |", 3}, {"         \033[1;31m|", 1}, {"|\033[1;m", 1, PRIGIONE}, {"         |", 1}},
      {{"   |         |", 1}, {"         \033[1;31m|\033[1;m", 1}, {"         \033[1;32m|", 1}, {"         |\033[1;m", 1}, {"         |", 3}, {"         \033[1;31m|", 1}, {"         |\033[1;m", 1}, {"         |", 1}},
      {{"   |         |", 1}, {"         \033[1;31m|", 1}, {"         \033[1;32m|", 1}, {"         |\033[1;m", 1}, {"         |", 3}, {"         \033[1;31m|", 1}, {"         |\033[1;m", 1}, {"         |", 1}},
      {{"   |_________|", 1}, {"_________\033[1;31m|", 1}, {"_________\033[1;32m|", 1}, {"_________|\033[1;m", 1}, {"_________|", 3}, {"_________\033[1;31m|", 1}, {"_________|\033[1;m", 1}, {"_________|", 1}},
@@ -98,7 +157,7 @@ const std::vector<Banda>& Bande()
     // Band 7: squares 61 to 70
     {61, +1, "   |", "   |",
      {{"    \033[1;32m_________\033[1;m", 1}, {"__________", 8}, {"_\033[1;32m_________\033[1;m", 1}},
-     {{"   \033[1;32m|BONUS  X2|\033[1;m", 1}, {"         |", 7}, {"         \033[1;32m|", 1}, {"BONUS  X2|\033[1;m", 1}},
+     {{"   \033[1;32m|", 1}, {"|\033[1;m", 1, BONUS}, {"         |", 7}, {"         \033[1;32m|", 1}, {"|\033[1;m", 1, BONUS}},
      {{"   \033[1;32m|         |\033[1;m", 1}, {"         |", 7}, {"         \033[1;32m|", 1}, {"         |\033[1;m", 1}},
      {{"   \033[1;32m|         |\033[1;m", 1}, {"         |", 7}, {"         \033[1;32m|", 1}, {"         |\033[1;m", 1}},
      {{"   \033[1;32m|_________|\033[1;m", 1}, {"_________|", 7}, {"_________\033[1;32m|", 1}, {"_________|\033[1;m", 1}},
@@ -106,7 +165,7 @@ const std::vector<Banda>& Bande()
     // Band 8: squares 80 to 71
     {80, -1, "   |", "   |",
      {{"    _________", 1}, {"_\033[1;32m_________\033[1;m", 1}, {"__________", 8}},
-     {{"   |         \033[1;32m|", 1}, {"BONUS  X2|\033[1;m", 1}, {"         |", 8}},
+     {{"   |         \033[1;32m|", 1}, {"|\033[1;m", 1, BONUS}, {"         |", 8}},
      {{"   |         \033[1;32m|", 1}, {"         |\033[1;m", 1}, {"         |", 8}},
      {{"   |         \033[1;32m|", 1}, {"         |\033[1;m", 1}, {"         |", 8}},
      {{"   |_________\033[1;32m|", 1}, {"_________|\033[1;m", 1}, {"_________|", 8}},
@@ -114,7 +173,7 @@ const std::vector<Banda>& Bande()
     // Band 9: squares 81 to 90
     {81, +1, "   |", "|",
      {{"    _________", 1}, {"__________", 1}, {"_\033[1;32m_________\033[1;m", 1}, {"__________", 6}, {"_\033[1;36m_________\033[1;m", 1}},
-     {{"   |         |", 1}, {"         \033[1;32m|", 1}, {"BONUS  X2|\033[1;m", 1}, {"         |", 5}, {"         \033[1;36m|", 1}, {"         |\033[1;m", 1}},
+     {{"   |         |", 1}, {"         \033[1;32m|", 1}, {"|\033[1;m", 1, BONUS}, {"         |", 5}, {"         \033[1;36m|", 1}, {"         |\033[1;m", 1}},
      {{"   |         |", 1}, {"         \033[1;32m|", 1}, {"         |\033[1;m", 1}, {"         |", 5}, {"         \033[1;36m|", 1}, {"         |\033[1;m", 1}},
      {{"   |         |", 1}, {"         \033[1;32m|", 1}, {"         |\033[1;m", 1}, {"         |", 5}, {"         \033[1;36m|", 1}, {"         |\033[1;m", 1}},
      {{"   |_________|", 1}, {"_________\033[1;32m|", 1}, {"_________|\033[1;m", 1}, {"_________|", 5}, {"_________\033[1;36m|", 1}, {"_________|\033[1;m", 1}},
@@ -176,6 +235,9 @@ void Aggiungi_Riga(std::string& testo, const Riga& riga)
 {
     for (const Pezzo& pezzo : riga) {
         for (int volta = 0; volta < pezzo.volte; ++volta) {
+            if (pezzo.etichetta != nullptr) {
+                testo += Etichetta_Cella(pezzo.etichetta, pezzo.chiudi);
+            }
             testo += pezzo.testo;
         }
     }
@@ -187,9 +249,22 @@ void Aggiungi_Numero(std::string& testo, int casella)
     const std::string numero = std::to_string(casella);
     const char* colore = Colore_Casella(Effetto_Di(casella));
     if (casella == caselle::PRIMA) {
-        testo.append("   |   ").append(colore).append("VIA").append(RESET);
+        const std::string parola = Parola(VIA, COLONNE_VIA);
+        testo.append("   |")
+            .append(static_cast<std::size_t>(COLONNE_VIA - Colonne(parola)), ' ')
+            .append(colore)
+            .append(parola)
+            .append(RESET);
     } else if (casella == caselle::ARRIVO) {
-        testo.append("   |  ").append(colore).append("ARRIVO").append(RESET).append(" ");
+        const std::string parola = Parola(ARRIVO, INTERNO);
+        const int colonne = Colonne(parola);
+        const int prima = (INTERNO - colonne + 1) / 2;
+        testo.append("   |")
+            .append(static_cast<std::size_t>(prima), ' ')
+            .append(colore)
+            .append(parola)
+            .append(RESET)
+            .append(static_cast<std::size_t>(INTERNO - colonne - prima), ' ');
     } else if (casella <= 10) {
         // Band 1's one-digit numbers (and 10) keep a blank after them.
         if (colore) {
@@ -472,7 +547,8 @@ Percorso_Partita Prepara_Percorso(const giocatore* giocatori, int numero_giocato
     for (std::string& numero : percorso.numero_pedina) {
         numero = "●";  // a row no player has: never drawn
     }
-    percorso.testo = "\n\n   \033[1;37mGIOCATORI:\033[1;m \n\n";
+    percorso.testo = "\n\n   \033[1;37m";
+    percorso.testo.append(_("GIOCATORI:")).append("\033[1;m \n\n");
     for (int i = 0; i < numero_giocatori && i < MAX_GIOCATORI; ++i) {
         const std::string numero = std::to_string(i + 1);
         percorso.testo.append("   ")

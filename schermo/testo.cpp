@@ -1,43 +1,35 @@
 #include "schermo/testo.h"
 
-#include <charconv>
 #include <ostream>
 
 #include "caselle.h"
+#include "lingua.h"
 #include "schermo/dado.h"
 
 namespace {
 
-// Appends a number in decimal, with no string of its own.
-void Aggiungi_Numero(std::string& testo, long long numero)
-{
-    char cifre[24];
-    const auto fine = std::to_chars(cifre, cifre + sizeof cifre, numero).ptr;
-    testo.append(cifre, fine);
-}
-
+// Appends the line of one player to `riga`, with no string of its own.
 void Aggiungi_Posizione(std::string& riga, const giocatore& giocatore, bool corrente)
 {
     riga.append(giocatore.nome).append(": ");
     if (giocatore.posizione < caselle::PRIMA) {
-        riga += "alla partenza.\n";
+        riga.append(_("alla partenza.")).append("\n");
         return;
     }
     if (giocatore.posizione > caselle::ARRIVO) {
-        riga += "oltre l'arrivo.\n";
+        riga.append(_("oltre l'arrivo.")).append("\n");
         return;
     }
-    riga += "casella ";
-    Aggiungi_Numero(riga, giocatore.posizione);
+    riga += Riempi(_("casella %d"), giocatore.posizione);
     // The turns it still stays: the stop is counted down at the end of the
     // player's own turn, after its board.
     const auto turni = giocatore.attesa + (corrente ? 0 : 1);
     if (giocatore.fermo && giocatore.imprigionato) {
-        riga += ", ferma finché non arriva un'altra pedina";
+        riga += _(", ferma finché non arriva un'altra pedina");
     } else if (giocatore.fermo && turni > 0) {
-        riga += ", ferma per ";
-        Aggiungi_Numero(riga, turni);
-        riga += turni == 1 ? " turno" : " turni";
+        riga += Riempi(ngettext(", ferma per %d turno", ", ferma per %d turni",
+                                static_cast<unsigned long>(turni)),
+                       turni);
     }
     riga += ".\n";
 }
@@ -55,6 +47,6 @@ std::string Posizioni(const giocatore* giocatori, int numero_giocatori, int corr
 
 void Dadi_Testo(std::ostream& uscita, int primo, int secondo)
 {
-    uscita << "I dadi: " << primo << " e " << secondo << ".\n"
-           << TOTALE_DADI << primo + secondo << "\n";
+    uscita << Riempi(_("I dadi: %d e %d."), primo, secondo) << "\n"
+           << _(TOTALE_DADI) << primo + secondo << "\n";
 }

@@ -25,7 +25,8 @@ Vista Vista_Completa(Segni segni)
         disegno.dadi = [](std::ostream& uscita, int primo, int secondo) {
             // The total stands between the two faces, under the middle of the first.
             Genera_Dado(uscita, primo);
-            uscita << "\n                                       " << TOTALE_DADI << primo + secondo;
+            uscita << "\n                                       " << _(TOTALE_DADI)
+                   << primo + secondo;
             Fine_Riga(uscita);
             Genera_Dado(uscita, secondo);
         };

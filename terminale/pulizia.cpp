@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "lingua.h"
+
 #include <curses.h>
 #include <term.h>
 
@@ -72,7 +74,10 @@ bool Terminale_Senza_Colori(const char* term)
 
 std::string Avviso_Pulizia(const char* term)
 {
-    const std::string valore = term != nullptr ? Testo_Esterno(term) : "non impostato";
-    return "maronda: il terminale non sa cancellare lo schermo (TERM=" + valore +
-           "): le schermate si accoderanno.\n";
+    const std::string valore = term != nullptr ? Testo_Esterno(term) : _("non impostato");
+    return "maronda: " +
+           Riempi(_("il terminale non sa cancellare lo schermo (TERM=%s): le schermate si "
+                    "accoderanno."),
+                  valore) +
+           "\n";
 }

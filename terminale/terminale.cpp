@@ -3,6 +3,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "lingua.h"
+
 Dimensioni Dimensioni_Terminale(int fd)
 {
     winsize dimensioni{};
@@ -20,9 +22,11 @@ std::string Avviso_Dimensioni(Dimensioni terminale, bool compatto)
     if (ignote || (terminale.colonne >= richieste.colonne && terminale.righe >= richieste.righe)) {
         return "";
     }
-    return "maronda: il percorso richiede " + std::to_string(richieste.colonne) + " colonne e " +
-           std::to_string(richieste.righe) + " righe, ma il terminale ne ha " +
-           std::to_string(terminale.colonne) + " e " + std::to_string(terminale.righe) +
-           (compatto ? ": allargare la finestra o usare --plain.\n"
-                     : ": allargare la finestra o usare --compact.\n");
+    return "maronda: " +
+           Riempi(compatto ? _("il percorso richiede %d colonne e %d righe, ma il terminale ne ha "
+                               "%d e %d: allargare la finestra o usare --plain.")
+                           : _("il percorso richiede %d colonne e %d righe, ma il terminale ne ha "
+                               "%d e %d: allargare la finestra o usare --compact."),
+                  richieste.colonne, richieste.righe, terminale.colonne, terminale.righe) +
+           "\n";
 }

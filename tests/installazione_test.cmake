@@ -1,9 +1,10 @@
-# Installing into a fresh prefix puts the program and its manual page where a
-# game belongs, and nothing else, and the installed program runs.
+# Installing into a fresh prefix puts the program, its manual page and its
+# catalogues where a game belongs, and nothing else, and the installed program
+# runs, in English too.
 # Run as: cmake -DCOSTRUZIONE=<build dir> -DPREFISSO=<scratch dir>
-#   -DBINDIR=<bin dir> -DMANDIR=<man dir> -DPAGINA=<source maronda.6>
-#   -P installazione_test.cmake
-foreach(variabile COSTRUZIONE PREFISSO BINDIR MANDIR PAGINA)
+#   -DBINDIR=<bin dir> -DMANDIR=<man dir> -DLOCALEDIR=<locale dir>
+#   -DLINGUE=<languages> -DPAGINA=<source maronda.6> -P installazione_test.cmake
+foreach(variabile COSTRUZIONE PREFISSO BINDIR MANDIR LOCALEDIR LINGUE PAGINA)
   if(NOT ${variabile})
     message(FATAL_ERROR "${variabile} is not set")
   endif()
@@ -32,6 +33,9 @@ endif()
 file(GLOB_RECURSE installati LIST_DIRECTORIES false RELATIVE "${PREFISSO}" "${PREFISSO}/*")
 list(SORT installati)
 set(attesi "${BINDIR}/maronda" "${MANDIR}/man6/maronda.6")
+foreach(lingua IN LISTS LINGUE)
+  list(APPEND attesi "${LOCALEDIR}/${lingua}/LC_MESSAGES/maronda.mo")
+endforeach()
 list(SORT attesi)
 if(NOT installati STREQUAL attesi)
   message(FATAL_ERROR "installed: ${installati}\nexpected: ${attesi}")
@@ -46,7 +50,8 @@ endif()
 # With no input at all the installed game shows its title and first question,
 # then ends normally.
 execute_process(
-  COMMAND "${programma}"
+  COMMAND "${CMAKE_COMMAND}" -E env --unset=LANGUAGE --unset=LC_ALL --unset=LC_MESSAGES
+          LANG=C.UTF-8 "${programma}"
   INPUT_FILE /dev/null
   RESULT_VARIABLE esito
   OUTPUT_VARIABLE testo
@@ -58,5 +63,15 @@ set(inizio "\nMARONDA\n\n\nImpostazioni generali del gioco: \n\nQuanti giocatori
 string(FIND "${testo}" "${inizio}" dove)
 if(NOT dove EQUAL 0)
   message(FATAL_ERROR "${programma} did not start with its title; it wrote:\n${testo}")
+endif()
+# The installed program finds the catalogues installed with it.
+execute_process(
+  COMMAND "${CMAKE_COMMAND}" -E env --unset=LC_ALL --unset=LC_MESSAGES LANG=C.UTF-8 LANGUAGE=en
+          "${programma}" --help
+  RESULT_VARIABLE esito
+  OUTPUT_VARIABLE testo)
+string(FIND "${testo}" "Usage: maronda [OPTION]..." dove)
+if(NOT esito STREQUAL "0" OR NOT dove EQUAL 0)
+  message(FATAL_ERROR "${programma} with LANGUAGE=en did not speak English (${esito}):\n${testo}")
 endif()
 file(REMOVE_RECURSE "${PREFISSO}")

@@ -3,6 +3,8 @@
 #include <ostream>
 
 #include "caselle.h"
+#include "lingua.h"
+#include "turno/messaggi.h"
 #include "turno/turno.h"
 
 namespace {
@@ -53,9 +55,15 @@ bool Liberazioni(Partita& partita)
 
 void Scrivi_Rimbalzo(std::ostream& uscita, int eccesso)
 {
-    uscita << "\n\n   La casella arrivo non è stata raggiunta con un tiro di dadi esatto."
-           << "\n\n   Siccome il tuo tiro eccedeva di " << eccesso
-           << " casella/e rispetto all'arrivo, sei retrocesso di " << eccesso << " posto/i.";
+    const auto n = static_cast<unsigned long>(eccesso);
+    uscita << "\n\n   " << _("La casella arrivo non è stata raggiunta con un tiro di dadi esatto.")
+           << "\n\n   "
+           << Riempi(ngettext("Siccome il tuo tiro eccedeva di %d casella/e rispetto all'arrivo, "
+                              "sei retrocesso di %d posto/i.",
+                              "Siccome il tuo tiro eccedeva di %d casella/e rispetto all'arrivo, "
+                              "sei retrocesso di %d posto/i.",
+                              n),
+                     eccesso, eccesso);
 }
 
 // The pawn passed the finish: back from 90 by the excess, and one square
@@ -70,14 +78,11 @@ void Rimbalzo(Partita& partita, int corrente)
     bool collisione = false;
     while (Altre_Pedine(partita, corrente, giocatore.posizione) >= 2) {
         Scrivi_Rimbalzo(uscita, eccesso);
-        uscita << "\n\n\033[1;31m   ATTENZIONE:\033[1;m"
-               << "\n\n   La posizione " << giocatore.posizione
-               << " in cui dovrebbe spostarsi la pedina è già occupata da altre due pedine.";
+        uscita << "\n\n\033[1;31m   " << _(ATTENZIONE) << "\033[1;m\n\n   "
+               << Riempi(_(POSIZIONE_OCCUPATA), giocatore.posizione);
         --giocatore.posizione;
-        uscita << "\n\n   Non è possibile posizionare una terza pedina sulla stessa casella, "
-                  "pertanto verrà spostata alla casella "
-               << giocatore.posizione << "."
-               << "\n\n   Premere INVIO per spostare la pedina...";
+        uscita << "\n\n   " << Riempi(_(SPOSTATA_ALLA_CASELLA), giocatore.posizione) << "\n\n   "
+               << _(SPOSTA_PEDINA);
         Attendi_Invio(partita.console);
         Ridisegna(partita, corrente);
         collisione = true;
@@ -94,8 +99,8 @@ Fine_Partita Vittoria(Partita& partita, int vincitore)
     std::ostream& uscita = partita.console.uscita;
     Fine_Riga(uscita);
     Fine_Riga(uscita);
-    uscita << "\033[1;37m   IL VINCITORE È: " << Codice_Colore(giocatore.colore) << giocatore.nome
-           << RESET << "\n\n\n   Premere INVIO per continuare...";
+    uscita << "\033[1;37m   " << _("IL VINCITORE È: ") << Codice_Colore(giocatore.colore)
+           << giocatore.nome << RESET << "\n\n\n   " << _("Premere INVIO per continuare...");
     Attendi_Invio(partita.console);
     return Fine_Partita{Esito::vittoria, vincitore};
 }
@@ -121,7 +126,7 @@ std::optional<Fine_Partita> Traguardo(Partita& partita, int corrente)
     if (giocatore.posizione > caselle::ARRIVO) {
         Rimbalzo(partita, corrente);
     }
-    partita.console.uscita << "\n\n   Premere INVIO per passare al turno successivo...";
+    partita.console.uscita << "\n\n   " << _("Premere INVIO per passare al turno successivo...");
     ++partita.numero_turno;
     if (partita.fine_del_turno) {
         partita.fine_del_turno(Stato_Di(partita, (corrente + 1) % partita.numero_giocatori));

@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "caselle.h"
+#include "lingua.h"
 #include "turno/turno.h"
 
 int Altre_Pedine(const Partita& partita, int corrente, int casella)
@@ -38,7 +39,7 @@ void Lancio(Partita& partita, int corrente, Stato_Lancio& lancio)
     std::ostream& uscita = partita.console.uscita;
 
     Riga_Nome(partita, giocatore);
-    uscita << ":\033[1;m Premi INVIO per lanciare i dadi...";
+    uscita << ":\033[1;m " << _("Premi INVIO per lanciare i dadi...");
     Attendi_Invio(partita.console);
     Fine_Riga(uscita);
 
@@ -46,7 +47,7 @@ void Lancio(Partita& partita, int corrente, Stato_Lancio& lancio)
     const int secondo = partita.dadi.lancia();
     lancio.somma_dadi = primo + secondo;
     partita.disegno.dadi(uscita, primo, secondo);
-    uscita << "\n\nPremere INVIO per spostare la pedina sul percorso...";
+    uscita << "\n\n" << _("Premere INVIO per spostare la pedina sul percorso...");
     Attendi_Invio(partita.console);
 
     giocatore.posizione += lancio.somma_dadi;
@@ -84,12 +85,18 @@ void Turno_Fermo(Partita& partita, int corrente)
     std::ostream& uscita = partita.console.uscita;
     Riga_Nome(partita, giocatore);
     if (giocatore.imprigionato) {
-        uscita << ":\033[1;m Sei ancora imprigionato, devi aspettare che una pedina arrivi sulla "
-                  "tua casella.";
+        uscita << ":\033[1;m "
+               << _("Sei ancora imprigionato, devi aspettare che una pedina arrivi sulla tua "
+                    "casella.");
     } else {
-        uscita << ":\033[1;m Sei ancora imprigionato per " << giocatore.attesa + 1 << " turno/i. ";
+        const auto turni = giocatore.attesa + 1;
+        uscita << ":\033[1;m "
+               << Riempi(ngettext("Sei ancora imprigionato per %d turno/i. ",
+                                  "Sei ancora imprigionato per %d turno/i. ",
+                                  static_cast<unsigned long>(turni)),
+                         turni);
     }
-    uscita << "\n\n\nPremi INVIO per visualizzare la tua posizione sul percorso...";
+    uscita << "\n\n\n" << _("Premi INVIO per visualizzare la tua posizione sul percorso...");
     Attendi_Invio(partita.console);
     Pulisci_Schermo(partita.console);
 }

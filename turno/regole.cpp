@@ -2,6 +2,8 @@
 #include <ostream>
 
 #include "caselle.h"
+#include "lingua.h"
+#include "turno/messaggi.h"
 #include "turno/turno.h"
 
 namespace {
@@ -9,13 +11,21 @@ namespace {
 // No total links four bonus squares, so three advances always suffice.
 constexpr int MAX_AVANZATE_BONUS = 3;
 
-const char* const APERTURE_BONUS[MAX_AVANZATE_BONUS] = {
-    "\n\n   SEI FINITO/A SULLA CASELLA BONUS, PUOI AVANZARE DI ALTRE ",
-    "\n\n   SEI DI NUOVO FINITO/A SULLA CASELLA BONUS, PUOI AVANZARE DI ALTRE ",
-    "\n\n   SEI ANCORA UNA VOLTA FINITO/A SULLA CASELLA BONUS, PUOI AVANZARE DI ALTRE ",
+// The first, second and third bonus square of one roll: the sentence in the
+// singular and the plural of the squares to advance (always two or more).
+struct Apertura_Bonus {
+    const char* singolare;
+    const char* plurale;
 };
 
-const char* const SPOSTA_PEDINA = "\n\n   Premere INVIO per spostare la pedina...";
+const Apertura_Bonus APERTURE_BONUS[MAX_AVANZATE_BONUS] = {
+    {NN_("SEI FINITO/A SULLA CASELLA BONUS, PUOI AVANZARE DI ALTRE %d CASELLE!",
+         "SEI FINITO/A SULLA CASELLA BONUS, PUOI AVANZARE DI ALTRE %d CASELLE!")},
+    {NN_("SEI DI NUOVO FINITO/A SULLA CASELLA BONUS, PUOI AVANZARE DI ALTRE %d CASELLE!",
+         "SEI DI NUOVO FINITO/A SULLA CASELLA BONUS, PUOI AVANZARE DI ALTRE %d CASELLE!")},
+    {NN_("SEI ANCORA UNA VOLTA FINITO/A SULLA CASELLA BONUS, PUOI AVANZARE DI ALTRE %d CASELLE!",
+         "SEI ANCORA UNA VOLTA FINITO/A SULLA CASELLA BONUS, PUOI AVANZARE DI ALTRE %d CASELLE!")},
+};
 
 // The square that sent the pawn back in this roll, if one did.
 const Casella_Speciale* Rimandata_Da(const Stato_Lancio& lancio)
@@ -34,12 +44,16 @@ const Casella_Speciale* Rimandata_Da(const Stato_Lancio& lancio)
 void Catena_Bonus(Partita& partita, int corrente, const Stato_Lancio& lancio)
 {
     giocatore& giocatore = partita.giocatori[corrente];
-    for (const char* apertura : APERTURE_BONUS) {
+    for (const Apertura_Bonus& apertura : APERTURE_BONUS) {
         if (Effetto_Di(giocatore.posizione) != Effetto::bonus) {
             return;
         }
         Ridisegna(partita, corrente);
-        partita.console.uscita << apertura << lancio.somma_dadi << " CASELLE!" << SPOSTA_PEDINA;
+        partita.console.uscita << "\n\n   "
+                               << Riempi(ngettext(apertura.singolare, apertura.plurale,
+                                                  static_cast<unsigned long>(lancio.somma_dadi)),
+                                         lancio.somma_dadi)
+                               << "\n\n   " << _(SPOSTA_PEDINA);
         Attendi_Invio(partita.console);
         giocatore.posizione += lancio.somma_dadi;
         Ridisegna(partita, corrente);
@@ -85,21 +99,20 @@ void Controllo_Occupazione(Partita& partita, int corrente, Stato_Lancio& lancio)
     if (Altre_Pedine(partita, corrente, giocatore.posizione) < 2) {
         return;
     }
-    uscita << "\n\n\033[1;31mATTENZIONE:\033[1;m"
-           << "\n\nLa posizione " << giocatore.posizione
-           << " in cui dovrebbe spostarsi la pedina è già occupata da altre due pedine.";
+    uscita << "\n\n\033[1;31m" << _(ATTENZIONE) << "\033[1;m\n\n"
+           << Riempi(_(POSIZIONE_OCCUPATA), giocatore.posizione);
 
     if (const Casella_Speciale* rimando = Rimandata_Da(lancio)) {
         // A pawn already sent back is not sent back again: it takes the square
         // beside, however many pawns stand there.
-        uscita << "\n\nNon è possibile posizionare una terza pedina sulla stessa casella, "
-                  "pertanto verrà spostata alla casella "
-               << rimando->riserva << "."
-               << "\n\nPremere INVIO per spostare la pedina...";
+        uscita << "\n\n"
+               << Riempi(_(SPOSTATA_ALLA_CASELLA), rimando->riserva) << "\n\n"
+               << _(SPOSTA_PEDINA);
         giocatore.posizione = rimando->riserva;
     } else {
-        uscita << "\n\nNon è possibile posizionare una terza pedina sulla stessa casella."
-               << "\n\nPremere INVIO per rilanciare i dadi...";
+        uscita << "\n\n"
+               << _("Non è possibile posizionare una terza pedina sulla stessa casella.") << "\n\n"
+               << _("Premere INVIO per rilanciare i dadi...");
         // Only the last advance is undone; a stop or hold begun by it is cancelled.
         giocatore.posizione -= lancio.somma_dadi;
         giocatore.fermo = false;
@@ -119,7 +132,7 @@ void Messaggio_Arrivo(Partita& partita, int corrente, const Stato_Lancio& lancio
     std::ostream& uscita = partita.console.uscita;
     if (const Casella_Speciale* rimando = Rimandata_Da(lancio)) {
         Ridisegna(partita, corrente);
-        uscita << rimando->messaggio << SPOSTA_PEDINA;
+        uscita << "\n\n   " << Traduci(rimando->messaggio) << "\n\n   " << _(SPOSTA_PEDINA);
         Attendi_Invio(partita.console);
         return;
     }
@@ -127,7 +140,7 @@ void Messaggio_Arrivo(Partita& partita, int corrente, const Stato_Lancio& lancio
     if (casella &&
         (casella->effetto == Effetto::sosta || casella->effetto == Effetto::trattenuta)) {
         Ridisegna(partita, corrente);
-        uscita << casella->messaggio;
+        uscita << "\n\n   " << Traduci(casella->messaggio);
         Attendi_Invio(partita.console);
     }
 }

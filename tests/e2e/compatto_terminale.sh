@@ -4,17 +4,30 @@
 # key the screen is read back: nothing has scrolled into the pane's history,
 # no line is wider than 80 columns, and on every board each player's number
 # stands at most once, and no pawn that was on the track is missing.
-# Usage: compatto_terminale.sh MARONDA DADI_FINTI_SO
+# Usage: compatto_terminale.sh MARONDA DADI_FINTI_SO [en]
+# With "en" the game speaks English (LANGUAGE=en), its words no wider.
 # Exit 77 (skipped) where tmux or clear is missing.
 set -u
 
 maronda=$1
 dadi_finti=$2
+lingua=${3:-it}
 
 programmi=(tmux clear)
 # shellcheck source=tmux_comune.sh
 source "$(dirname "$0")/tmux_comune.sh"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset LANGUAGE
+if [[ $lingua == en ]]; then
+  export LANGUAGE=en
+  legenda="PLAYERS:" turno="Now playing: " domanda="How many players want to play? (MIN: 2, MAX: 6):"
+  nome_giocatore="Enter the name of player" inizio="Press ENTER to start the game..."
+  risposta="Enter your answer: "
+else
+  legenda="GIOCATORI:" turno="Turno di " domanda="Quanti giocatori vogliono giocare? (MIN: 2, MAX: 6):"
+  nome_giocatore="Inserisci nome giocatore" inizio="Premere INVIO per iniziare il gioco..."
+  risposta="Inserire una risposta: "
+fi
 
 # The dice from the fixed generator, seeded by this clock: a long game.
 tm new-session -d -s gioco -x 80 -y 24 \
@@ -47,8 +60,8 @@ controlla() {
   for riga in "${righe[@]}"; do
     ((${#riga} <= 80)) || fallisci "a line of ${#riga} columns: $riga"
   done
-  [[ ${righe[0]} == GIOCATORI:* ]] || return 0
-  [[ ${righe[1]} == "Turno di "[1-6]" "* ]] || fallisci "no player's turn under the legend"
+  [[ ${righe[0]} == "$legenda"* ]] || return 0
+  [[ ${righe[1]} == "$turno"[1-6]" "* ]] || fallisci "no player's turn under the legend"
   local pedine
   pedine=$(printf '%s\n' "${righe[@]:2:9}" | grep -o '\[[1-6 ]*\]' | tr -d '[] \n')
   local numero
@@ -63,13 +76,13 @@ controlla() {
 }
 
 prima=""
-attendi "Quanti giocatori vogliono giocare? (MIN: 2, MAX: 6):"
+attendi "$domanda"
 tm send-keys -t gioco "6" Enter
 for nome in zoe Anna bruno 3D Elia anna; do
-  attendi "Inserisci nome giocatore"
+  attendi "$nome_giocatore"
   tm send-keys -t gioco "$nome" Enter
 done
-attendi "Premere INVIO per iniziare il gioco..."
+attendi "$inizio"
 
 passi=0
 tavole=0
@@ -77,13 +90,13 @@ while :; do
   read -r y x _ < <(stato)
   prima="$y $x
 $(tm capture-pane -p -J -t gioco)"
-  if [[ $prima == *"Inserire una risposta: " ]]; then
+  if [[ $prima == *"$risposta" ]]; then
     break
   fi
   tm send-keys -t gioco Enter
   entro_20_secondi in_attesa || fallisci "the game stopped waiting at a prompt after $passi keys"
   controlla
-  [[ ${righe[0]} == GIOCATORI:* ]] && tavole=$((tavole + 1))
+  [[ ${righe[0]} == "$legenda"* ]] && tavole=$((tavole + 1))
   passi=$((passi + 1))
   ((passi < 5000)) || fallisci "no end after $passi keys"
 done

@@ -58,6 +58,12 @@ std::vector<std::string> Ambiente(const Opzioni& opzioni, const std::string& reg
     for (const std::string& voce : Ambiente_Segno()) {
         metti(voce);
     }
+    // The game speaks Italian unless a test asks for another language,
+    // whatever the language of whoever runs the tests.
+    for (const char* lingua : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_CTYPE"}) {
+        metti(lingua);
+    }
+    metti("LANG=C.UTF-8");
     metti(std::string("LD_PRELOAD=") + MARONDA_DADI_FINTI);
     // The dice library comes before the sanitizer runtime in an instrumented game.
     metti("ASAN_OPTIONS=" + Con_Prefisso("ASAN_OPTIONS", "verify_asan_link_order=0", ':'));

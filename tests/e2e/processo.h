@@ -23,7 +23,8 @@ struct Opzioni {
     std::chrono::seconds limite{120};
     std::vector<std::string> argomenti;  // the game's arguments after its name
     // NAME=value entries set in the environment, over those of the test
-    // (TERM and TERMINFO included); a bare NAME unsets it.
+    // (TERM and TERMINFO included, and LANG=C.UTF-8 with no LANGUAGE or LC_*
+    // language, in which the game speaks Italian); a bare NAME unsets it.
     std::vector<std::string> ambiente;
     // A program and its arguments that the game runs under (strace, say),
     // given the game's path and arguments after them; empty for none.

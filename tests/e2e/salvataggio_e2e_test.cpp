@@ -256,6 +256,7 @@ TEST(Salvataggio, UnaNuovaPartitaSostituisceIlSalvataggioAlPrimoTurno)
     fermata.segnale = SIGHUP;
     fermata.segnale_dopo = FINE_TURNO;
     fermata.segnale_volte = 2;
+    fermata.a_righe = true;  // the game waits at that prompt, and goes no further
     Esegui("n\n" + IMPOSTAZIONE + TASTI_PARTITA, fermata);
     EXPECT_EQ(Leggi(cartella.salvataggio()), finto::Salvataggi_Di(SEME, IMPOSTAZIONE).at(1));
 }

@@ -12,6 +12,11 @@ for programma in "${programmi[@]}"; do
   fi
 done
 
+# The game speaks Italian here, whatever the language of whoever runs the
+# tests; a script that wants another one sets LANGUAGE after this.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset LANGUAGE LC_MESSAGES
+
 cartella=$(mktemp -d)
 export TMUX_TMPDIR=$cartella
 unset TMUX
