@@ -6,9 +6,6 @@
 #include "lingua.h"
 #include "schermo/dado.h"
 
-namespace {
-
-// Appends the line of one player to `riga`, with no string of its own.
 void Aggiungi_Posizione(std::string& riga, const giocatore& giocatore, bool corrente)
 {
     riga.append(giocatore.nome).append(": ");
@@ -33,8 +30,6 @@ void Aggiungi_Posizione(std::string& riga, const giocatore& giocatore, bool corr
     }
     riga += ".\n";
 }
-
-}  // namespace
 
 std::string Posizioni(const giocatore* giocatori, int numero_giocatori, int corrente)
 {

@@ -1,11 +1,11 @@
 // The three views, each put together from its own drawing functions.
 #include "schermo/vista.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "schermo/compatto.h"
 #include "schermo/dado.h"
@@ -82,24 +82,28 @@ Vista Vista_Testo()
         struct Ultime {
             std::string posizioni;
             int corrente = -1;
-            // What the lines are made of, player by player: while it stays
-            // the same, so do they, and they need not be made again.
-            std::vector<std::int64_t> stato;
+            // Each player's line and what it was made of: while that stays
+            // the same, so does the line, and it is not made again.
+            std::string riga[MAX_GIOCATORI];
+            std::int64_t stato[MAX_GIOCATORI][5] = {};
+            bool fatta[MAX_GIOCATORI] = {};
         };
         auto ultime = std::make_shared<Ultime>();
         Disegno disegno;
         disegno.percorso = [ultime](Console& console, const giocatore* g, int n, int corrente) {
-            std::vector<std::int64_t> stato;
-            stato.reserve(static_cast<std::size_t>(4 * n));
+            std::string posizioni;
             for (int i = 0; i < n && i < MAX_GIOCATORI; ++i) {
-                stato.insert(stato.end(), {g[i].posizione, g[i].fermo ? 1 : 0,
-                                           g[i].imprigionato ? 1 : 0, g[i].attesa});
+                const std::int64_t stato[5] = {g[i].posizione, g[i].fermo ? 1 : 0,
+                                               g[i].imprigionato ? 1 : 0, g[i].attesa,
+                                               i == corrente ? 1 : 0};
+                if (!ultime->fatta[i] || !std::equal(stato, stato + 5, ultime->stato[i])) {
+                    ultime->riga[i].clear();
+                    Aggiungi_Posizione(ultime->riga[i], g[i], i == corrente);
+                    std::copy(stato, stato + 5, ultime->stato[i]);
+                    ultime->fatta[i] = true;
+                }
+                posizioni += ultime->riga[i];
             }
-            if (stato == ultime->stato && corrente == ultime->corrente) {
-                return;
-            }
-            ultime->stato = std::move(stato);
-            std::string posizioni = Posizioni(g, n, corrente);
             if (posizioni != ultime->posizioni || corrente != ultime->corrente) {
                 console.uscita << "\n" << posizioni;
                 ultime->posizioni = std::move(posizioni);
