@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "Maronda.h"
+#include "esterno.h"
 #include "lingua.h"
 #include "riga_di_comando.h"
 #include "salvataggio/archivio.h"
@@ -53,6 +54,17 @@ Aspetto Aspetto_Chiesto(const Opzioni& opzioni)
     return aspetto;
 }
 
+// The view as this terminal shows it: one that cannot show colour (TERM
+// unset, empty or "dumb") gets none, as with --no-color, though the game
+// keeps what the players asked for; without colour the pawns are in reverse
+// video where the terminal has it.
+Aspetto Aspetto_Mostrato(Aspetto aspetto)
+{
+    aspetto.colori = aspetto.colori && !Terminale_Senza_Colori(std::getenv("TERM"));
+    aspetto.video_inverso = !aspetto.colori && Ha_Video_Inverso(STDOUT_FILENO);
+    return aspetto;
+}
+
 // A resumed game is shown as it was, unless the command line names a form;
 // colour that was off stays off.
 Aspetto Aspetto_Ripreso(const Opzioni& opzioni, Aspetto chiesto, const Vista_Salvata& vista)
@@ -83,8 +95,8 @@ Ripresa Da_Riprendere(const std::optional<Posto>& posto)
     }
     if (!caricamento.errore.empty()) {
         std::cerr << "maronda: "
-                  << Riempi(_("impossibile riprendere la partita: %s: %s"), caricamento.dove,
-                            caricamento.errore)
+                  << Riempi(_("impossibile riprendere la partita: %s: %s"),
+                            Testo_Esterno(caricamento.dove), caricamento.errore)
                   << "\n";
         return {std::nullopt, 1};
     }
@@ -179,14 +191,15 @@ int main(int argc, char** argv)
     if (!ripresa.partita) {
         std::cerr << avviso_dimensioni(aspetto);
     }
-    Prepara_Interruzioni(aspetto.colori && aspetto.forma != Aspetto::Forma::testo);
+    Prepara_Interruzioni(Aspetto_Mostrato(aspetto).colori &&
+                         aspetto.forma != Aspetto::Forma::testo);
     // Looked up once: every clear of the game writes these bytes. Where nothing
     // clears the screen the screens pile up: said once, after the size.
     const std::optional<std::string> pulizia = Sequenza_Pulizia(STDOUT_FILENO);
     if (!pulizia && aspetto.forma != Aspetto::Forma::testo && isatty(STDOUT_FILENO) != 0) {
         std::cerr << Avviso_Pulizia(std::getenv("TERM"));
     }
-    Console domanda = Console_Standard(aspetto, pulizia.value_or(""));
+    Console domanda = Console_Standard(Aspetto_Mostrato(aspetto), pulizia.value_or(""));
     Archivio archivio;
     bool cambia_aspetto = false;
     if (posto) {
@@ -228,9 +241,12 @@ int main(int argc, char** argv)
         }
     }
     if (cambia_aspetto) {
-        Prepara_Interruzioni(aspetto.colori && aspetto.forma != Aspetto::Forma::testo);
+        Prepara_Interruzioni(Aspetto_Mostrato(aspetto).colori &&
+                             aspetto.forma != Aspetto::Forma::testo);
     }
-    Console console = cambia_aspetto ? Console_Standard(aspetto, pulizia.value_or("")) : domanda;
+    Console console = cambia_aspetto
+                          ? Console_Standard(Aspetto_Mostrato(aspetto), pulizia.value_or(""))
+                          : domanda;
     if (ripresa.partita) {
         Avviso_Dopo_La_Pulizia(console, avviso_dimensioni(aspetto));
     }
@@ -239,7 +255,7 @@ int main(int argc, char** argv)
     std::mt19937_64 generatore(opzioni.seme.value_or(0));
     bool con_seme = opzioni.seme.has_value();
     Memoria memoria;
-    memoria.vista = Vista_Di(aspetto);
+    memoria.vista = Vista_Di(Aspetto_Mostrato(aspetto));
     // A game saved fast goes on fast.
     memoria.veloce = opzioni.veloce || (ripresa.partita && ripresa.partita->vista.veloce);
     if (ripresa.partita) {

@@ -5,6 +5,8 @@
 
 #include <utf8proc.h>
 
+#include "colonne.h"
+
 namespace {
 
 bool Invisibile(utf8proc_int32_t carattere, utf8proc_category_t categoria)
@@ -68,7 +70,6 @@ bool Nome_Valido(const std::string& nome)
     const auto* byte = reinterpret_cast<const utf8proc_uint8_t*>(nome.data());
     utf8proc_ssize_t resto = static_cast<utf8proc_ssize_t>(nome.size());
     int caratteri = 0;
-    int colonne = 0;
     bool visibile = false;
     while (resto > 0) {
         utf8proc_int32_t carattere = 0;
@@ -82,13 +83,10 @@ bool Nome_Valido(const std::string& nome)
         if (Vietato(carattere, categoria) || ++caratteri > NOME_MASSIMO) {
             return false;
         }
-        colonne += utf8proc_charwidth(carattere);
-        if (colonne > NOME_MASSIMO) {
-            return false;
-        }
         visibile = visibile || !Invisibile(carattere, categoria);
     }
-    return visibile;
+    // Measured as every board measures it.
+    return visibile && Colonne(nome) <= NOME_MASSIMO;
 }
 
 bool Stesso_Nome(const std::string& primo, const std::string& secondo)

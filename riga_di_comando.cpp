@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "esterno.h"
 #include "lingua.h"
 
 namespace {
@@ -16,7 +17,8 @@ std::string Applica_Seme(Opzioni& opzioni, const char* valore)
 {
     opzioni.seme = Leggi_Seme(valore);
     return opzioni.seme ? ""
-                        : Riempi(_("seme non valido: '%s' (da 0 a 18446744073709551615)"), valore);
+                        : Riempi(_("seme non valido: '%s' (da 0 a 18446744073709551615)"),
+                                 Testo_Esterno(valore));
 }
 
 // One option: its names, its value if it takes one, what --help says of it,
@@ -69,14 +71,14 @@ const Voce* Cerca(int codice)
 }
 
 // The option as the player wrote it, for an error: the long form up to its
-// "=", or the short letter.
+// "=", or the short letter; shown safe.
 std::string Scritta(char* const* argv, int indice, int corta)
 {
     const std::string argomento = indice > 0 ? argv[indice - 1] : "";
     if (argomento.rfind("--", 0) == 0) {
-        return argomento.substr(0, argomento.find('='));
+        return Testo_Esterno(argomento.substr(0, argomento.find('=')));
     }
-    return std::string("-") + static_cast<char>(corta);
+    return Testo_Esterno(std::string("-") + static_cast<char>(corta));
 }
 
 }  // namespace
@@ -154,7 +156,7 @@ Riga_Di_Comando Leggi_Opzioni(int argc, char* const* argv)
         }
     }
     if (optind < argc) {
-        letta.errore = Riempi(_("argomento inatteso: '%s'"), argv[optind]);
+        letta.errore = Riempi(_("argomento inatteso: '%s'"), Testo_Esterno(argv[optind]));
     }
     return letta;
 }

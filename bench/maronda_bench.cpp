@@ -29,10 +29,13 @@
 
 #include "Maronda.h"
 #include "giocatore.h"
-#include "terminale/console.h"
 #include "schermo/percorso.h"
-#include "terminale/uscita.h"
+#include "schermo/vista.h"
 #include "supporto/schermo_scartato.h"
+#include "terminale/console.h"
+#include "terminale/filtro.h"
+#include "terminale/ingresso.h"
+#include "terminale/uscita.h"
 #include "turno/dadi.h"
 
 namespace {
@@ -324,6 +327,122 @@ void Partita_Sei_Giocatori(benchmark::State& stato)
 
 BENCHMARK(Partita_Sei_Giocatori)->Unit(benchmark::kMillisecond);
 
+// The set-up's answers for one game of six.
+const char* const IMPOSTAZIONE = "6\nAnna\nbruno\ncarla\nZoe\n3D\nAnn\n\n";
+
+// Keys for a run of games: ENTER at every wait; at the menu "1" and the
+// set-up again while games remain, then "2".
+class Tastiera_Partite : public std::streambuf {
+public:
+    Tastiera_Partite(const finto::Schermo_Scartato& schermo, int partite)
+        : schermo_(schermo), restanti_(partite), testo_(IMPOSTAZIONE)
+    {
+        Metti(testo_);
+    }
+    bool finite() const { return restanti_ == 0; }
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() < egptr()) {
+            return traits_type::to_int_type(*gptr());
+        }
+        if (schermo_.termina_con(DOMANDA_MENU)) {
+            --restanti_;
+            testo_ = restanti_ > 0 ? std::string("1\n") + IMPOSTAZIONE : "2\n";
+        } else {
+            testo_ = "\n";
+        }
+        Metti(testo_);
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    void Metti(std::string& testo)
+    {
+        setg(testo.data(), testo.data(), testo.data() + testo.size());
+    }
+
+    const finto::Schermo_Scartato& schermo_;
+    int restanti_;
+    std::string testo_;
+};
+
+// The views a player can ask for, by name.
+struct Vista_Chiesta {
+    const char* nome;
+    Aspetto aspetto;
+};
+
+const Vista_Chiesta VISTE[] = {
+    {"predefinita", {Aspetto::Forma::completo, true, false}},
+    {"no-color", {Aspetto::Forma::completo, false, false}},
+    {"no-color_inversa", {Aspetto::Forma::completo, false, true}},
+    {"compact", {Aspetto::Forma::compatto, true, false}},
+    {"compact_no-color", {Aspetto::Forma::compatto, false, false}},
+    {"plain", {Aspetto::Forma::testo, false, false}},
+};
+
+constexpr int PARTITE_PER_VISTA = 200;
+
+// 200 games of six in one process, one after another from one seed, shown
+// in a view through the same reshaping of the output the game puts in front
+// of the terminal. Every view plays the very same games.
+void Partite_Per_Vista(benchmark::State& stato, const Aspetto aspetto)
+{
+    std::int64_t byte = 0;
+    for (auto _ : stato) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+        stato.PauseTiming();
+        finto::Schermo_Scartato schermo;
+        Tastiera_Partite tastiera(schermo, PARTITE_PER_VISTA);
+        const Regole_Filtro regole = Regole_Di(aspetto);
+        const bool filtrata = regole.togli_colori || regole.larghezza > 0;
+        Uscita_Filtrata filtro(schermo, regole);
+        // The compact view starts a line where the player's ENTER was read.
+        Tasti_Osservati osservati(tastiera, [&filtro] { filtro.inizio_riga(); });
+        const bool compatta = aspetto.forma == Aspetto::Forma::compatto;
+        std::istream ingresso(compatta ? static_cast<std::streambuf*>(&osservati) : &tastiera);
+        std::ostream uscita(filtrata ? static_cast<std::streambuf*>(&filtro) : &schermo);
+        // The clear as the game writes it: past the reshaping, after what it holds.
+        Console console{ingresso, uscita, [&uscita, &filtro, filtrata] {
+                            const char pulizia[] = "\033[H\033[2J\033[3J";
+                            if (filtrata) {
+                                filtro.libera().sputn(pulizia, sizeof pulizia - 1);
+                            } else {
+                                uscita << pulizia;
+                            }
+                        }};
+        if (aspetto.forma == Aspetto::Forma::testo) {
+            console.pulisci = [] {};
+        }
+        if (filtrata) {
+            console.diretta = [&filtro] { return &filtro.libera(); };
+        }
+        std::mt19937 generatore(20240);
+        Dadi dadi{[] {}, [&generatore] { return static_cast<int>(generatore() % 6) + 1; }};
+        ::Memoria memoria;  // the game's, not the memory stream above
+        memoria.vista = Vista_Di(aspetto);
+        stato.ResumeTiming();
+        benchmark::DoNotOptimize(Gioca(console, dadi, memoria));
+        byte = static_cast<std::int64_t>(schermo.scritti());
+        if (!tastiera.finite()) {
+            stato.SkipWithError("the games never reached their last menu");
+            break;
+        }
+    }
+    stato.counters["byte"] = static_cast<double>(byte);
+}
+
+// Registered by hand: one case per view.
+const bool VISTE_REGISTRATE = [] {
+    for (const Vista_Chiesta& vista : VISTE) {
+        benchmark::RegisterBenchmark((std::string("Partite_Per_Vista/") + vista.nome).c_str(),
+                                     Partite_Per_Vista, vista.aspetto)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
 // A whole six-player game as the player gets it: the built game with a fixed
 // seed, its keys from a file (ENTER at every wait, blank lines to spare,
 // which the menu skips, and "2"), the real clear of an xterm, its output to a
@@ -523,6 +642,12 @@ int main(int argc, char** argv)
         Stampa_Rapporto(rapporto.mediane, "Percorso_Su_File" + n, "Una_Write_Su_File" + n,
                         "board of " + std::to_string(numero) +
                             " players to a file: drawing and flushing / one write of its bytes");
+    }
+    for (const Vista_Chiesta& vista : VISTE) {
+        Stampa_Rapporto(rapporto.mediane, std::string("Partite_Per_Vista/") + vista.nome + "/",
+                        "Partite_Per_Vista/predefinita/",
+                        std::string("200 games, view ") + vista.nome +
+                            " / the default view, in CPU (at most 1.5x)");
     }
     Stampa_Rapporto(rapporto.mediane_reali, "Partita_Processo/", "Cat_Dei_Suoi_Byte/",
                     "whole game / cat of its bytes");

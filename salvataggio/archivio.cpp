@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "esterno.h"
 #include "lingua.h"
 #include "salvataggio/righe.h"
 
@@ -135,7 +136,9 @@ Scrittura Scrittura_Atomica(int cartella, const std::string& testo)
 // from saving.
 std::string Niente_Salvataggio(const std::string& dove, const std::string& perche)
 {
-    return "maronda: " + Riempi(_("impossibile salvare la partita: %s: %s"), {dove, perche}) + "\n";
+    return "maronda: " +
+           Riempi(_("impossibile salvare la partita: %s: %s"), {Testo_Esterno(dove), perche}) +
+           "\n";
 }
 
 // Makes, mode 0700 whatever the umask, each missing folder of `percorso`
@@ -335,7 +338,7 @@ std::string Apri_Archivio(Archivio& archivio, const Posto& posto)
         if (errore == EWOULDBLOCK) {
             return "maronda: " +
                    Riempi(_("un'altra partita sta già salvando in %s: questa non sarà salvata"),
-                          {posto.percorso}) +
+                          {Testo_Esterno(posto.percorso)}) +
                    "\n";
         }
         return Niente_Salvataggio(posto.cartella, Testo_Errore(errore));
@@ -407,7 +410,7 @@ Caricamento Esamina_Salvataggio(Archivio& archivio, std::string& avvisi)
     fsync(archivio.cartella);
     avvisi += "maronda: " +
               Riempi(_("la partita salvata in %s non si può riprendere (%s): spostata in %s"),
-                     {percorso, caricamento.errore, accanto}) +
+                     {Testo_Esterno(percorso), caricamento.errore, Testo_Esterno(accanto)}) +
               "\n";
     return caricamento;
 }

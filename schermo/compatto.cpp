@@ -5,9 +5,11 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "caselle.h"
+#include "colonne.h"
 #include "lingua.h"
 #include "schermo/dado.h"
 #include "schermo/percorso.h"
@@ -36,14 +38,6 @@ constexpr Etichetta ETICHETTE[] = {
     {caselle::SCHELETRO, N_("SCHEL.")}, {caselle::ARRIVO, N_("ARRIVO")},
 };
 
-// Characters of a UTF-8 text: each takes one column.
-int Caratteri(const std::string& testo)
-{
-    return static_cast<int>(std::count_if(testo.begin(), testo.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
 struct Tinta {
     bool colori;
     std::string operator()(const char* colore, const std::string& testo) const
@@ -58,73 +52,84 @@ std::string Numero(const Tinta& tinta, const giocatore* giocatori, int i)
     return tinta(Codice_Colore(giocatori[i].colore), std::to_string(i + 1));
 }
 
-void Legenda(std::ostream& uscita, const giocatore* giocatori, int n, const Tinta& tinta)
+// Columns of the legend with every name cut to at most `massimo` columns.
+int Larghezza_Legenda(const giocatore* giocatori, int n, int massimo)
 {
-    // The longest names are cut, all to the same length, until the line fits.
-    const std::string titolo = _(TITOLO_LEGENDA);
-    int lunghezza = Caratteri(titolo);
-    int piu_lungo = 0;
+    int colonne = Colonne(_(TITOLO_LEGENDA));
     for (int i = 0; i < n; ++i) {
-        const int caratteri = Caratteri(giocatori[i].nome);
-        lunghezza += 4 + caratteri;  // two blanks, the number, a blank
-        piu_lungo = std::max(piu_lungo, caratteri);
+        colonne += 4 + Colonne(Nome_Breve(giocatori[i].nome, massimo));  // "  N " and the name
     }
-    int massimo = piu_lungo;
-    while (lunghezza > LARGHEZZA_COMPATTA && massimo > 1) {
+    return colonne;
+}
+
+void Legenda(std::string& uscita, const giocatore* giocatori, int n, const Tinta& tinta)
+{
+    // The longest names are cut, all to the same columns, until the line fits.
+    int massimo = 0;
+    for (int i = 0; i < n; ++i) {
+        massimo = std::max(massimo, Colonne(giocatori[i].nome));
+    }
+    while (massimo > 1 && Larghezza_Legenda(giocatori, n, massimo) > LARGHEZZA_COMPATTA) {
         --massimo;
-        for (int i = 0; i < n; ++i) {
-            if (Caratteri(giocatori[i].nome) > massimo) {
-                --lunghezza;
-            }
-        }
     }
-    uscita << titolo;
+    uscita += _(TITOLO_LEGENDA);
     for (int i = 0; i < n; ++i) {
-        uscita << "  " << Numero(tinta, giocatori, i) << " "
-               << Nome_Breve(giocatori[i].nome, massimo);
+        uscita.append("  ")
+            .append(Numero(tinta, giocatori, i))
+            .append(" ")
+            .append(Nome_Breve(giocatori[i].nome, massimo));
     }
-    uscita << "\n";
+    uscita += '\n';
+}
+
+// Appends `testo` in `colore` where there is colour.
+void Aggiungi_Tinto(std::string& uscita, const Tinta& tinta, const char* colore,
+                    std::string_view testo)
+{
+    if (tinta.colori && colore != nullptr) {
+        uscita.append(colore).append(testo).append(RESET);
+    } else {
+        uscita.append(testo);
+    }
 }
 
 // One square's cell, centred in its seven columns; the blanks after the text
-// are left out at the end of a line.
-void Cella(std::ostream& uscita, const giocatore* giocatori, int n, int casella, const Tinta& tinta,
-           bool ultima)
+// are left out at the end of a line. `numeri`, when given, holds each
+// player's number as the legend shows it.
+void Cella(std::string& uscita, const giocatore* giocatori, int n, int casella, const Tinta& tinta,
+           bool ultima, const std::string* numeri = nullptr)
 {
     const char* colore = Colore_Casella(Effetto_Di(casella));
-    std::string pedine;
-    std::vector<int> numeri;
-    for (int i = 0; i < n && static_cast<int>(numeri.size()) < PEDINE_MASSIME; ++i) {
+    int chi[PEDINE_MASSIME];
+    int quante = 0;
+    for (int i = 0; i < n && quante < PEDINE_MASSIME; ++i) {
         if (giocatori[i].posizione == casella) {
-            numeri.push_back(i);
+            chi[quante++] = i;
         }
     }
     // Up to three pawns a blank apart, so that "[2 4]" is not read as 24;
     // four or five fill the cell side by side.
-    const int quante = static_cast<int>(numeri.size());
     const bool distanziate = quante <= 3;
-    for (const int i : numeri) {
-        if (distanziate && !pedine.empty()) {
-            pedine += ' ';
-        }
-        pedine += Numero(tinta, giocatori, i);
-    }
-    // Pawns stand in brackets in place of the number or the label, so that a
-    // player's number is never taken for a square's.
-    std::string testo;
-    int colonne = 0;
-    if (quante > 0) {
-        testo = tinta(colore, "[") + pedine + tinta(colore, "]");
-        colonne = (distanziate ? 2 * quante - 1 : quante) + 2;
-    } else {
-        const std::string parole = Testo_Casella(casella);
-        testo = tinta(colore, parole);
-        colonne = Caratteri(parole);
-    }
+    const std::string parole = quante > 0 ? std::string() : Testo_Casella(casella);
+    const int colonne = quante > 0 ? (distanziate ? 2 * quante - 1 : quante) + 2 : Colonne(parole);
     const int prima = (LARGHEZZA_CELLA - colonne + 1) / 2;
-    uscita << std::string(static_cast<std::size_t>(prima), ' ') << testo;
+    uscita.append(static_cast<std::size_t>(prima), ' ');
+    if (quante > 0) {
+        // Pawns stand in brackets in place of the number or the label, so
+        // that a player's number is never taken for a square's.
+        Aggiungi_Tinto(uscita, tinta, colore, "[");
+        for (int k = 0; k < quante; ++k) {
+            if (distanziate && k > 0) {
+                uscita += ' ';
+            }
+            uscita.append(numeri != nullptr ? numeri[chi[k]] : Numero(tinta, giocatori, chi[k]));
+        }
+        Aggiungi_Tinto(uscita, tinta, colore, "]");
+    } else {
+        Aggiungi_Tinto(uscita, tinta, colore, parole);
+    }
     if (!ultima) {
-        uscita << std::string(static_cast<std::size_t>(LARGHEZZA_CELLA - colonne - prima + 1), ' ');
+        uscita.append(static_cast<std::size_t>(LARGHEZZA_CELLA - colonne - prima + 1), ' ');
     }
 }
 
@@ -136,7 +141,7 @@ std::string Testo_Casella(int casella)
         if (etichetta.casella == casella) {
             // A translation too wide for the cell leaves the label as it is.
             const std::string parola = _(etichetta.testo);
-            return Caratteri(parola) <= LARGHEZZA_CELLA - 1 ? parola : etichetta.testo;
+            return Colonne(parola) <= LARGHEZZA_CELLA - 1 ? parola : etichetta.testo;
         }
     }
     const std::string numero = std::to_string(casella);
@@ -145,52 +150,104 @@ std::string Testo_Casella(int casella)
 
 std::string Nome_Breve(const std::string& nome, int massimo)
 {
-    if (Caratteri(nome) <= massimo) {
+    if (Colonne(nome) <= massimo) {
         return nome;
     }
-    std::string breve;
-    int caratteri = 0;
-    for (const char c : nome) {
-        const bool inizio = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        if (inizio && ++caratteri == massimo) {
-            break;
-        }
-        breve += c;
+    // "…" takes the last column; a wide character that would pass it is left out.
+    return nome.substr(0, Byte_Entro(nome, massimo - 1)) + "…";
+}
+
+Compatto_Partita Prepara_Compatto(const giocatore* giocatori, int numero_giocatori, bool colori)
+{
+    Compatto_Partita compatto;
+    compatto.colori = colori;
+    const int n = std::min(numero_giocatori, MAX_GIOCATORI);
+    const Tinta tinta{colori};
+    Legenda(compatto.legenda, giocatori, n, tinta);
+    for (int i = 0; i < n; ++i) {
+        compatto.numero[i] = Numero(tinta, giocatori, i);
+        // TRANSLATORS: the player's number, then the name.
+        compatto.turno[i] = Riempi(_("Turno di %s %s"), Numero(tinta, giocatori, i),
+                                   tinta(Codice_Colore(giocatori[i].colore), giocatori[i].nome)) +
+                            "\n";
     }
-    return breve + "…";
+    for (int prima = caselle::PRIMA; prima <= caselle::ARRIVO; prima += CASELLE_PER_RIGA) {
+        for (int k = 0; k < CASELLE_PER_RIGA; ++k) {
+            compatto.inizio[prima + k] = compatto.vuoto.size();
+            Cella(compatto.vuoto, giocatori, 0, prima + k, tinta, k == CASELLE_PER_RIGA - 1);
+            compatto.fine[prima + k] = compatto.vuoto.size();
+        }
+        compatto.vuoto += '\n';
+    }
+    return compatto;
+}
+
+void Disegna_Compatto(std::string& schermo, const Compatto_Partita& compatto,
+                      const giocatore* giocatori, int numero_giocatori, int corrente)
+{
+    const int n = std::min(numero_giocatori, MAX_GIOCATORI);
+    const Tinta tinta{compatto.colori};
+    schermo += compatto.legenda;
+    if (corrente >= 0 && corrente < n) {
+        schermo += compatto.turno[corrente];
+    }
+    // The squares with pawns, in the order they stand on the board.
+    int occupate[MAX_GIOCATORI] = {};
+    int quante = 0;
+    for (int i = 0; i < n; ++i) {
+        const int casella = giocatori[i].posizione;
+        if (casella < caselle::PRIMA || casella > caselle::ARRIVO ||
+            std::find(occupate, occupate + quante, casella) != occupate + quante) {
+            continue;
+        }
+        int dove = quante++;
+        for (; dove > 0 && occupate[dove - 1] > casella; --dove) {
+            occupate[dove] = occupate[dove - 1];
+        }
+        occupate[dove] = casella;
+    }
+    std::size_t da = 0;
+    for (int i = 0; i < quante; ++i) {
+        const int casella = occupate[i];
+        schermo.append(compatto.vuoto, da, compatto.inizio[casella] - da);
+        Cella(schermo, giocatori, n, casella, tinta, casella % CASELLE_PER_RIGA == 0,
+              compatto.numero);
+        da = compatto.fine[casella];
+    }
+    schermo.append(compatto.vuoto, da, std::string::npos);
 }
 
 void Percorso_Compatto(std::ostream& uscita, const giocatore* giocatori, int numero_giocatori,
                        int corrente, bool colori)
 {
-    const int n = std::min(numero_giocatori, MAX_GIOCATORI);
-    const Tinta tinta{colori};
-    Legenda(uscita, giocatori, n, tinta);
-    if (corrente >= 0 && corrente < n) {
-        // TRANSLATORS: the player's number, then the name.
-        uscita << Riempi(_("Turno di %s %s"), Numero(tinta, giocatori, corrente),
-                         tinta(Codice_Colore(giocatori[corrente].colore), giocatori[corrente].nome))
-               << "\n";
-    }
-    for (int prima = caselle::PRIMA; prima <= caselle::ARRIVO; prima += CASELLE_PER_RIGA) {
-        for (int k = 0; k < CASELLE_PER_RIGA; ++k) {
-            Cella(uscita, giocatori, n, prima + k, tinta, k == CASELLE_PER_RIGA - 1);
-        }
-        uscita << "\n";
-    }
+    std::string schermo;
+    Disegna_Compatto(schermo, Prepara_Compatto(giocatori, numero_giocatori, colori), giocatori,
+                     numero_giocatori, corrente);
+    uscita << schermo;
 }
 
 void Dadi_Compatti(std::ostream& uscita, int primo, int secondo)
 {
-    const auto faccia = [](int valore) {
-        std::string punti = "[●";
-        for (int i = 1; i < valore; ++i) {
-            punti += " ●";
-        }
-        return punti + "]";
+    // A face of each value, its pips a blank apart.
+    static constexpr const char* FACCE[] = {
+        "[●]", "[● ●]", "[● ● ●]", "[● ● ● ●]", "[● ● ● ● ●]", "[● ● ● ● ● ●]",
     };
-    uscita << "  " << faccia(primo) << "  " << faccia(secondo) << "   " << _(TOTALE_DADI)
-           << primo + secondo << "\n";
+    const auto faccia = [&uscita](int valore) {
+        if (valore >= 1 && valore <= 6) {
+            uscita << FACCE[valore - 1];
+            return;
+        }
+        uscita << "[●";
+        for (int i = 1; i < valore; ++i) {
+            uscita << " ●";
+        }
+        uscita << "]";
+    };
+    uscita << "  ";
+    faccia(primo);
+    uscita << "  ";
+    faccia(secondo);
+    uscita << "   " << _(TOTALE_DADI) << primo + secondo << "\n";
 }
 
 int Righe_Compatte(const std::string& testo)

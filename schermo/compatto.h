@@ -3,8 +3,11 @@
 // its number or a short label, each pawn by its player's number.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
+
+#include "caselle.h"
 
 #include "giocatore.h"
 
@@ -18,6 +21,27 @@ constexpr int ALTEZZA_COMPATTA = 24;
 // wrapped at 80 columns as the compact view wraps it, blank lines dropped.
 int Righe_Compatte(const std::string& testo);
 
+// What every compact board of one game shares, made when it starts: the
+// legend, the line of each player's turn, and the nine lines of squares with
+// no pawn, with where each square's cell lies in them.
+struct Compatto_Partita {
+    bool colori = true;
+    std::string legenda;
+    std::string numero[MAX_GIOCATORI];  // each player's, in the player's colour if any
+    std::string turno[MAX_GIOCATORI];
+    std::string vuoto;
+    std::size_t inizio[caselle::ARRIVO + 1] = {};
+    std::size_t fine[caselle::ARRIVO + 1] = {};
+};
+
+Compatto_Partita Prepara_Compatto(const giocatore* giocatori, int numero_giocatori, bool colori);
+
+// Appends to `schermo` the compact board of the records as they stand,
+// during the turn of record `corrente`; `compatto` is what Prepara_Compatto
+// gave for these players.
+void Disegna_Compatto(std::string& schermo, const Compatto_Partita& compatto,
+                      const giocatore* giocatori, int numero_giocatori, int corrente);
+
 // The whole compact board for the records as they stand, during the turn of
 // record `corrente`; with `colori`, the special squares and the players'
 // numbers in their colours. Writes only: eleven lines, each ended.
@@ -27,7 +51,7 @@ void Percorso_Compatto(std::ostream& uscita, const giocatore* giocatori, int num
 // The text of a square with no pawn on it: its short label, or its number.
 std::string Testo_Casella(int casella);
 
-// A name cut to at most `massimo` characters, the last of them "…".
+// A name cut to at most `massimo` columns, the last of them "…".
 std::string Nome_Breve(const std::string& nome, int massimo);
 
 // The two dice of a roll as small faces on one line, and their total.

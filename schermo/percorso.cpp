@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -11,6 +12,15 @@
 #include "caselle.h"
 #include "giocatore.h"
 #include "lingua.h"
+
+// The writes of one pawn or of a pair, for every colour row, ready for the
+// squares of one kind: squares alike in what follows their pawns.
+struct Pedine_Pronte {
+    bool spazio_dopo = false;  // square 10's blank
+    std::string chiusura;      // a row closer that changes under the pawns (band 9's)
+    std::string singola[MAX_GIOCATORI];
+    std::string coppia[MAX_GIOCATORI][MAX_GIOCATORI];  // left row, then right row
+};
 
 namespace {
 
@@ -179,6 +189,10 @@ constexpr std::size_t COLONNA_FRECCIA_DESTRA = 98;
 constexpr std::size_t COLONNA_FRECCIA_SINISTRA = 8;
 const char* const FRECCIA = "\033[1;33m↓\033[1;m";
 
+// A pawn's number in reverse video, where there is no colour.
+constexpr const char* VIDEO_INVERSO = "\033[7m";
+constexpr const char* FINE_VIDEO_INVERSO = "\033[27m";
+
 // Pawn marks in colour-table order; the bianco pawn is drawn bare, and so is
 // a colour the table does not have.
 constexpr std::string_view PEDINE[MAX_GIOCATORI] = {
@@ -275,13 +289,12 @@ bool Spazio_Dopo_Le_Pedine(int casella)
     return casella == 10;
 }
 
-// The cell segment of a square with `quante` pawns (at least one), given their
+// Adds the cell segment of a square with `quante` pawns (at least one), given their
 // colour rows in colour-table order, which puts the colour earlier in the table
 // on the left of a pair.
-std::string Segmento_Pedine(const int* righe, int quante, bool spazio_dopo,
-                            const std::string* numeri = nullptr)
+void Aggiungi_Pedine(std::string& segmento, const int* righe, int quante, bool spazio_dopo,
+                     const std::string* numeri = nullptr)
 {
-    std::string segmento;
     if (quante == 1) {
         segmento.append("   |    ").append(Pedina(righe[0], numeri)).append(" ");
     } else if (quante == 2) {
@@ -300,6 +313,13 @@ std::string Segmento_Pedine(const int* righe, int quante, bool spazio_dopo,
     if (spazio_dopo) {
         segmento += ' ';
     }
+}
+
+std::string Segmento_Pedine(const int* righe, int quante, bool spazio_dopo,
+                            const std::string* numeri = nullptr)
+{
+    std::string segmento;
+    Aggiungi_Pedine(segmento, righe, quante, spazio_dopo, numeri);
     return segmento;
 }
 
@@ -319,15 +339,6 @@ struct Casella_Occupata {
     }
 };
 
-// The writes of one pawn or of a pair, for every colour row, ready for the
-// squares of one kind: squares alike in what follows their pawns.
-struct Pedine_Pronte {
-    bool spazio_dopo = false;  // square 10's blank
-    std::string chiusura;      // a row closer that changes under the pawns (band 9's)
-    std::string singola[MAX_GIOCATORI];
-    std::string coppia[MAX_GIOCATORI][MAX_GIOCATORI];  // left row, then right row
-};
-
 // The nine bands as they look with no pawn on the track, built once from the
 // band table, and where in them each square's segment lies. A board with
 // pawns is this text with the segments of the occupied squares replaced.
@@ -339,6 +350,25 @@ struct Percorso_Vuoto {
     std::vector<Pedine_Pronte> pronte;
 };
 
+// The pawns' writes for the squares whose pawns take `spazio_dopo` and then
+// `chiusura`: dots, or the players' numbers `numeri`.
+Pedine_Pronte Prepara_Tipo(bool spazio_dopo, std::string_view chiusura,
+                           const std::string* numeri = nullptr)
+{
+    Pedine_Pronte tipo;
+    tipo.spazio_dopo = spazio_dopo;
+    tipo.chiusura = chiusura;
+    for (int sinistra = 0; sinistra < MAX_GIOCATORI; ++sinistra) {
+        tipo.singola[sinistra] = Segmento_Pedine(&sinistra, 1, spazio_dopo, numeri) + tipo.chiusura;
+        for (int destra = sinistra; destra < MAX_GIOCATORI; ++destra) {
+            const int coppia[] = {sinistra, destra};
+            tipo.coppia[sinistra][destra] =
+                Segmento_Pedine(coppia, 2, spazio_dopo, numeri) + tipo.chiusura;
+        }
+    }
+    return tipo;
+}
+
 // The kind of a square whose pawns take `spazio_dopo` and then `chiusura`,
 // added to the kinds already known if it is a new one.
 int Tipo_Casella(std::vector<Pedine_Pronte>& pronte, bool spazio_dopo, std::string_view chiusura)
@@ -348,17 +378,7 @@ int Tipo_Casella(std::vector<Pedine_Pronte>& pronte, bool spazio_dopo, std::stri
             return static_cast<int>(i);
         }
     }
-    Pedine_Pronte tipo;
-    tipo.spazio_dopo = spazio_dopo;
-    tipo.chiusura = chiusura;
-    for (int sinistra = 0; sinistra < MAX_GIOCATORI; ++sinistra) {
-        tipo.singola[sinistra] = Segmento_Pedine(&sinistra, 1, spazio_dopo) + tipo.chiusura;
-        for (int destra = sinistra; destra < MAX_GIOCATORI; ++destra) {
-            const int coppia[] = {sinistra, destra};
-            tipo.coppia[sinistra][destra] = Segmento_Pedine(coppia, 2, spazio_dopo) + tipo.chiusura;
-        }
-    }
-    pronte.push_back(std::move(tipo));
+    pronte.push_back(Prepara_Tipo(spazio_dopo, chiusura));
     return static_cast<int>(pronte.size()) - 1;
 }
 
@@ -404,6 +424,57 @@ const Percorso_Vuoto& Vuoto()
     return vuoto;
 }
 
+// `testo` with every colour sequence ("\033[...m") taken out, as a view
+// without colour shows it; `mappa`, when given, gets for every offset of
+// `testo` (and its end) the offset it has in the result.
+std::string Senza_Colori(const std::string& testo, std::vector<std::size_t>* mappa = nullptr)
+{
+    std::string risultato;
+    risultato.reserve(testo.size());
+    if (mappa != nullptr) {
+        mappa->assign(testo.size() + 1, 0);
+    }
+    std::size_t i = 0;
+    while (i < testo.size()) {
+        if (testo.compare(i, 2, "\033[") == 0) {
+            const std::size_t fine = testo.find_first_not_of("0123456789;", i + 2);
+            if (fine != std::string::npos && testo[fine] == 'm') {
+                for (; i <= fine; ++i) {
+                    if (mappa != nullptr) {
+                        (*mappa)[i] = risultato.size();
+                    }
+                }
+                continue;
+            }
+        }
+        if (mappa != nullptr) {
+            (*mappa)[i] = risultato.size();
+        }
+        risultato += testo[i++];
+    }
+    if (mappa != nullptr) {
+        (*mappa)[testo.size()] = risultato.size();
+    }
+    return risultato;
+}
+
+// The empty board as a view without colour draws it, made once: the same
+// text, its colours taken out, and each square where it lands then.
+const Percorso_Vuoto& Vuoto_Senza_Colori()
+{
+    static const Percorso_Vuoto vuoto = [] {
+        Percorso_Vuoto v = Vuoto();
+        std::vector<std::size_t> mappa;
+        v.testo = Senza_Colori(v.testo, &mappa);
+        for (int casella = caselle::PRIMA; casella <= caselle::ARRIVO; ++casella) {
+            v.inizio[casella] = mappa[v.inizio[casella]];
+            v.fine[casella] = mappa[v.fine[casella]];
+        }
+        return v;
+    }();
+    return vuoto;
+}
+
 // The squares with pawns on them, in the order they stand in the text of the
 // board. Returns how many.
 int Caselle_Occupate(const Percorso_Vuoto& vuoto, const giocatore* giocatori, int numero_giocatori,
@@ -438,24 +509,22 @@ bool Riga_Valida(int riga)
 // What replaces the number of an occupied square, in one piece: ready-made for
 // one pawn or a pair of dots, put together in `riserva` for a crowded square
 // or for numbers.
-std::string_view Pedine(const Percorso_Vuoto& vuoto, const Casella_Occupata& occupata,
-                        const std::string* numeri, std::string& riserva)
+std::string_view Pedine(const Percorso_Vuoto& vuoto, const std::vector<Pedine_Pronte>& tabella,
+                        const Casella_Occupata& occupata, const std::string* numeri,
+                        std::string& riserva)
 {
-    const Pedine_Pronte& pronte =
-        vuoto.pronte[static_cast<std::size_t>(vuoto.tipo[occupata.casella])];
+    const Pedine_Pronte& pronte = tabella[static_cast<std::size_t>(vuoto.tipo[occupata.casella])];
     const int* righe = occupata.righe;
-    if (numeri != nullptr) {
-        riserva =
-            Segmento_Pedine(righe, occupata.quante, pronte.spazio_dopo, numeri) + pronte.chiusura;
-        return riserva;
-    }
     if (occupata.quante == 1 && Riga_Valida(righe[0])) {
         return pronte.singola[righe[0]];
     }
     if (occupata.quante == 2 && Riga_Valida(righe[0]) && Riga_Valida(righe[1])) {
         return pronte.coppia[righe[0]][righe[1]];
     }
-    riserva = Segmento_Pedine(righe, occupata.quante, pronte.spazio_dopo) + pronte.chiusura;
+    // Written over the last square's, with no new allocation.
+    riserva.clear();
+    Aggiungi_Pedine(riserva, righe, occupata.quante, pronte.spazio_dopo, numeri);
+    riserva += pronte.chiusura;
     return riserva;
 }
 
@@ -484,23 +553,36 @@ Percorso_Partita Prepara_Percorso(const giocatore* giocatori, int numero_giocato
         const std::string numero = std::to_string(i + 1);
         percorso.testo.append("   ")
             .append(Codice_Colore(giocatori[i].colore))
-            .append(segni == Segni::numeri ? numero : "•")
+            .append(segni != Segni::colori ? numero : "•")
             .append(" ")
             .append(giocatori[i].nome)
             .append(RESET)
             .append("\n");
         percorso.riga_colore[i] = Indice_Colore(giocatori[i].colore);
-        if (segni == Segni::numeri) {
+        if (segni != Segni::colori) {
             // A pawn is drawn by its colour row; a colour the table lacks
             // counts as the last row, as its dot does.
             const int riga =
                 Riga_Valida(percorso.riga_colore[i]) ? percorso.riga_colore[i] : MAX_GIOCATORI - 1;
-            percorso.numero_pedina[riga] = numero;
+            percorso.numero_pedina[riga] = segni == Segni::numeri_inversi
+                                               ? VIDEO_INVERSO + numero + FINE_VIDEO_INVERSO
+                                               : numero;
         }
     }
     percorso.testo += '\n';
+    if (segni != Segni::colori) {
+        // Drawn as the view shows it, so that nothing has to be taken out,
+        // and the numbers' writes made once, as the dots' are.
+        percorso.testo = Senza_Colori(percorso.testo);
+        auto tabella = std::make_shared<std::vector<Pedine_Pronte>>();
+        for (const Pedine_Pronte& tipo : Vuoto_Senza_Colori().pronte) {
+            tabella->push_back(
+                Prepara_Tipo(tipo.spazio_dopo, tipo.chiusura, percorso.numero_pedina));
+        }
+        percorso.pedine_numeri = std::move(tabella);
+    }
     percorso.inizio_bande = percorso.testo.size();
-    percorso.testo += Vuoto().testo;
+    percorso.testo += segni != Segni::colori ? Vuoto_Senza_Colori().testo : Vuoto().testo;
     return percorso;
 }
 
@@ -523,17 +605,15 @@ bool Disegna_Casella(std::ostream& uscita, const giocatore* giocatori, int numer
     return true;
 }
 
-void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_giocatori,
-                     const Percorso_Partita& percorso)
-{
-    Pulisci_Schermo(console);
-    Disegna_Percorso(console.uscita, giocatori, numero_giocatori, percorso);
-}
+namespace {
 
-void Disegna_Percorso(std::ostream& uscita, const giocatore* giocatori, int numero_giocatori,
-                      const Percorso_Partita& percorso)
+// The board into `uscita`, whose own buffer or the one past its reshaping is
+// `schermo`.
+void Disegna(std::ostream& uscita, std::streambuf& schermo, const giocatore* giocatori,
+             int numero_giocatori, const Percorso_Partita& percorso)
 {
-    const Percorso_Vuoto& vuoto = Vuoto();
+    const bool colori = percorso.segni == Segni::colori;
+    const Percorso_Vuoto& vuoto = colori ? Vuoto() : Vuoto_Senza_Colori();
     // Filled as far as the squares found; no need to clear all six first.
     Casella_Occupata occupate[MAX_GIOCATORI];
     const int quante =
@@ -541,21 +621,41 @@ void Disegna_Percorso(std::ostream& uscita, const giocatore* giocatori, int nume
 
     // Straight into the stream's buffer: the legend and the empty board in
     // stretches, with one write for the pawns of each occupied square between them.
-    std::streambuf& schermo = *uscita.rdbuf();
     const std::string_view testo = percorso.testo;
-    const std::string* numeri = percorso.segni == Segni::numeri ? percorso.numero_pedina : nullptr;
+    const std::string* numeri = percorso.segni != Segni::colori ? percorso.numero_pedina : nullptr;
+    const std::vector<Pedine_Pronte>& tabella =
+        numeri != nullptr && percorso.pedine_numeri ? *percorso.pedine_numeri : vuoto.pronte;
     std::size_t da = 0;
     std::string riserva;
     for (int i = 0; i < quante; ++i) {
         const int casella = occupate[i].casella;
         const std::size_t inizio = percorso.inizio_bande + vuoto.inizio[casella];
         Scrivi(uscita, schermo, testo.substr(da, inizio - da));
-        Scrivi(uscita, schermo, Pedine(vuoto, occupate[i], numeri, riserva));
+        Scrivi(uscita, schermo, Pedine(vuoto, tabella, occupate[i], numeri, riserva));
         da = percorso.inizio_bande + vuoto.fine[casella];
     }
     Scrivi(uscita, schermo, testo.substr(da));
     // No flush of its own: a wait always follows a board, and sends it to
     // the terminal with whatever stands under it (or finds that it cannot).
+}
+
+}  // namespace
+
+void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_giocatori,
+                     const Percorso_Partita& percorso)
+{
+    Pulisci_Schermo(console);
+    // Without colour the board is already as the view shows it, and goes
+    // past the reshaping.
+    std::streambuf& schermo =
+        percorso.segni == Segni::colori ? *console.uscita.rdbuf() : Uscita_Diretta(console);
+    Disegna(console.uscita, schermo, giocatori, numero_giocatori, percorso);
+}
+
+void Disegna_Percorso(std::ostream& uscita, const giocatore* giocatori, int numero_giocatori,
+                      const Percorso_Partita& percorso)
+{
+    Disegna(uscita, *uscita.rdbuf(), giocatori, numero_giocatori, percorso);
 }
 
 void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_giocatori)

@@ -3,12 +3,17 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "caselle.h"
 #include "giocatore.h"
 #include "schermo/vista.h"
 #include "terminale/console.h"
+
+// The pawns' writes of one kind of square, ready (see percorso.cpp).
+struct Pedine_Pronte;
 
 // What every drawing of one game shares. Names, colours and the order of the
 // players stay as they are from the start of a game to its end, so the legend
@@ -20,8 +25,12 @@ struct Percorso_Partita {
     std::size_t inizio_bande = 0;
     int riga_colore[MAX_GIOCATORI] = {};  // each player's row of the colour table, -1 if none
     Segni segni = Segni::colori;
-    // With Segni::numeri, the mark of each colour row's pawn: its player's number.
+    // Without colour, the mark of each colour row's pawn: its player's
+    // number, in reverse video with Segni::numeri_inversi.
     std::string numero_pedina[MAX_GIOCATORI];
+    // Without colour, the writes of those numbers for one pawn or a pair on
+    // each kind of square, made once as the dots' are.
+    std::shared_ptr<const std::vector<Pedine_Pronte>> pedine_numeri;
 };
 
 Percorso_Partita Prepara_Percorso(const giocatore* giocatori, int numero_giocatori,

@@ -6,21 +6,21 @@
 #include "lingua.h"
 #include "schermo/dado.h"
 
-namespace {
-
-std::string Riga_Posizione(const giocatore& giocatore, bool corrente)
+void Aggiungi_Posizione(std::string& riga, const giocatore& giocatore, bool corrente)
 {
-    std::string riga = giocatore.nome + ": ";
+    riga.append(giocatore.nome).append(": ");
     if (giocatore.posizione < caselle::PRIMA) {
-        return riga + _("alla partenza.") + "\n";
+        riga.append(_("alla partenza.")).append("\n");
+        return;
     }
     if (giocatore.posizione > caselle::ARRIVO) {
-        return riga + _("oltre l'arrivo.") + "\n";
+        riga.append(_("oltre l'arrivo.")).append("\n");
+        return;
     }
     riga += Riempi(_("casella %d"), giocatore.posizione);
     // The turns it still stays: the stop is counted down at the end of the
     // player's own turn, after its board.
-    const std::int64_t turni = giocatore.attesa + (corrente ? 0 : 1);
+    const auto turni = giocatore.attesa + (corrente ? 0 : 1);
     if (giocatore.fermo && giocatore.imprigionato) {
         riga += _(", ferma finché non arriva un'altra pedina");
     } else if (giocatore.fermo && turni > 0) {
@@ -28,16 +28,14 @@ std::string Riga_Posizione(const giocatore& giocatore, bool corrente)
                                 static_cast<unsigned long>(turni)),
                        turni);
     }
-    return riga + ".\n";
+    riga += ".\n";
 }
-
-}  // namespace
 
 std::string Posizioni(const giocatore* giocatori, int numero_giocatori, int corrente)
 {
     std::string testo;
     for (int i = 0; i < numero_giocatori && i < MAX_GIOCATORI; ++i) {
-        testo += Riga_Posizione(giocatori[i], i == corrente);
+        Aggiungi_Posizione(testo, giocatori[i], i == corrente);
     }
     return testo;
 }

@@ -12,5 +12,9 @@
 // of its turn.
 std::string Posizioni(const giocatore* giocatori, int numero_giocatori, int corrente);
 
+// Appends to `testo` the line of Posizioni for one player, `corrente` when
+// it is that player's turn.
+void Aggiungi_Posizione(std::string& testo, const giocatore& giocatore, bool corrente);
+
 // A roll as sentences: the two dice, then the game's own line with the total.
 void Dadi_Testo(std::ostream& uscita, int primo, int secondo);

@@ -1,6 +1,8 @@
 // The three views, each put together from its own drawing functions.
 #include "schermo/vista.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -39,14 +41,29 @@ Vista Vista_Completa(Segni segni)
 
 Vista Vista_Compatta(bool colori)
 {
-    return [colori](const giocatore*, int) {
+    return [colori](const giocatore* giocatori, int numero_giocatori) {
+        auto compatto = std::make_shared<const Compatto_Partita>(
+            Prepara_Compatto(giocatori, numero_giocatori, colori));
+        auto schermo = std::make_shared<std::string>();
         Disegno disegno;
-        disegno.percorso = [colori](Console& console, const giocatore* g, int n, int corrente) {
+        disegno.percorso = [compatto, schermo](Console& console, const giocatore* g, int n,
+                                               int corrente) {
             Pulisci_Schermo(console);
-            Percorso_Compatto(console.uscita, g, n, corrente, colori);
+            // Drawn in the view's own form (lines that fit, colour only where
+            // there is colour): it goes past the reshaping, in one write.
+            schermo->clear();
+            Disegna_Compatto(*schermo, *compatto, g, n, corrente);
+            const auto lunghezza = static_cast<std::streamsize>(schermo->size());
+            if (Uscita_Diretta(console).sputn(schermo->data(), lunghezza) != lunghezza) {
+                console.uscita.setstate(std::ios::badbit);
+            }
         };
-        disegno.tavola = [colori](std::ostream& uscita, const giocatore* g, int n, int corrente,
-                                  bool) { Percorso_Compatto(uscita, g, n, corrente, colori); };
+        disegno.tavola = [compatto](std::ostream& uscita, const giocatore* g, int n, int corrente,
+                                    bool) {
+            std::string tavola;
+            Disegna_Compatto(tavola, *compatto, g, n, corrente);
+            uscita << tavola;
+        };
         disegno.dadi = Dadi_Compatti;
         disegno.altezza = ALTEZZA_COMPATTA;
         disegno.righe = Righe_Compatte;
@@ -64,7 +81,10 @@ Vista Vista_Di(const Aspetto& aspetto)
     case Aspetto::Forma::completo:
         break;
     }
-    return Vista_Completa(aspetto.colori ? Segni::colori : Segni::numeri);
+    if (aspetto.colori) {
+        return Vista_Completa(Segni::colori);
+    }
+    return Vista_Completa(aspetto.video_inverso ? Segni::numeri_inversi : Segni::numeri);
 }
 
 Vista Vista_Testo()
@@ -75,11 +95,28 @@ Vista Vista_Testo()
         struct Ultime {
             std::string posizioni;
             int corrente = -1;
+            // Each player's line and what it was made of: while that stays
+            // the same, so does the line, and it is not made again.
+            std::string riga[MAX_GIOCATORI];
+            std::int64_t stato[MAX_GIOCATORI][5] = {};
+            bool fatta[MAX_GIOCATORI] = {};
         };
         auto ultime = std::make_shared<Ultime>();
         Disegno disegno;
         disegno.percorso = [ultime](Console& console, const giocatore* g, int n, int corrente) {
-            std::string posizioni = Posizioni(g, n, corrente);
+            std::string posizioni;
+            for (int i = 0; i < n && i < MAX_GIOCATORI; ++i) {
+                const std::int64_t stato[5] = {g[i].posizione, g[i].fermo ? 1 : 0,
+                                               g[i].imprigionato ? 1 : 0, g[i].attesa,
+                                               i == corrente ? 1 : 0};
+                if (!ultime->fatta[i] || !std::equal(stato, stato + 5, ultime->stato[i])) {
+                    ultime->riga[i].clear();
+                    Aggiungi_Posizione(ultime->riga[i], g[i], i == corrente);
+                    std::copy(stato, stato + 5, ultime->stato[i]);
+                    ultime->fatta[i] = true;
+                }
+                posizioni += ultime->riga[i];
+            }
             if (posizioni != ultime->posizioni || corrente != ultime->corrente) {
                 console.uscita << "\n" << posizioni;
                 ultime->posizioni = std::move(posizioni);

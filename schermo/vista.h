@@ -48,8 +48,9 @@ using Vista = std::function<Disegno(const giocatore* giocatori, int numero_gioca
 
 // How the pawns and the legend tell the players apart on the full board: by
 // colour, or by the player's number (1 to 6 in turn order) where there is no
-// colour.
-enum class Segni { colori, numeri };
+// colour; on a terminal that has reverse video, each pawn's number in it, so
+// that it is not read as a square's number (the legend's stay plain).
+enum class Segni { colori, numeri, numeri_inversi };
 
 // The full board and the dice drawn as boxes, as the game has always shown them.
 Vista Vista_Completa(Segni segni = Segni::colori);

@@ -12,6 +12,7 @@
 #include "terminale/filtro.h"
 #include "terminale/ingresso.h"
 #include "terminale/interruzione.h"
+#include "terminale/terminale.h"
 #include "terminale/uscita.h"
 
 namespace {
@@ -22,6 +23,17 @@ Uscita_Filtrata* filtro = nullptr;
 bool righe_chiuse = false;  // the text form ends its last line
 
 }  // namespace
+
+Regole_Filtro Regole_Di(const Aspetto& aspetto)
+{
+    Regole_Filtro regole;
+    regole.togli_colori = !aspetto.colori || aspetto.forma == Aspetto::Forma::testo;
+    if (aspetto.forma == Aspetto::Forma::compatto) {
+        regole.larghezza = 80;
+        regole.senza_righe_vuote = true;
+    }
+    return regole;
+}
 
 Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
 {
@@ -36,12 +48,7 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
     static std::istream ingresso(&tasti);
 
     using Forma = Aspetto::Forma;
-    Regole_Filtro regole;
-    regole.togli_colori = !aspetto.colori || aspetto.forma == Forma::testo;
-    if (aspetto.forma == Forma::compatto) {
-        regole.larghezza = 80;
-        regole.senza_righe_vuote = true;
-    }
+    const Regole_Filtro regole = Regole_Di(aspetto);
     // Called again, for a game shown otherwise than the question before it:
     // what the old reshaping holds goes out first.
     uscita.flush();
@@ -49,6 +56,7 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
     ingresso.rdbuf(&tasti);
     filtro = nullptr;
     righe_chiuse = false;
+    tasti.al_ridimensionamento({});
     if (regole.togli_colori || regole.larghezza > 0) {
         // Never destroyed: a signal handler or the end of main may still
         // find the stream pointing at it.
@@ -75,9 +83,19 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
         }));
     }
     const std::string sequenza = pulizia;
-    // The clear goes in line with the text, through the same reshaping.
-    const auto pulisci = [sequenza = std::move(pulizia)] { uscita << sequenza; };
+    // The clear goes in line with the text, after what the reshaping holds
+    // and past it: there is nothing in it to reshape.
+    const auto pulisci = [sequenza = std::move(pulizia)] {
+        std::streambuf& schermo_pulito = filtro != nullptr ? filtro->libera() : *uscita.rdbuf();
+        if (schermo_pulito.sputn(sequenza.data(), static_cast<std::streamsize>(sequenza.size())) !=
+            static_cast<std::streamsize>(sequenza.size())) {
+            uscita.setstate(std::ios::badbit);
+        }
+    };
     Console console{ingresso, uscita, pulisci, [] { return tasti.errore(); }};
+    if (filtro != nullptr) {
+        console.diretta = [] { return &filtro->libera(); };
+    }
     if (registra) {
         console.schermata = [] { return schermo.schermata(); };
         console.riscrivi = [sequenza](const std::string& schermata) {
@@ -99,6 +117,22 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
         console.pulisci = [] {};  // the text reads top to bottom
         righe_chiuse = true;
         break;
+    }
+    if (registra) {
+        // A resize while the game waits for a key paints the screen again as
+        // the terminal's new width wraps it, and says again if it is too small.
+        Prepara_Ridimensionamenti();
+        tasti.al_ridimensionamento([console, compatto]() mutable {
+            if (const std::optional<std::string> schermata = Schermata_Corrente(console)) {
+                Riscrivi_Schermata(console, *schermata);
+            }
+            // On a line of its own under the screen, which may end in a prompt.
+            const std::string avviso =
+                Avviso_Dimensioni(Dimensioni_Terminale(STDOUT_FILENO), compatto);
+            if (!avviso.empty()) {
+                std::cerr << '\n' << avviso;
+            }
+        });
     }
     return console;
 }
@@ -158,6 +192,11 @@ void Riscrivi_Schermata(Console& console, const std::string& schermata)
         console.riscrivi(schermata);
     }
     Controlla(console.uscita);
+}
+
+std::streambuf& Uscita_Diretta(Console& console)
+{
+    return console.diretta ? *console.diretta() : *console.uscita.rdbuf();
 }
 
 void Pulisci_Schermo(Console& console)

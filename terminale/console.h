@@ -13,7 +13,10 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <streambuf>
 #include <string>
+
+#include "terminale/filtro.h"
 
 struct Console {
     std::istream& ingresso;
@@ -29,15 +32,28 @@ struct Console {
     // Clears the screen and writes `schermata` as the terminal had it, past
     // any reshaping, at once; unset with `schermata`.
     std::function<void(const std::string& schermata)> riscrivi = {};
+    // Past the reshaping of the output, what it holds written out first: for
+    // a drawing made in the view's own form (no colour where there is none,
+    // lines that fit, no blank line), which then costs no reshaping, and
+    // after which a line starts. Unset where nothing is reshaped.
+    std::function<std::streambuf*()> diretta = {};
 };
 
 // What the players asked to see: the form of the board and whether there is
-// colour.
+// colour; and whether the terminal shows reverse video, which sets the pawns
+// apart where there is no colour.
 struct Aspetto {
     enum class Forma { completo, compatto, testo };
     Forma forma = Forma::completo;
     bool colori = true;
+    bool video_inverso = false;
 };
+
+// The reshaping of the output that `aspetto` asks for: without colour,
+// every colour sequence is taken out; the compact form wraps lines at 80
+// columns and drops blank lines; the text form has no colour. No rule at all
+// for the full board in colour.
+Regole_Filtro Regole_Di(const Aspetto& aspetto);
 
 // Standard input, and standard output through the game's own buffer, one
 // write a flush; a clear writes `pulizia`, the terminal's bytes for it. Shown
@@ -75,6 +91,10 @@ void Scarica(std::ostream& uscita);
 void Scarica_Prima_Di_Attendere(Console& console);
 
 void Pulisci_Schermo(Console& console);
+
+// Where a drawing made in the view's own form writes: past the reshaping,
+// or the output itself where there is none (see Console::diretta).
+std::streambuf& Uscita_Diretta(Console& console);
 
 // What the screen shows now, for Riscrivi_Schermata; nothing when the console
 // keeps no record of it.

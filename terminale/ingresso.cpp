@@ -5,13 +5,40 @@
 
 #include <unistd.h>
 
+#include "terminale/interruzione.h"
+
+ssize_t Ingresso_Fd::leggi()
+{
+    if (!ridisegna_) {
+        return read(fd_, blocco_, BLOCCO);
+    }
+    // A resize held back since the last wait is taken before the read; one
+    // that comes while it blocks cuts it short. Only a resize in the few
+    // instructions between the two waits until the next key.
+    Attesa_Tasti(true);
+    const bool prima = Ridimensionato();
+    const ssize_t letti = prima ? 0 : read(fd_, blocco_, BLOCCO);
+    const int errore = errno;
+    Attesa_Tasti(false);
+    const bool durante = Ridimensionato();
+    if (prima || durante) {
+        ridisegna_();
+    }
+    if (prima) {
+        errno = EINTR;
+        return -1;  // now the read, with the screen painted again
+    }
+    errno = errore;
+    return letti;
+}
+
 Ingresso_Fd::int_type Ingresso_Fd::underflow()
 {
     if (gptr() < egptr()) {
         return traits_type::to_int_type(*gptr());
     }
     while (!finito_) {
-        const ssize_t letti = read(fd_, blocco_, BLOCCO);
+        const ssize_t letti = leggi();
         if (letti > 0) {
             setg(blocco_, blocco_, blocco_ + letti);
             return traits_type::to_int_type(*gptr());

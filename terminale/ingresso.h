@@ -4,6 +4,9 @@
 
 #include <functional>
 #include <streambuf>
+#include <utility>
+
+#include <sys/types.h>
 
 class Ingresso_Fd : public std::streambuf {
 public:
@@ -12,13 +15,25 @@ public:
     // The error number of the read that failed, 0 while none has.
     int errore() const { return errore_; }
 
+    // From now on a resize of the terminal while the keys are awaited runs
+    // `ridisegna` (see Prepara_Ridimensionamenti); the wait then goes on,
+    // and no key typed is lost.
+    void al_ridimensionamento(std::function<void()> ridisegna)
+    {
+        ridisegna_ = std::move(ridisegna);
+    }
+
 protected:
     int_type underflow() override;
 
 private:
     static constexpr int BLOCCO = 65536;
+    // One read of the keys; a resize before or during it runs `ridisegna_`.
+    ssize_t leggi();
+
     int fd_;
     int errore_ = 0;
+    std::function<void()> ridisegna_;
     // Once a read has met the end (Ctrl-D on a terminal, the end of a file)
     // or failed, every later read meets it too without reading again: after
     // a word typed without ENTER, the Ctrl-D that hands the word over and

@@ -35,6 +35,9 @@ volatile std::sig_atomic_t colore_spento = 0;
 // Set for an output with no colour: no reset, no colour again after fg.
 volatile std::sig_atomic_t senza_colore = 0;
 
+// Set by a resize, taken by the wait for a key.
+volatile std::sig_atomic_t ridimensionato = 0;
+
 // The functions below run in signal context: only async-signal-safe calls.
 
 void Scrivi(const char* testo, std::size_t lunghezza)
@@ -149,6 +152,11 @@ extern "C" void Ripreso(int /*segnale*/)
     errno = errno_salvato;
 }
 
+extern "C" void Ridimensionamento(int /*segnale*/)
+{
+    ridimensionato = 1;
+}
+
 // Whether the game started with `segnale` ignored (nohup, a background job),
 // which keeps it ignored.
 bool Ignorato(int segnale)
@@ -185,4 +193,30 @@ void Prepara_Interruzioni(bool colori)
 void Colore_In_Attesa(const char* sequenza)
 {
     colore_in_attesa.store(sequenza);
+}
+
+void Prepara_Ridimensionamenti()
+{
+    if (Ignorato(SIGWINCH)) {
+        return;
+    }
+    // Held back but in the wait for a key, which it cuts short: no
+    // SA_RESTART, and no other call of the game ever sees it.
+    Maschera_Uno(SIG_BLOCK, SIGWINCH);
+    struct sigaction azione {};
+    azione.sa_handler = Ridimensionamento;
+    azione.sa_mask = Gestiti();
+    sigaction(SIGWINCH, &azione, nullptr);
+}
+
+void Attesa_Tasti(bool aperta)
+{
+    Maschera_Uno(aperta ? SIG_UNBLOCK : SIG_BLOCK, SIGWINCH);
+}
+
+bool Ridimensionato()
+{
+    const bool stato = ridimensionato != 0;
+    ridimensionato = 0;
+    return stato;
 }

@@ -1,4 +1,5 @@
-// A clean terminal when the game is interrupted or suspended.
+// A clean terminal when the game is interrupted or suspended, and a screen
+// painted again when the terminal is resized.
 #pragma once
 
 // From now on SIGINT, SIGTERM, SIGHUP and SIGQUIT turn the colours off (the
@@ -18,3 +19,16 @@ void Prepara_Interruzioni(bool colori);
 // the name is read. After Ctrl-Z and fg it is written again, so the rest of
 // the name is still echoed in the player's colour. Harmless without handlers.
 void Colore_In_Attesa(const char* sequenza);
+
+// From now on a resize of the terminal (SIGWINCH) is noted and held back
+// until the game waits for a key: only a read between Attesa_Tasti(true) and
+// Attesa_Tasti(false) is cut short by it, and nothing else the game does. A
+// SIGWINCH ignored when the game starts stays ignored. Called once.
+void Prepara_Ridimensionamenti();
+
+// Opens (true) and closes (false) the wait for a key in which a resize cuts
+// the read short. Harmless without Prepara_Ridimensionamenti.
+void Attesa_Tasti(bool aperta);
+
+// Whether the terminal was resized since the last call.
+bool Ridimensionato();

@@ -1,11 +1,14 @@
 #include "terminale/pulizia.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "lingua.h"
 
 #include <curses.h>
 #include <term.h>
+
+#include "esterno.h"
 
 namespace {
 
@@ -52,9 +55,26 @@ std::optional<std::string> Sequenza_Pulizia(int fd)
     return sequenza;
 }
 
+bool Ha_Video_Inverso(int fd)
+{
+    int esito = 0;
+    if (setupterm(nullptr, fd, &esito) != OK) {
+        return false;
+    }
+    const char* inverso = Capacita("rev");
+    const bool ha = inverso != nullptr && *inverso != '\0';
+    del_curterm(cur_term);
+    return ha;
+}
+
+bool Terminale_Senza_Colori(const char* term)
+{
+    return term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0;
+}
+
 std::string Avviso_Pulizia(const char* term)
 {
-    const std::string valore = term != nullptr ? term : _("non impostato");
+    const std::string valore = term != nullptr ? Testo_Esterno(term) : _("non impostato");
     return "maronda: " +
            Riempi(_("il terminale non sa cancellare lo schermo (TERM=%s): le schermate si "
                     "accoderanno."),

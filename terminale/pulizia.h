@@ -13,6 +13,15 @@
 // unknown) or it cannot clear the screen.
 std::optional<std::string> Sequenza_Pulizia(int fd);
 
+// Whether the description of the terminal on descriptor `fd` (found as for
+// Sequenza_Pulizia) can show reverse video: it has "rev". Asked of the
+// description alone, whether `fd` is a terminal or not.
+bool Ha_Video_Inverso(int fd);
+
+// Whether TERM (nullptr when unset) names no terminal that shows colour:
+// unset, empty or "dumb".
+bool Terminale_Senza_Colori(const char* term);
+
 // The line for standard error when the screens cannot be cleared on a
 // terminal; `term` is the value of TERM, nullptr when unset.
 std::string Avviso_Pulizia(const char* term);

@@ -41,16 +41,26 @@ bool Finisce_Con(const std::string& testo, const std::string& coda)
 class Partita {
 public:
     // `ignorato`: a signal the game starts with ignored, as under nohup
-    // (0 for none); `argomento`: one for the game, if any.
-    explicit Partita(int ignorato = 0, const char* argomento = nullptr)
+    // (0 for none); `argomento`: one for the game, if any; `variabile`: a
+    // NAME=value for its environment, if any (a TERM in place of the test's).
+    explicit Partita(int ignorato = 0, const char* argomento = nullptr,
+                     const char* variabile = nullptr)
     {
         // Everything the child needs is built before fork: after it the child
-        // only makes async-signal-safe calls. A terminal that cannot clear,
-        // so that the screens follow one another with nothing between them.
-        std::vector<std::string> ambiente{"TERM=dumb"};
+        // only makes async-signal-safe calls. A terminal with no description,
+        // so that the screens follow one another with nothing between them,
+        // in colour.
+        std::vector<std::string> ambiente{"TERM=maronda-sconosciuto"};
         for (char** voce = environ; *voce != nullptr; ++voce) {
             if (std::strncmp(*voce, "TERM", 4) != 0) {
                 ambiente.emplace_back(*voce);
+            }
+        }
+        if (variabile != nullptr) {
+            if (std::strncmp(variabile, "TERM=", 5) == 0) {
+                ambiente[0] = variabile;
+            } else {
+                ambiente.emplace_back(variabile);
             }
         }
         std::vector<char*> envp;
@@ -443,5 +453,61 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Sospensione_Caso>& info) {
         return std::string(info.param.nome);
     });
+
+// Without colour, by option, by NO_COLOR or by a terminal that shows none,
+// Ctrl-Z, fg and Ctrl-C write no escape byte at all: the interrupt its line
+// end alone.
+struct Senza_Colore_Caso {
+    const char* nome;
+    const char* argomento;
+    const char* variabile;
+};
+
+void PrintTo(const Senza_Colore_Caso& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
+
+class Senza_Colore : public ::testing::TestWithParam<Senza_Colore_Caso> {
+protected:
+    static void SetUpTestSuite() { signal(SIGPIPE, SIG_IGN); }
+};
+
+TEST_P(Senza_Colore, CtrlZECtrlCNonScrivonoSequenze)
+{
+    const Senza_Colore_Caso caso = GetParam();
+    Partita partita(0, caso.argomento, caso.variabile);
+    partita.Scrivi("3 Zoe\n");
+    ASSERT_TRUE(partita.Leggi_Fino_A("Inserisci nome giocatore 2: "))
+        << ::testing::PrintToString(partita.uscita());
+
+    partita.Segnala(SIGTSTP);
+    const int fermo = partita.Attendi_Arresto();
+    ASSERT_TRUE(WIFSTOPPED(fermo)) << "status " << fermo;
+    partita.Segnala(SIGCONT);
+    partita.Scrivi("Ugo\n");
+    ASSERT_TRUE(partita.Leggi_Fino_A("Inserisci nome giocatore 3: "))
+        << ::testing::PrintToString(partita.uscita());
+
+    partita.Segnala(SIGINT);
+    ASSERT_TRUE(partita.Leggi_Fino_Alla_Fine()) << ::testing::PrintToString(partita.uscita());
+    const int stato = partita.Attendi_Fine();
+    ASSERT_TRUE(WIFSIGNALED(stato)) << "status " << stato;
+    EXPECT_EQ(WTERMSIG(stato), SIGINT);
+    EXPECT_TRUE(Finisce_Con(partita.uscita(), "Inserisci nome giocatore 3: \n"))
+        << ::testing::PrintToString(partita.uscita());
+    EXPECT_EQ(partita.uscita().find('\033'), std::string::npos)
+        << ::testing::PrintToString(partita.uscita());
+}
+
+INSTANTIATE_TEST_SUITE_P(Segnali, Senza_Colore,
+                         ::testing::Values(Senza_Colore_Caso{"Opzione", "--no-color", nullptr},
+                                           Senza_Colore_Caso{"NoColor", nullptr, "NO_COLOR=1"},
+                                           Senza_Colore_Caso{"Compatto", "--compact",
+                                                             "NO_COLOR=sì"},
+                                           Senza_Colore_Caso{"TermDumb", nullptr, "TERM=dumb"}),
+                         [](const ::testing::TestParamInfo<Senza_Colore_Caso>& info) {
+                             return std::string(info.param.nome);
+                         });
 
 }  // namespace

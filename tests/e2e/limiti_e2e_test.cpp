@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -332,6 +334,76 @@ TEST(TerminaleSenzaPulizia, UnaRigaSuglErrori)
         opzioni.ambiente = {term};
         EXPECT_EQ(Esegui("", opzioni).errori, "") << term;
     }
+}
+
+// Whether `testo` is lines of text only: no byte below 0x20 but the line
+// end, and no DEL.
+bool Solo_Testo(const std::string& testo)
+{
+    for (const char c : testo) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\n') || byte == 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Values from outside that a message repeats reach the terminal escaped: a
+// TERM, a folder of XDG_STATE_HOME and a command line made to drive it.
+TEST(ValoriEsterni, NessunByteDiControlloSuglErrori)
+{
+    const std::string ostile =
+        "foo\033]0;PWNED\a\033[2J\x9b\xc2\x9b"
+        "2J";
+    const std::string mostrato = "foo\\x1b]0;PWNED\\x07\\x1b[2J\\x9b\\xc2\\x9b2J";
+
+    // TERM, on a terminal, where the game says it cannot clear.
+    const Terminale terminale = Su_Terminale(110, 90, {}, ostile.c_str());
+    EXPECT_TRUE(Solo_Testo(terminale.errori)) << ::testing::PrintToString(terminale.errori);
+    EXPECT_NE(terminale.errori.find("(TERM=" + mostrato + ")"), std::string::npos)
+        << terminale.errori;
+    // A huge TERM is cut, not echoed whole.
+    const std::string enorme = std::string(100000, 'A');
+    const std::string errori_enorme = Su_Terminale(110, 90, {}, enorme.c_str()).errori;
+    EXPECT_NE(errori_enorme.find("(TERM=" + std::string(200, 'A') + "…)"), std::string::npos);
+    EXPECT_LT(errori_enorme.size(), 400u);
+
+    // The command line: a seed's value, an option's name, an operand.
+    for (const std::vector<std::string>& argomenti : {std::vector<std::string>{"--seed=" + ostile},
+                                                      {"-s", ostile},
+                                                      {"--" + ostile},
+                                                      {"--compact" + ostile + "=1"},
+                                                      {"--compact", ostile}}) {
+        Opzioni opzioni;
+        opzioni.argomenti = argomenti;
+        const Esito esito = Esegui("", opzioni);
+        EXPECT_EQ(esito.stato, 2) << argomenti[0];
+        EXPECT_TRUE(Solo_Testo(esito.errori)) << ::testing::PrintToString(esito.errori);
+        EXPECT_NE(esito.errori.find("\\x1b"), std::string::npos) << esito.errori;
+    }
+
+    // A state folder with the same bytes in its name, and a broken save in
+    // it: --resume says why it cannot take it up, and a game without it
+    // says where it moved it.
+    char modello[] = "/tmp/maronda_ostile_XXXXXX";
+    ASSERT_NE(mkdtemp(modello), nullptr);
+    const std::string base = std::string(modello) + "/" + ostile;
+    ASSERT_EQ(mkdir(base.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((base + "/maronda").c_str(), 0700), 0);
+    std::ofstream(base + "/maronda/partita") << "non una partita\n";
+    for (const std::vector<std::string>& argomenti :
+         {std::vector<std::string>{"--resume"}, std::vector<std::string>{}}) {
+        Opzioni opzioni;
+        opzioni.argomenti = argomenti;
+        opzioni.ambiente = {"XDG_STATE_HOME=" + base};
+        const Esito esito = Esegui("", opzioni);
+        EXPECT_TRUE(Solo_Testo(esito.errori)) << ::testing::PrintToString(esito.errori);
+        EXPECT_NE(esito.errori.find(std::string(modello) + "/" + mostrato + "/maronda/partita"),
+                  std::string::npos)
+            << esito.errori;
+    }
+    std::filesystem::remove_all(modello);
 }
 
 // The game with standard output that cannot be written, and an input that

@@ -47,7 +47,7 @@ std::string Uscita_Di_Clear(const std::vector<std::string>& ambiente)
 
 // An invalid count, its double wait, the clear, the title again, the end of
 // input: the bytes between the two titles are the clear.
-std::string Pulizia_Del_Gioco(const std::vector<std::string>& ambiente)
+std::string Pulizia_Del_Gioco(const std::vector<std::string>& ambiente, bool colori = true)
 {
     Opzioni opzioni;
     opzioni.ambiente = ambiente;
@@ -55,7 +55,8 @@ std::string Pulizia_Del_Gioco(const std::vector<std::string>& ambiente)
     EXPECT_EQ(esito.stato, 0);
     EXPECT_EQ(esito.errori, "");
     const std::string prima = TITOLO + RISPOSTA_NON_VALIDA;
-    const std::string dopo = TITOLO + FINE_INPUT;
+    // Without colour the end of input resets none.
+    const std::string dopo = TITOLO + (colori ? FINE_INPUT : "\n");
     const std::string& uscita = esito.uscita;
     if (uscita.size() < prima.size() + dopo.size() || uscita.compare(0, prima.size(), prima) != 0 ||
         uscita.compare(uscita.size() - dopo.size(), dopo.size(), dopo) != 0) {
@@ -83,9 +84,10 @@ TEST(Pulizia, GliStessiByteDelComandoClear)
     }
     EXPECT_EQ(Pulizia_Del_Gioco(Ambiente_Segno()), CLEAR);
     // With nothing that clears, nothing is written, and on a pipe nothing is said.
-    for (const char* term : {"TERM=dumb", "TERM", "TERM=maronda-sconosciuto"}) {
-        EXPECT_EQ(Pulizia_Del_Gioco({term, "TERMINFO"}), "") << term;
-    }
+    // A terminal that shows no colour gets none; one with no description keeps it.
+    EXPECT_EQ(Pulizia_Del_Gioco({"TERM=dumb", "TERMINFO"}, false), "");
+    EXPECT_EQ(Pulizia_Del_Gioco({"TERM", "TERMINFO"}, false), "");
+    EXPECT_EQ(Pulizia_Del_Gioco({"TERM=maronda-sconosciuto", "TERMINFO"}), "");
 }
 
 // Six players through a whole game with a fixed seed, to the menu's "2":
