@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -127,8 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
 // A scratch state folder holding a save that is not one.
 std::string Salvataggio_Rotto()
 {
-    const std::string cartella = testing::TempDir() + "lingua_stato";
-    mkdir(cartella.c_str(), 0700);
+    // A folder of its own for each call: the cases of the table run side by
+    // side, and a new game moves the save aside.
+    std::string modello = testing::TempDir() + "lingua_stato_XXXXXX";
+    if (mkdtemp(modello.data()) == nullptr) {
+        ADD_FAILURE() << "mkdtemp: " << errno;
+    }
+    const std::string cartella = modello;
     mkdir((cartella + "/maronda").c_str(), 0700);
     std::ofstream(cartella + "/maronda/partita") << "non una partita\n";
     return cartella;
@@ -216,6 +223,9 @@ TEST_P(Messaggi, InEntrambeLeLingue)
             for (std::string riga; std::getline(righe, riga);) {
                 EXPECT_LE(Colonne(riga).size(), 80U) << riga;
             }
+        }
+        if (caso.rotto) {
+            std::filesystem::remove_all(stato);
         }
     }
 }
