@@ -31,8 +31,8 @@
 
 #include "Maronda.h"
 #include "osservatore.h"
-#include "terminale/console.h"
 #include "supporto/arbitro.h"
+#include "terminale/console.h"
 #include "turno/dadi.h"
 #include "turno/turno.h"
 

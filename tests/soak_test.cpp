@@ -18,9 +18,9 @@
 #include "Maronda.h"
 #include "caselle.h"
 #include "giocatore.h"
-#include "terminale/console.h"
 #include "supporto/arbitro.h"
 #include "supporto/schermo_scartato.h"
+#include "terminale/console.h"
 #include "turno/dadi.h"
 #include "turno/turno.h"
 
