@@ -25,18 +25,30 @@
 
 namespace {
 
+// The line for standard input that cannot be read, and the status to end with.
+int Lettura_Fallita(int errore)
+{
+    std::cerr << "maronda: "
+              << Riempi(_("impossibile leggere dall'ingresso standard: %s"), Testo_Errore(errore))
+              << "\n";
+    return 1;
+}
+
+// The line for standard output that cannot be written, and the status to end with.
+int Scrittura_Fallita(int errore)
+{
+    std::cerr << "maronda: "
+              << Riempi(_("impossibile scrivere sull'uscita standard: %s"), Testo_Errore(errore))
+              << "\n";
+    return 1;
+}
+
 // Writes a text that ends the program (the help, the version): status 0,
 // or 1 when it cannot be written.
 int Scrivi_Ed_Esci(const std::string& testo)
 {
     std::cout << testo << std::flush;
-    if (!std::cout) {
-        std::cerr << "maronda: "
-                  << Riempi(_("impossibile scrivere sull'uscita standard: %s"), Testo_Errore(errno))
-                  << "\n";
-        return 1;
-    }
-    return 0;
+    return std::cout ? 0 : Scrittura_Fallita(errno);
 }
 
 // The view the players asked for. A NO_COLOR set to anything but the empty
@@ -223,20 +235,9 @@ int main(int argc, char** argv)
             } catch (const Fine_Input& fine) {
                 // Nothing was played: the save stays as it was.
                 domanda.uscita.flush();
-                if (fine.errore == 0) {
-                    return 0;
-                }
-                std::cerr << "maronda: "
-                          << Riempi(_("impossibile leggere dall'ingresso standard: %s"),
-                                    Testo_Errore(fine.errore))
-                          << "\n";
-                return 1;
+                return fine.errore == 0 ? 0 : Lettura_Fallita(fine.errore);
             } catch (const Uscita_Fallita& fallita) {
-                std::cerr << "maronda: "
-                          << Riempi(_("impossibile scrivere sull'uscita standard: %s"),
-                                    Testo_Errore(fallita.errore))
-                          << "\n";
-                return 1;
+                return Scrittura_Fallita(fallita.errore);
             }
         }
     }
@@ -290,18 +291,10 @@ int main(int argc, char** argv)
         Chiudi_Uscita(console);
         return stato;
     } catch (const Uscita_Fallita& fallita) {
-        std::cerr << "maronda: "
-                  << Riempi(_("impossibile scrivere sull'uscita standard: %s"),
-                            Testo_Errore(fallita.errore))
-                  << "\n";
-        return 1;
+        return Scrittura_Fallita(fallita.errore);
     } catch (const Fine_Input& fine) {
         // The game has ended as at the end of input, the colours reset.
-        std::cerr << "maronda: "
-                  << Riempi(_("impossibile leggere dall'ingresso standard: %s"),
-                            Testo_Errore(fine.errore))
-                  << "\n";
-        return 1;
+        return Lettura_Fallita(fine.errore);
     } catch (const std::exception& eccezione) {
         // Nothing the game throws of its own gets here; memory running out might.
         std::cerr << "maronda: " << eccezione.what() << "\n";
