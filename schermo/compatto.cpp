@@ -129,7 +129,8 @@ void Cella(std::string& uscita, const giocatore* giocatori, int n, int casella, 
         Aggiungi_Tinto(uscita, tinta, colore, parole);
     }
     if (!ultima) {
-        uscita.append(static_cast<std::size_t>(LARGHEZZA_CELLA - colonne - prima + 1), ' ');
+        const int spazi = LARGHEZZA_CELLA - colonne - prima + 1;
+        uscita.append(static_cast<std::size_t>(spazi), ' ');
     }
 }
 
