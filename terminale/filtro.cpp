@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -29,6 +30,28 @@ bool Continuazioni(const char* testo, std::size_t quanti)
     return true;
 }
 
+// Whether the `quanti` bytes at `testo` are all ASCII: eight at a time.
+bool Solo_Ascii(const char* testo, std::size_t quanti)
+{
+    std::uint64_t alti = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= quanti; i += 8) {
+        std::uint64_t otto = 0;
+        std::memcpy(&otto, testo + i, 8);
+        alti |= otto;
+    }
+    for (; i < quanti; ++i) {
+        alti |= static_cast<unsigned char>(testo[i]);
+    }
+    return (alti & 0x8080808080808080ULL) == 0;
+}
+
+// An ASCII letter, digit or sign: one column, and no blank.
+bool Stampabile(char c)
+{
+    return c > ' ' && c < 0x7F;
+}
+
 bool Parametro(char c)
 {
     return (c >= '0' && c <= '9') || c == ';';
@@ -36,13 +59,82 @@ bool Parametro(char c)
 
 }  // namespace
 
-Uscita_Filtrata::Uscita_Filtrata(std::streambuf& destinazione, Regole_Filtro regole)
-    : destinazione_(destinazione), regole_(regole)
+// The bytes of the whole escape at `testo` that the reshaping keeps and that
+// ends where the steps byte by byte end it ("\033[", digits and ';', a final
+// letter or sign); 0 for any other.
+std::size_t Uscita_Filtrata::fuga_tenuta(const char* testo, std::size_t quanti) const
 {
+    std::size_t fine = 1;
+    if (fine == quanti || testo[fine] != '[') {
+        return 0;
+    }
+    ++fine;
+    while (fine < quanti && Parametro(testo[fine])) {
+        ++fine;
+    }
+    if (fine == quanti || testo[fine] < 0x40 || testo[fine] > 0x7E) {
+        return 0;
+    }
+    const std::string_view sequenza(testo, fine + 1);
+    if (testo[fine] == 'm' && regole_.togli_colori && !Video_Inverso(sequenza)) {
+        return 0;  // a colour to take out
+    }
+    return sequenza.size();
+}
+
+std::size_t Uscita_Filtrata::colonne_al_piu(const char* testo, std::size_t quanti)
+{
+    std::size_t colonne = 0;
+    for (std::size_t i = 0; i < quanti;) {
+        const auto byte = static_cast<unsigned char>(testo[i]);
+        const std::size_t lunghezza = byte >= 0x80 ? Lunghezza_Carattere(byte) : 1;
+        if (lunghezza == 1 || i + lunghezza > quanti ||
+            !Continuazioni(testo + i + 1, lunghezza - 1)) {
+            ++colonne;  // ASCII, or a byte of no whole character: one column at most
+            ++i;
+            continue;
+        }
+        colonne += static_cast<std::size_t>(colonne_carattere(testo + i, lunghezza));
+        i += lunghezza;
+    }
+    return colonne;
+}
+
+// Sends on what is reshaped, once this much has collected.
+constexpr std::size_t PRONTO_MASSIMO = 8192;
+
+Uscita_Filtrata::Uscita_Filtrata(std::streambuf& destinazione, Regole_Filtro regole,
+                                 std::size_t raccolta)
+    : destinazione_(destinazione), regole_(regole), entrata_(raccolta)
+{
+    setp(entrata_.data(), entrata_.data() + entrata_.size());
+    pronto_.reserve(PRONTO_MASSIMO + raccolta);
+}
+
+void Uscita_Filtrata::elabora(bool a_fine)
+{
+    const auto quanti = static_cast<std::size_t>(pptr() - pbase());
+    if (quanti > 0) {
+        setp(entrata_.data(), entrata_.data() + entrata_.size());
+        rimodella(entrata_.data(), quanti, a_fine);
+    }
+}
+
+void Uscita_Filtrata::manda()
+{
+    if (pronto_.empty()) {
+        return;
+    }
+    const auto lunghezza = static_cast<std::streamsize>(pronto_.size());
+    if (destinazione_.sputn(pronto_.data(), lunghezza) != lunghezza) {
+        fallita_ = true;
+    }
+    pronto_.clear();
 }
 
 void Uscita_Filtrata::inizio_riga()
 {
+    elabora(true);
     scrivi_parola();  // what came before the clear or the ENTER stays before it
     colonna_ = 0;
     spazi_ = 0;
@@ -50,15 +142,19 @@ void Uscita_Filtrata::inizio_riga()
 
 void Uscita_Filtrata::chiudi_riga()
 {
+    elabora(true);
     scrivi_parola();
     if (ultimo_ != '\n') {
         scrivi("\n", 1);
     }
+    manda();
 }
 
 std::streambuf& Uscita_Filtrata::libera()
 {
+    elabora(true);
     scrivi_parola();
+    manda();
     colonna_ = 0;
     spazi_ = 0;
     return destinazione_;
@@ -69,10 +165,7 @@ void Uscita_Filtrata::scrivi(const char* testo, std::size_t quanti)
     if (quanti == 0) {
         return;
     }
-    const auto lunghezza = static_cast<std::streamsize>(quanti);
-    if (destinazione_.sputn(testo, lunghezza) != lunghezza) {
-        fallita_ = true;
-    }
+    pronto_.append(testo, quanti);
     ultimo_ = testo[quanti - 1];
 }
 
@@ -212,6 +305,251 @@ std::size_t Uscita_Filtrata::sequenza_intera(const char* testo, std::size_t quan
     return sequenza.size();
 }
 
+int Uscita_Filtrata::colonne_carattere(const char* testo, std::size_t lunghezza)
+{
+    // The board's few characters come again and again: the last one is kept.
+    std::uint32_t codice = 0;
+    std::memcpy(&codice, testo, lunghezza);
+    if (codice != ultimo_carattere_) {
+        ultimo_carattere_ = codice;
+        colonne_ultimo_ = Colonne(std::string_view(testo, lunghezza));
+    }
+    return colonne_ultimo_;
+}
+
+std::size_t Uscita_Filtrata::riga_corta(const char* testo, std::size_t quanti, bool a_fine)
+{
+    const void* a_capo = std::memchr(testo, '\n', quanti);
+    const std::size_t lunga =
+        a_capo != nullptr ? static_cast<std::size_t>(static_cast<const char*>(a_capo) - testo)
+                          : quanti;
+    if (colonna_ < 0 || colonna_ > regole_.larghezza) {
+        return 0;
+    }
+    // Its escapes must be whole and all kept; any other byte, a control
+    // byte too, goes on as it stands either way.
+    std::size_t byte_fughe = 0;
+    for (const char* fuga = static_cast<const char*>(std::memchr(testo, '\033', lunga));
+         fuga != nullptr;) {
+        const std::size_t sequenza =
+            fuga_tenuta(fuga, lunga - static_cast<std::size_t>(fuga - testo));
+        if (sequenza == 0) {
+            return 0;
+        }
+        byte_fughe += sequenza;
+        const std::size_t dopo = static_cast<std::size_t>(fuga - testo) + sequenza;
+        fuga = static_cast<const char*>(std::memchr(testo + dopo, '\033', lunga - dopo));
+    }
+    // No character takes more columns than it has bytes, and an escape
+    // takes none: the line cannot wrap. Past that, its characters measured
+    // one by one (the faces of the dice take three bytes for a column).
+    const auto resto = static_cast<std::size_t>(regole_.larghezza - colonna_);
+    if (lunga - byte_fughe > resto && colonne_al_piu(testo, lunga) - byte_fughe > resto) {
+        return 0;
+    }
+    // The line's last word, after its last blank (an escape has none).
+    std::size_t parola = lunga;
+    while (parola > 0 && testo[parola - 1] != ' ') {
+        --parola;
+    }
+    std::size_t prima = 0;  // the blanks before it
+    while (parola - prima > 0 && testo[parola - prima - 1] == ' ') {
+        ++prima;
+    }
+    std::size_t fughe_parola = 0;
+    bool colonna_ascii = false;  // an ASCII byte of the last word, not an escape's
+    for (std::size_t j = parola; j < lunga; ++j) {
+        if (testo[j] == '\033') {
+            // Whole and kept, as every escape of the line.
+            const std::size_t sequenza = fuga_tenuta(testo + j, lunga - j);
+            fughe_parola += sequenza;
+            j += sequenza - 1;
+        } else if (static_cast<unsigned char>(testo[j]) < 0x80) {
+            colonna_ascii = true;
+        }
+    }
+    // Where a character beyond ASCII may take no column (a combining mark),
+    // its bytes do not tell whether the line ends in a word or is blank:
+    // only a last word with an ASCII character in it does.
+    const bool ascii = Solo_Ascii(testo, lunga);
+    if (!ascii && (a_capo == nullptr || !colonna_ascii)) {
+        return 0;
+    }
+    const std::size_t inizio = pronto_.size();
+    if (a_capo == nullptr) {
+        // The line goes on past this write: its last word, and the blanks
+        // before it, wait for what follows. In ASCII, so that the bytes
+        // count the columns the line takes so far.
+        if (a_fine) {
+            // Nothing follows before the screen shows: the last word and
+            // blanks go too, as they would a moment later.
+            pronto_.append(testo, lunga);
+            colonna_ += static_cast<int>(lunga - byte_fughe);
+            if (pronto_.size() > inizio) {
+                ultimo_ = pronto_.back();
+            }
+            return lunga;
+        }
+        const std::size_t scritti = parola - prima;
+        pronto_.append(testo, scritti);
+        colonna_ += static_cast<int>(scritti - (byte_fughe - fughe_parola));
+        spazi_ = static_cast<int>(prima);
+        parola_.assign(testo + parola, lunga - parola);
+        colonne_parola_ = static_cast<int>(lunga - parola - fughe_parola);
+    } else {
+        // When the last word takes no column, the blanks before it are the
+        // line's end and go.
+        const bool senza_colonne = fughe_parola == lunga - parola;
+        const std::size_t tolti = senza_colonne ? prima : 0;
+        if (tolti == 0) {
+            pronto_.append(testo, lunga + 1);  // its line end too, taken back if it goes
+        } else {
+            pronto_.append(testo, parola - tolti).append(testo + parola, lunga - parola) += '\n';
+        }
+        // Nothing but escapes and the dropped blanks: a blank line.
+        const std::size_t davanti = parola - prima;  // before those blanks
+        std::size_t fughe_davanti = 0;
+        while (fughe_davanti < davanti && testo[fughe_davanti] == '\033') {
+            const std::size_t sequenza =
+                fuga_tenuta(testo + fughe_davanti, davanti - fughe_davanti);
+            if (sequenza == 0) {
+                break;
+            }
+            fughe_davanti += sequenza;
+        }
+        const bool vuota = colonna_ == 0 && senza_colonne && fughe_davanti == davanti;
+        if (regole_.senza_righe_vuote && vuota) {
+            pronto_.pop_back();
+        } else {
+            colonna_ = 0;
+        }
+    }
+    if (pronto_.size() > inizio) {
+        ultimo_ = pronto_.back();
+    }
+    return a_capo != nullptr ? lunga + 1 : lunga;
+}
+
+std::size_t Uscita_Filtrata::riga_intera(const char* testo, std::size_t quanti)
+{
+    // The same steps as byte by byte, with nothing held back but the last
+    // word of a line left open: a line that fits has no break to wait for.
+    // The text goes on as it stands, but for the colours taken out and the
+    // blanks at the line's end.
+    int colonna = colonna_;
+    int spazi = 0;
+    bool aperta = false;  // a word has begun
+    int colonne_parola = 0;
+    std::size_t bianchi = 0;        // where the last blanks start, in pronto_
+    std::size_t inizio_parola = 0;  // and where the word after them starts
+    std::size_t da = 0;             // bytes from here on go on as they stand
+    const std::size_t inizio = pronto_.size();
+    const auto rinuncia = [this, inizio] {
+        pronto_.resize(inizio);
+        return std::size_t{0};
+    };
+    std::size_t i = 0;
+    const auto apri = [&] {
+        if (!aperta) {
+            aperta = true;
+            inizio_parola = pronto_.size() + (i - da);
+        }
+    };
+    while (i < quanti) {
+        const auto byte = static_cast<unsigned char>(testo[i]);
+        if (byte > ' ' && byte < 0x7F) {
+            // ASCII's letters, digits and signs: one column each.
+            apri();
+            const std::size_t lettere = i;
+            do {
+                ++i;
+            } while (i < quanti && Stampabile(testo[i]));
+            colonne_parola += static_cast<int>(i - lettere);
+            continue;
+        }
+        if (byte == ' ') {
+            if (aperta || spazi == 0) {
+                if (colonna + spazi + colonne_parola > regole_.larghezza) {
+                    return rinuncia();
+                }
+                colonna += spazi + colonne_parola;
+                spazi = 0;
+                colonne_parola = 0;
+                aperta = false;
+                bianchi = pronto_.size() + (i - da);
+            }
+            ++spazi;
+            ++i;
+            continue;
+        }
+        if (byte == '\n') {
+            pronto_.append(testo + da, i - da);
+            if (colonne_parola == 0 && spazi > 0) {
+                // Blanks at the end of a line are dropped; a colour may stand there.
+                pronto_.erase(bianchi, static_cast<std::size_t>(spazi));
+                spazi = 0;
+            }
+            if (colonna + spazi + colonne_parola > regole_.larghezza) {
+                return rinuncia();
+            }
+            const bool vuota = colonna == 0 && colonne_parola == 0;
+            if (!(regole_.senza_righe_vuote && vuota)) {
+                pronto_ += '\n';
+            }
+            if (pronto_.size() > inizio) {
+                ultimo_ = pronto_.back();
+            }
+            colonna_ = 0;
+            spazi_ = 0;
+            return i + 1;
+        }
+        if (byte == '\033') {
+            std::size_t fine = i + 1;
+            if (fine == quanti || testo[fine] != '[') {
+                return rinuncia();
+            }
+            ++fine;
+            while (fine < quanti && Parametro(testo[fine])) {
+                ++fine;
+            }
+            if (fine == quanti) {
+                return rinuncia();
+            }
+            const std::string_view sequenza(testo + i, fine + 1 - i);
+            if (testo[fine] == 'm' && regole_.togli_colori && !Video_Inverso(sequenza)) {
+                pronto_.append(testo + da, i - da);  // a colour taken out
+                da = fine + 1;
+            } else {
+                apri();  // takes no column
+            }
+            i = fine + 1;
+            continue;
+        }
+        const std::size_t lunghezza = byte >= 0x80 ? Lunghezza_Carattere(byte) : 0;
+        if (lunghezza < 2 || i + lunghezza > quanti ||
+            !Continuazioni(testo + i + 1, lunghezza - 1)) {
+            return rinuncia();  // a control byte, a broken or a cut character
+        }
+        apri();
+        colonne_parola += colonne_carattere(testo + i, lunghezza);
+        i += lunghezza;
+    }
+    // The line goes on past this write: its last word, and the blanks
+    // before it, wait for what follows, as byte by byte.
+    pronto_.append(testo + da, quanti - da);
+    if (aperta) {
+        parola_.assign(pronto_, inizio_parola, std::string::npos);
+        colonne_parola_ = colonne_parola;
+    }
+    pronto_.resize((aperta ? inizio_parola : pronto_.size()) - static_cast<std::size_t>(spazi));
+    if (pronto_.size() > inizio) {
+        ultimo_ = pronto_.back();
+    }
+    colonna_ = colonna;
+    spazi_ = spazi;
+    return quanti;
+}
+
 std::size_t Uscita_Filtrata::tratto(const char* testo, std::size_t quanti)
 {
     if (!sequenza_.empty() || mancanti_ > 0) {
@@ -285,33 +623,78 @@ std::size_t Uscita_Filtrata::tratto(const char* testo, std::size_t quanti)
 
 Uscita_Filtrata::int_type Uscita_Filtrata::overflow(int_type c)
 {
-    if (traits_type::eq_int_type(c, traits_type::eof())) {
-        return traits_type::not_eof(c);
+    elabora();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        const char carattere = traits_type::to_char_type(c);
+        if (pptr() != epptr()) {
+            *pptr() = carattere;
+            pbump(1);
+        } else {
+            rimodella(&carattere, 1);
+        }
     }
-    carattere(traits_type::to_char_type(c));
-    return fallita_ ? traits_type::eof() : c;
+    return fallita_ ? traits_type::eof() : traits_type::not_eof(c);
 }
 
 std::streamsize Uscita_Filtrata::xsputn(const char* testo, std::streamsize quanti)
 {
     const auto tutti = static_cast<std::size_t>(quanti);
+    if (tutti == 0) {
+        return 0;
+    }
+    if (tutti <= static_cast<std::size_t>(epptr() - pptr())) {
+        std::memcpy(pptr(), testo, tutti);
+        pbump(static_cast<int>(quanti));
+    } else {
+        elabora();
+        rimodella(testo, tutti);
+    }
+    return fallita_ ? 0 : quanti;
+}
+
+void Uscita_Filtrata::rimodella(const char* testo, std::size_t quanti, bool a_fine)
+{
+    // A line that needs no wrapping goes in one pass; one that does, or that
+    // goes on past this write, word by word to its end.
+    bool a_inizio_riga = regole_.larghezza > 0;
     std::size_t i = 0;
-    while (i < tutti) {
-        const std::size_t presi = tratto(testo + i, tutti - i);
+    while (i < quanti) {
+        const bool pulito = spazi_ == 0 && parola_.empty() && sequenza_.empty() && mancanti_ == 0;
+        if (pulito && testo[i] == '\n' && colonna_ == 0 && regole_.senza_righe_vuote) {
+            ++i;  // a blank line, dropped
+            a_inizio_riga = regole_.larghezza > 0;
+            continue;
+        }
+        if (a_inizio_riga && pulito) {
+            std::size_t riga = riga_corta(testo + i, quanti - i, a_fine);
+            if (riga == 0) {
+                riga = riga_intera(testo + i, quanti - i);
+            }
+            if (riga > 0) {
+                i += riga;
+                continue;
+            }
+        }
+        const std::size_t presi = tratto(testo + i, quanti - i);
         if (presi > 0) {
             i += presi;
         } else {
             carattere(testo[i++]);
         }
+        a_inizio_riga = regole_.larghezza > 0 && testo[i - 1] == '\n';
     }
-    return fallita_ ? 0 : quanti;
+    if (pronto_.size() >= PRONTO_MASSIMO) {
+        manda();
+    }
 }
 
 int Uscita_Filtrata::sync()
 {
     // Before a read or a clear everything written shows, the prompt's last
     // blank included.
+    elabora(true);
     scrivi_parola();
+    manda();
     if (destinazione_.pubsync() != 0) {
         fallita_ = true;
     }

@@ -160,10 +160,11 @@ TEST(Colonne, IlFiltroVaACapoSecondoLeColonne)
         {"😀😀 😀 a", "😀😀 😀 a"},     // 9
     };
     for (const Caso& caso : casi) {
-        // In pieces that split the characters: the columns come out the same.
+        // In pieces that split the characters, each reshaped as it comes:
+        // the columns come out the same.
         for (std::size_t taglio = 0; taglio <= caso.testo.size(); ++taglio) {
             std::ostringstream destinazione;
-            Uscita_Filtrata filtro(*destinazione.rdbuf(), regole);
+            Uscita_Filtrata filtro(*destinazione.rdbuf(), regole, 0);
             std::ostream uscita(&filtro);
             uscita << caso.testo.substr(0, taglio);
             uscita << caso.testo.substr(taglio);

@@ -184,6 +184,14 @@ TEST(Filtro, ColoriTolti_RigheAndateACapo_RigheVuoteTolte)
          {"\n\nuno   \n\n\n  due\n"},
          compatto,
          "uno\n  due\n"},
+        {"the blanks before a colour at the line's end dropped, not those before",
+         {"uno  \033[0m\ndue \033[0m \n"},
+         compatto,
+         "uno\033[0m\ndue \033[0m\n"},
+        {"a whole line of 20 columns stays whole, one of 21 wraps",
+         {"uno due tre quattro1\nuno due tre quattro12\n"},
+         compatto,
+         "uno due tre quattro1\nuno due tre\nquattro12\n"},
     };
     for (const Caso& caso : casi) {
         EXPECT_EQ(Filtrato(caso.pezzi, caso.regole), caso.atteso) << caso.nome;
@@ -191,6 +199,87 @@ TEST(Filtro, ColoriTolti_RigheAndateACapo_RigheVuoteTolte)
     // The text form ends an open line, and only that.
     EXPECT_EQ(Filtrato({"risposta: "}, senza_colori, true), "risposta: \n");
     EXPECT_EQ(Filtrato({"fine\n"}, senza_colori, true), "fine\n");
+}
+
+// Whatever way the text arrives (in one write, in pieces cut anywhere, or a
+// byte at a time; collected, or each reshaped as it comes), the reshaped
+// output is the same.
+TEST(Filtro, UnaScritturaSolaOUnByteAllaVoltaDannoLoStessoSchermo)
+{
+    const char* const pezzi[] = {
+        "uno",       "due",        " ",
+        "  ",        "\n",         "\n\n",
+        "è",         "李小",       "😀",
+        "e\xCC\x81", "\033[1;32m", "\033[0m",
+        "\033[7m",   "\033[27m",   "\033[H\033[2J",
+        "\033[?25l", "\033",       "\033[",
+        "\xff",      "\t",         "abcdefghijklmnopqrstuvwxyz",
+    };
+    Regole_Filtro stretto;
+    stretto.larghezza = 12;
+    stretto.senza_righe_vuote = true;
+    Regole_Filtro stretto_senza_colori = stretto;
+    stretto_senza_colori.togli_colori = true;
+    Regole_Filtro largo_senza_colori;
+    largo_senza_colori.larghezza = 80;
+    largo_senza_colori.togli_colori = true;
+    Regole_Filtro largo = largo_senza_colori;
+    largo.togli_colori = false;
+    Regole_Filtro largo_con_righe_vuote = largo;
+    largo.senza_righe_vuote = true;
+    Regole_Filtro senza_colori;
+    senza_colori.togli_colori = true;
+    const Regole_Filtro tutte[] = {stretto, stretto_senza_colori,  largo_senza_colori,
+                                   largo,   largo_con_righe_vuote, senza_colori};
+    // The text through a filter, in writes that end at `tagli` (each
+    // followed by a flush when `svuota`), collected or a byte at a time.
+    const auto scritto = [](const std::string& testo, const Regole_Filtro& regole,
+                            const std::vector<std::size_t>& tagli, bool svuota, bool raccolto) {
+        std::ostringstream destinazione;
+        Uscita_Filtrata filtro(*destinazione.rdbuf(), regole, raccolto ? 4096 : 0);
+        std::ostream uscita(&filtro);
+        std::size_t da = 0;
+        for (const std::size_t fino : tagli) {
+            if (raccolto) {
+                uscita << testo.substr(da, fino - da);
+            } else {
+                for (std::size_t i = da; i < fino; ++i) {
+                    uscita.put(testo[i]);
+                }
+            }
+            if (svuota) {
+                uscita.flush();
+            }
+            da = fino;
+        }
+        uscita.flush();
+        return destinazione.str();
+    };
+    std::mt19937 generatore(7);
+    for (int prova = 0; prova < 400; ++prova) {
+        std::string testo;
+        const auto quanti = generatore() % 40;
+        for (std::uint32_t i = 0; i < quanti; ++i) {
+            testo += pezzi[generatore() % (sizeof pezzi / sizeof pezzi[0])];
+        }
+        std::vector<std::size_t> tagli;
+        for (std::size_t da = 0; da < testo.size();) {
+            da = std::min(testo.size(), da + 1 + generatore() % 30);
+            tagli.push_back(da);
+        }
+        const std::vector<std::size_t> intera{testo.size()};
+        for (const Regole_Filtro& regole : tutte) {
+            const std::string a_byte = scritto(testo, regole, intera, false, false);
+            EXPECT_EQ(scritto(testo, regole, intera, true, true), a_byte)
+                << "in one write, width " << regole.larghezza << ": " << testo;
+            EXPECT_EQ(scritto(testo, regole, tagli, false, true), a_byte)
+                << "in pieces, width " << regole.larghezza << ": " << testo;
+            // A flush writes the word held back: the same flushes, the same screen.
+            EXPECT_EQ(scritto(testo, regole, tagli, true, true),
+                      scritto(testo, regole, tagli, true, false))
+                << "flushed in pieces, width " << regole.larghezza << ": " << testo;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -439,9 +528,10 @@ TEST(Compatto, PartiteInteraA80Per24SenzaCheNienteScorra)
             Tasti_Osservati tasti(tastiera, [&filtro] { filtro.inizio_riga(); });
             std::istream ingresso(&tasti);
             std::ostream uscita(&filtro);
+            // The clear as the game makes it: after what the reshaping holds.
             Console console{ingresso, uscita, [&terminale, &filtro] {
+                                filtro.libera();
                                 terminale.pulisci();
-                                filtro.inizio_riga();
                             }};
             Memoria compatta;
             compatta.vista = Vista_Compatta(true);
