@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -82,24 +83,49 @@ void Legenda(std::string& uscita, const giocatore* giocatori, int n, const Tinta
     uscita += '\n';
 }
 
-// Appends `testo` in `colore` where there is colour.
-void Aggiungi_Tinto(std::string& uscita, const Tinta& tinta, const char* colore,
-                    std::string_view testo)
-{
-    if (tinta.colori && colore != nullptr) {
-        uscita.append(colore).append(testo).append(RESET);
-    } else {
-        uscita.append(testo);
+// A cell put together in a small buffer of its own, then appended to the
+// board at once: the board is drawn again and again, and a cell is made of
+// many short pieces.
+class Pezzi {
+public:
+    explicit Pezzi(std::string& uscita) : uscita_(uscita) {}
+    Pezzi(const Pezzi&) = delete;
+    Pezzi& operator=(const Pezzi&) = delete;
+    ~Pezzi() { uscita_.append(byte_, quanti_); }
+
+    void metti(std::string_view testo)
+    {
+        if (quanti_ + testo.size() > sizeof byte_) {
+            uscita_.append(byte_, quanti_).append(testo);
+            quanti_ = 0;
+            return;
+        }
+        std::memcpy(byte_ + quanti_, testo.data(), testo.size());
+        quanti_ += testo.size();
     }
-}
+    void bianchi(int quanti)
+    {
+        static constexpr std::string_view BIANCHI = "        ";
+        for (; quanti > 0; quanti -= static_cast<int>(BIANCHI.size())) {
+            metti(BIANCHI.substr(0, static_cast<std::size_t>(quanti)));
+        }
+    }
+
+private:
+    std::string& uscita_;
+    char byte_[160];
+    std::size_t quanti_ = 0;
+};
 
 // One square's cell, centred in its seven columns; the blanks after the text
-// are left out at the end of a line. `numeri`, when given, holds each
-// player's number as the legend shows it.
+// are left out at the end of a line. `numeri` holds each player's number as
+// the legend shows it.
 void Cella(std::string& uscita, const giocatore* giocatori, int n, int casella, const Tinta& tinta,
-           bool ultima, const std::string* numeri = nullptr)
+           bool ultima, const std::string* numeri)
 {
-    const char* colore = Colore_Casella(Effetto_Di(casella));
+    const char* colore = tinta.colori ? Colore_Casella(Effetto_Di(casella)) : nullptr;
+    const std::string_view apri = colore != nullptr ? colore : "";
+    const std::string_view chiudi = colore != nullptr ? RESET : "";
     int chi[PEDINE_MASSIME];
     int quante = 0;
     for (int i = 0; i < n && quante < PEDINE_MASSIME; ++i) {
@@ -113,24 +139,30 @@ void Cella(std::string& uscita, const giocatore* giocatori, int n, int casella, 
     const std::string parole = quante > 0 ? std::string() : Testo_Casella(casella);
     const int colonne = quante > 0 ? (distanziate ? 2 * quante - 1 : quante) + 2 : Colonne(parole);
     const int prima = (LARGHEZZA_CELLA - colonne + 1) / 2;
-    uscita.append(static_cast<std::size_t>(prima), ' ');
+    Pezzi cella(uscita);
+    cella.bianchi(prima);
     if (quante > 0) {
         // Pawns stand in brackets in place of the number or the label, so
         // that a player's number is never taken for a square's.
-        Aggiungi_Tinto(uscita, tinta, colore, "[");
+        cella.metti(apri);
+        cella.metti("[");
+        cella.metti(chiudi);
         for (int k = 0; k < quante; ++k) {
             if (distanziate && k > 0) {
-                uscita += ' ';
+                cella.metti(" ");
             }
-            uscita.append(numeri != nullptr ? numeri[chi[k]] : Numero(tinta, giocatori, chi[k]));
+            cella.metti(numeri[chi[k]]);
         }
-        Aggiungi_Tinto(uscita, tinta, colore, "]");
+        cella.metti(apri);
+        cella.metti("]");
+        cella.metti(chiudi);
     } else {
-        Aggiungi_Tinto(uscita, tinta, colore, parole);
+        cella.metti(apri);
+        cella.metti(parole);
+        cella.metti(chiudi);
     }
     if (!ultima) {
-        const int spazi = LARGHEZZA_CELLA - colonne - prima + 1;
-        uscita.append(static_cast<std::size_t>(spazi), ' ');
+        cella.bianchi(LARGHEZZA_CELLA - colonne - prima + 1);
     }
 }
 
@@ -175,7 +207,8 @@ Compatto_Partita Prepara_Compatto(const giocatore* giocatori, int numero_giocato
     for (int prima = caselle::PRIMA; prima <= caselle::ARRIVO; prima += CASELLE_PER_RIGA) {
         for (int k = 0; k < CASELLE_PER_RIGA; ++k) {
             compatto.inizio[prima + k] = compatto.vuoto.size();
-            Cella(compatto.vuoto, giocatori, 0, prima + k, tinta, k == CASELLE_PER_RIGA - 1);
+            Cella(compatto.vuoto, giocatori, 0, prima + k, tinta, k == CASELLE_PER_RIGA - 1,
+                  compatto.numero);
             compatto.fine[prima + k] = compatto.vuoto.size();
         }
         compatto.vuoto += '\n';
@@ -183,8 +216,8 @@ Compatto_Partita Prepara_Compatto(const giocatore* giocatori, int numero_giocato
     return compatto;
 }
 
-void Disegna_Compatto(std::string& schermo, const Compatto_Partita& compatto,
-                      const giocatore* giocatori, int numero_giocatori, int corrente)
+void Disegna_Compatto(std::string& schermo, Compatto_Partita& compatto, const giocatore* giocatori,
+                      int numero_giocatori, int corrente)
 {
     const int n = std::min(numero_giocatori, MAX_GIOCATORI);
     const Tinta tinta{compatto.colori};
@@ -211,8 +244,20 @@ void Disegna_Compatto(std::string& schermo, const Compatto_Partita& compatto,
     for (int i = 0; i < quante; ++i) {
         const int casella = occupate[i];
         schermo.append(compatto.vuoto, da, compatto.inizio[casella] - da);
-        Cella(schermo, giocatori, n, casella, tinta, casella % CASELLE_PER_RIGA == 0,
-              compatto.numero);
+        // Who stands there, one bit a player: the cell is made again only
+        // when that changes, which between two boards is seldom.
+        unsigned chi = 0;
+        for (int g = 0; g < n; ++g) {
+            chi |= giocatori[g].posizione == casella ? 1U << g : 0U;
+        }
+        Compatto_Partita::Cella_Fatta& fatta = compatto.celle[casella];
+        if (fatta.chi != chi) {
+            fatta.testo.clear();
+            Cella(fatta.testo, giocatori, n, casella, tinta, casella % CASELLE_PER_RIGA == 0,
+                  compatto.numero);
+            fatta.chi = chi;
+        }
+        schermo += fatta.testo;
         da = compatto.fine[casella];
     }
     schermo.append(compatto.vuoto, da, std::string::npos);
@@ -222,32 +267,40 @@ void Percorso_Compatto(std::ostream& uscita, const giocatore* giocatori, int num
                        int corrente, bool colori)
 {
     std::string schermo;
-    Disegna_Compatto(schermo, Prepara_Compatto(giocatori, numero_giocatori, colori), giocatori,
-                     numero_giocatori, corrente);
+    Compatto_Partita compatto = Prepara_Compatto(giocatori, numero_giocatori, colori);
+    Disegna_Compatto(schermo, compatto, giocatori, numero_giocatori, corrente);
     uscita << schermo;
 }
 
 void Dadi_Compatti(std::ostream& uscita, int primo, int secondo)
 {
     // A face of each value, its pips a blank apart.
-    static constexpr const char* FACCE[] = {
+    static constexpr std::string_view FACCE[] = {
         "[●]", "[● ●]", "[● ● ●]", "[● ● ● ●]", "[● ● ● ● ●]", "[● ● ● ● ● ●]",
     };
     const auto faccia = [&uscita](int valore) {
-        if (valore >= 1 && valore <= 6) {
-            uscita << FACCE[valore - 1];
-            return;
-        }
         uscita << "[●";
         for (int i = 1; i < valore; ++i) {
             uscita << " ●";
         }
         uscita << "]";
     };
-    uscita << "  ";
-    faccia(primo);
-    uscita << "  ";
-    faccia(secondo);
+    if (primo >= 1 && primo <= 6 && secondo >= 1 && secondo <= 6) {
+        // The two faces in one write: they come at every roll.
+        const std::string_view pezzi[] = {"  ", FACCE[primo - 1], "  ", FACCE[secondo - 1]};
+        char facce[64];  // the widest two faces take 54 bytes
+        std::size_t quanti = 0;
+        for (const std::string_view pezzo : pezzi) {
+            std::memcpy(facce + quanti, pezzo.data(), pezzo.size());
+            quanti += pezzo.size();
+        }
+        uscita.write(facce, static_cast<std::streamsize>(quanti));
+    } else {
+        uscita << "  ";
+        faccia(primo);
+        uscita << "  ";
+        faccia(secondo);
+    }
     uscita << "   " << _(TOTALE_DADI) << primo + secondo << "\n";
 }
 

@@ -32,15 +32,22 @@ struct Compatto_Partita {
     std::string vuoto;
     std::size_t inizio[caselle::ARRIVO + 1] = {};
     std::size_t fine[caselle::ARRIVO + 1] = {};
+    // The cells with pawns last drawn, by square, and who stood there then
+    // (one bit a player; 0 for none drawn yet).
+    struct Cella_Fatta {
+        unsigned chi = 0;
+        std::string testo;
+    };
+    Cella_Fatta celle[caselle::ARRIVO + 1];
 };
 
 Compatto_Partita Prepara_Compatto(const giocatore* giocatori, int numero_giocatori, bool colori);
 
 // Appends to `schermo` the compact board of the records as they stand,
 // during the turn of record `corrente`; `compatto` is what Prepara_Compatto
-// gave for these players.
-void Disegna_Compatto(std::string& schermo, const Compatto_Partita& compatto,
-                      const giocatore* giocatori, int numero_giocatori, int corrente);
+// gave for these players, and keeps the cells drawn for the next board.
+void Disegna_Compatto(std::string& schermo, Compatto_Partita& compatto, const giocatore* giocatori,
+                      int numero_giocatori, int corrente);
 
 // The whole compact board for the records as they stand, during the turn of
 // record `corrente`; with `colori`, the special squares and the players'

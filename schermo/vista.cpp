@@ -42,17 +42,37 @@ Vista Vista_Completa(Segni segni)
 Vista Vista_Compatta(bool colori)
 {
     return [colori](const giocatore* giocatori, int numero_giocatori) {
-        auto compatto = std::make_shared<const Compatto_Partita>(
+        auto compatto = std::make_shared<Compatto_Partita>(
             Prepara_Compatto(giocatori, numero_giocatori, colori));
-        auto schermo = std::make_shared<std::string>();
+        // The last board drawn, and the turn and the squares it was drawn
+        // for: a board redrawn under each message of a turn is most often
+        // the same, and is not made again.
+        struct Ultimo {
+            std::string schermo;
+            int corrente = -1;
+            int numero = 0;
+            int posizioni[MAX_GIOCATORI] = {};
+        };
+        auto ultimo = std::make_shared<Ultimo>();
         Disegno disegno;
-        disegno.percorso = [compatto, schermo](Console& console, const giocatore* g, int n,
-                                               int corrente) {
+        disegno.percorso = [compatto, ultimo](Console& console, const giocatore* g, int n,
+                                              int corrente) {
             Pulisci_Schermo(console);
+            bool uguale =
+                !ultimo->schermo.empty() && corrente == ultimo->corrente && n == ultimo->numero;
+            for (int i = 0; i < n && i < MAX_GIOCATORI; ++i) {
+                uguale = uguale && g[i].posizione == ultimo->posizioni[i];
+                ultimo->posizioni[i] = g[i].posizione;
+            }
+            std::string* schermo = &ultimo->schermo;
+            if (!uguale) {
+                schermo->clear();
+                Disegna_Compatto(*schermo, *compatto, g, n, corrente);
+                ultimo->corrente = corrente;
+                ultimo->numero = n;
+            }
             // Drawn in the view's own form (lines that fit, colour only where
             // there is colour): it goes past the reshaping, in one write.
-            schermo->clear();
-            Disegna_Compatto(*schermo, *compatto, g, n, corrente);
             const auto lunghezza = static_cast<std::streamsize>(schermo->size());
             if (Uscita_Diretta(console).sputn(schermo->data(), lunghezza) != lunghezza) {
                 console.uscita.setstate(std::ios::badbit);
