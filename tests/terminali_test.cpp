@@ -14,6 +14,7 @@
 #include "schermo/compatto.h"
 #include "schermo/percorso.h"
 #include "supporto/finto.h"
+#include "supporto/righe.h"
 #include "terminale/filtro.h"
 
 namespace {
@@ -48,15 +49,7 @@ int Colonne_Utf8proc(const std::string& riga)
     return colonne;
 }
 
-std::vector<std::string> Righe(const std::string& testo)
-{
-    std::vector<std::string> righe;
-    std::istringstream flusso(testo);
-    for (std::string riga; std::getline(flusso, riga);) {
-        righe.push_back(riga);
-    }
-    return righe;
-}
+using supporto::Righe;
 
 std::string Ripeti(const std::string& pezzo, int volte)
 {

@@ -18,6 +18,7 @@
 #include "schermo/testo.h"
 #include "schermo/vista.h"
 #include "supporto/finto.h"
+#include "supporto/righe.h"
 #include "terminale/filtro.h"
 #include "terminale/ingresso.h"
 #include "turno/turno.h"
@@ -37,15 +38,7 @@ std::string Senza_Colori(const std::string& testo)
     return pulito;
 }
 
-std::vector<std::string> Righe(const std::string& testo)
-{
-    std::vector<std::string> righe;
-    std::istringstream flusso(testo);
-    for (std::string riga; std::getline(flusso, riga);) {
-        righe.push_back(riga);
-    }
-    return righe;
-}
+using supporto::Righe;
 
 std::string Compatto(const finto::Giocatori& g, int corrente, bool colori)
 {

@@ -13,7 +13,6 @@ maronda=$1
 programmi=(tmux clear)
 # shellcheck source=tmux_comune.sh
 source "$(dirname "$0")/tmux_comune.sh"
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 tm new-session -d -s gioco -x 80 -y 24 \
   "env TERM=xterm-256color ASAN_OPTIONS=verify_asan_link_order=0 \

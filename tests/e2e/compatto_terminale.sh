@@ -16,7 +16,6 @@ lingua=${3:-it}
 programmi=(tmux clear)
 # shellcheck source=tmux_comune.sh
 source "$(dirname "$0")/tmux_comune.sh"
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
 unset LANGUAGE
 if [[ $lingua == en ]]; then
   export LANGUAGE=en
