@@ -221,10 +221,8 @@ void Disegna_Compatto(std::string& schermo, Compatto_Partita& compatto, const gi
 {
     const int n = std::min(numero_giocatori, MAX_GIOCATORI);
     const Tinta tinta{compatto.colori};
-    schermo += compatto.legenda;
-    if (corrente >= 0 && corrente < n) {
-        schermo += compatto.turno[corrente];
-    }
+    const std::string& turno =
+        corrente >= 0 && corrente < n ? compatto.turno[corrente] : compatto.turno[MAX_GIOCATORI];
     // The squares with pawns, in the order they stand on the board.
     int occupate[MAX_GIOCATORI] = {};
     int quante = 0;
@@ -240,10 +238,9 @@ void Disegna_Compatto(std::string& schermo, Compatto_Partita& compatto, const gi
         }
         occupate[dove] = casella;
     }
-    std::size_t da = 0;
+    std::size_t lunghezza = compatto.legenda.size() + turno.size() + compatto.vuoto.size();
     for (int i = 0; i < quante; ++i) {
         const int casella = occupate[i];
-        schermo.append(compatto.vuoto, da, compatto.inizio[casella] - da);
         // Who stands there, one bit a player: the cell is made again only
         // when that changes, which between two boards is seldom.
         unsigned chi = 0;
@@ -257,10 +254,28 @@ void Disegna_Compatto(std::string& schermo, Compatto_Partita& compatto, const gi
                   compatto.numero);
             fatta.chi = chi;
         }
-        schermo += fatta.testo;
+        lunghezza += fatta.testo.size() - (compatto.fine[casella] - compatto.inizio[casella]);
+    }
+    // The board is put together in place, its pieces copied where they go:
+    // it is drawn again and again.
+    const std::size_t prima = schermo.size();
+    schermo.resize(prima + lunghezza);
+    char* qui = &schermo[prima];
+    const auto metti = [&qui](const char* testo, std::size_t quanti) {
+        std::memcpy(qui, testo, quanti);
+        qui += quanti;
+    };
+    metti(compatto.legenda.data(), compatto.legenda.size());
+    metti(turno.data(), turno.size());
+    std::size_t da = 0;
+    for (int i = 0; i < quante; ++i) {
+        const int casella = occupate[i];
+        metti(compatto.vuoto.data() + da, compatto.inizio[casella] - da);
+        const std::string& cella = compatto.celle[casella].testo;
+        metti(cella.data(), cella.size());
         da = compatto.fine[casella];
     }
-    schermo.append(compatto.vuoto, da, std::string::npos);
+    metti(compatto.vuoto.data() + da, compatto.vuoto.size() - da);
 }
 
 void Percorso_Compatto(std::ostream& uscita, const giocatore* giocatori, int numero_giocatori,

@@ -27,8 +27,8 @@ int Righe_Compatte(const std::string& testo);
 struct Compatto_Partita {
     bool colori = true;
     std::string legenda;
-    std::string numero[MAX_GIOCATORI];  // each player's, in the player's colour if any
-    std::string turno[MAX_GIOCATORI];
+    std::string numero[MAX_GIOCATORI];     // each player's, in the player's colour if any
+    std::string turno[MAX_GIOCATORI + 1];  // and, last, an empty one for no turn
     std::string vuoto;
     std::size_t inizio[caselle::ARRIVO + 1] = {};
     std::size_t fine[caselle::ARRIVO + 1] = {};
