@@ -251,6 +251,16 @@ bool Leggi_Forma(std::string_view valore, Vista_Salvata& vista)
     return false;
 }
 
+// A yes or no of the view, written "1" or "0"; any other value is refused.
+bool Leggi_Si_No(std::string_view valore, bool& si)
+{
+    if (valore != "0" && valore != "1") {
+        return false;
+    }
+    si = valore == "1";
+    return true;
+}
+
 std::string Scrivi_Colori(const Vista_Salvata& vista)
 {
     return vista.senza_colori ? "0" : "1";
@@ -258,10 +268,11 @@ std::string Scrivi_Colori(const Vista_Salvata& vista)
 
 bool Leggi_Colori(std::string_view valore, Vista_Salvata& vista)
 {
-    if (valore != "0" && valore != "1") {
+    bool colori = true;
+    if (!Leggi_Si_No(valore, colori)) {
         return false;
     }
-    vista.senza_colori = valore == "0";
+    vista.senza_colori = !colori;
     return true;
 }
 
@@ -272,11 +283,7 @@ std::string Scrivi_Veloce(const Vista_Salvata& vista)
 
 bool Leggi_Veloce(std::string_view valore, Vista_Salvata& vista)
 {
-    if (valore != "0" && valore != "1") {
-        return false;
-    }
-    vista.veloce = valore == "1";
-    return true;
+    return Leggi_Si_No(valore, vista.veloce);
 }
 
 // Every key is written every time, in this order. A new key goes at the
