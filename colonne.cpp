@@ -53,17 +53,3 @@ std::size_t Byte_Entro(std::string_view testo, int colonne)
     }
     return byte;
 }
-
-std::size_t Lunghezza_Carattere(unsigned char primo)
-{
-    if (primo >= 0xF0 && primo <= 0xF4) {
-        return 4;
-    }
-    if (primo >= 0xE0 && primo <= 0xEF) {
-        return 3;
-    }
-    if (primo >= 0xC2 && primo <= 0xDF) {
-        return 2;
-    }
-    return 1;
-}

@@ -16,4 +16,16 @@ std::size_t Byte_Entro(std::string_view testo, int colonne);
 
 // Bytes of the UTF-8 character that begins with `primo`: 1 to 4, and 1 for
 // a byte that cannot begin one.
-std::size_t Lunghezza_Carattere(unsigned char primo);
+constexpr std::size_t Lunghezza_Carattere(unsigned char primo)
+{
+    if (primo >= 0xF0 && primo <= 0xF4) {
+        return 4;
+    }
+    if (primo >= 0xE0 && primo <= 0xEF) {
+        return 3;
+    }
+    if (primo >= 0xC2 && primo <= 0xDF) {
+        return 2;
+    }
+    return 1;
+}

@@ -1,8 +1,10 @@
 #include "schermo/compatto.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -190,12 +192,29 @@ std::string Nome_Breve(const std::string& nome, int massimo)
     return nome.substr(0, Byte_Entro(nome, massimo - 1)) + "…";
 }
 
-Compatto_Partita Prepara_Compatto(const giocatore* giocatori, int numero_giocatori, bool colori)
+Caselle_Vuote Prepara_Caselle_Vuote(bool colori)
+{
+    Caselle_Vuote vuote;
+    vuote.colori = colori;
+    const Tinta tinta{colori};
+    for (int prima = caselle::PRIMA; prima <= caselle::ARRIVO; prima += CASELLE_PER_RIGA) {
+        for (int k = 0; k < CASELLE_PER_RIGA; ++k) {
+            vuote.inizio[prima + k] = vuote.righe.size();
+            Cella(vuote.righe, nullptr, 0, prima + k, tinta, k == CASELLE_PER_RIGA - 1, nullptr);
+            vuote.fine[prima + k] = vuote.righe.size();
+        }
+        vuote.righe += '\n';
+    }
+    return vuote;
+}
+
+Compatto_Partita Prepara_Compatto(const giocatore* giocatori, int numero_giocatori,
+                                  std::shared_ptr<const Caselle_Vuote> vuote)
 {
     Compatto_Partita compatto;
-    compatto.colori = colori;
     const int n = std::min(numero_giocatori, MAX_GIOCATORI);
-    const Tinta tinta{colori};
+    const Tinta tinta{vuote->colori};
+    compatto.vuote = std::move(vuote);
     Legenda(compatto.legenda, giocatori, n, tinta);
     for (int i = 0; i < n; ++i) {
         compatto.numero[i] = Numero(tinta, giocatori, i);
@@ -204,15 +223,6 @@ Compatto_Partita Prepara_Compatto(const giocatore* giocatori, int numero_giocato
                                    tinta(Codice_Colore(giocatori[i].colore), giocatori[i].nome)) +
                             "\n";
     }
-    for (int prima = caselle::PRIMA; prima <= caselle::ARRIVO; prima += CASELLE_PER_RIGA) {
-        for (int k = 0; k < CASELLE_PER_RIGA; ++k) {
-            compatto.inizio[prima + k] = compatto.vuoto.size();
-            Cella(compatto.vuoto, giocatori, 0, prima + k, tinta, k == CASELLE_PER_RIGA - 1,
-                  compatto.numero);
-            compatto.fine[prima + k] = compatto.vuoto.size();
-        }
-        compatto.vuoto += '\n';
-    }
     return compatto;
 }
 
@@ -220,7 +230,8 @@ void Disegna_Compatto(std::string& schermo, Compatto_Partita& compatto, const gi
                       int numero_giocatori, int corrente)
 {
     const int n = std::min(numero_giocatori, MAX_GIOCATORI);
-    const Tinta tinta{compatto.colori};
+    const Caselle_Vuote& vuote = *compatto.vuote;
+    const Tinta tinta{vuote.colori};
     const std::string& turno =
         corrente >= 0 && corrente < n ? compatto.turno[corrente] : compatto.turno[MAX_GIOCATORI];
     // The squares with pawns, in the order they stand on the board.
@@ -238,7 +249,7 @@ void Disegna_Compatto(std::string& schermo, Compatto_Partita& compatto, const gi
         }
         occupate[dove] = casella;
     }
-    std::size_t lunghezza = compatto.legenda.size() + turno.size() + compatto.vuoto.size();
+    std::size_t lunghezza = compatto.legenda.size() + turno.size() + vuote.righe.size();
     for (int i = 0; i < quante; ++i) {
         const int casella = occupate[i];
         // Who stands there, one bit a player: the cell is made again only
@@ -254,7 +265,7 @@ void Disegna_Compatto(std::string& schermo, Compatto_Partita& compatto, const gi
                   compatto.numero);
             fatta.chi = chi;
         }
-        lunghezza += fatta.testo.size() - (compatto.fine[casella] - compatto.inizio[casella]);
+        lunghezza += fatta.testo.size() - (vuote.fine[casella] - vuote.inizio[casella]);
     }
     // The board is put together in place, its pieces copied where they go:
     // it is drawn again and again.
@@ -270,19 +281,21 @@ void Disegna_Compatto(std::string& schermo, Compatto_Partita& compatto, const gi
     std::size_t da = 0;
     for (int i = 0; i < quante; ++i) {
         const int casella = occupate[i];
-        metti(compatto.vuoto.data() + da, compatto.inizio[casella] - da);
+        metti(vuote.righe.data() + da, vuote.inizio[casella] - da);
         const std::string& cella = compatto.celle[casella].testo;
         metti(cella.data(), cella.size());
-        da = compatto.fine[casella];
+        da = vuote.fine[casella];
     }
-    metti(compatto.vuoto.data() + da, compatto.vuoto.size() - da);
+    metti(vuote.righe.data() + da, vuote.righe.size() - da);
 }
 
 void Percorso_Compatto(std::ostream& uscita, const giocatore* giocatori, int numero_giocatori,
                        int corrente, bool colori)
 {
     std::string schermo;
-    Compatto_Partita compatto = Prepara_Compatto(giocatori, numero_giocatori, colori);
+    Compatto_Partita compatto =
+        Prepara_Compatto(giocatori, numero_giocatori,
+                         std::make_shared<const Caselle_Vuote>(Prepara_Caselle_Vuote(colori)));
     Disegna_Compatto(schermo, compatto, giocatori, numero_giocatori, corrente);
     uscita << schermo;
 }
@@ -293,30 +306,48 @@ void Dadi_Compatti(std::ostream& uscita, int primo, int secondo)
     static constexpr std::string_view FACCE[] = {
         "[●]", "[● ●]", "[● ● ●]", "[● ● ● ●]", "[● ● ● ● ●]", "[● ● ● ● ● ●]",
     };
-    const auto faccia = [&uscita](int valore) {
-        uscita << "[●";
-        for (int i = 1; i < valore; ++i) {
-            uscita << " ●";
-        }
-        uscita << "]";
-    };
-    if (primo >= 1 && primo <= 6 && secondo >= 1 && secondo <= 6) {
-        // The two faces in one write: they come at every roll.
-        const std::string_view pezzi[] = {"  ", FACCE[primo - 1], "  ", FACCE[secondo - 1]};
-        char facce[64];  // the widest two faces take 54 bytes
-        std::size_t quanti = 0;
-        for (const std::string_view pezzo : pezzi) {
-            std::memcpy(facce + quanti, pezzo.data(), pezzo.size());
-            quanti += pezzo.size();
-        }
-        uscita.write(facce, static_cast<std::streamsize>(quanti));
-    } else {
+    if (primo < 1 || primo > 6 || secondo < 1 || secondo > 6) {
+        const auto faccia = [&uscita](int valore) {
+            uscita << "[●";
+            for (int i = 1; i < valore; ++i) {
+                uscita << " ●";
+            }
+            uscita << "]";
+        };
         uscita << "  ";
         faccia(primo);
         uscita << "  ";
         faccia(secondo);
+        uscita << "   " << _(TOTALE_DADI) << primo + secondo << "\n";
+        return;
     }
-    uscita << "   " << _(TOTALE_DADI) << primo + secondo << "\n";
+    // The whole line in one write: it comes at every roll.
+    char totale[4];
+    const auto fine_totale = std::to_chars(totale, totale + sizeof totale, primo + secondo).ptr;
+    const std::string_view pezzi[] = {
+        "  ",
+        FACCE[primo - 1],
+        "  ",
+        FACCE[secondo - 1],
+        "   ",
+        _(TOTALE_DADI),
+        std::string_view(totale, static_cast<std::size_t>(fine_totale - totale)),
+        "\n",
+    };
+    char riga[256];
+    std::size_t quanti = 0;
+    for (const std::string_view pezzo : pezzi) {
+        if (quanti + pezzo.size() > sizeof riga) {
+            // A translation too long for the line's room goes on its own.
+            uscita.write(riga, static_cast<std::streamsize>(quanti));
+            uscita.write(pezzo.data(), static_cast<std::streamsize>(pezzo.size()));
+            quanti = 0;
+            continue;
+        }
+        std::memcpy(riga + quanti, pezzo.data(), pezzo.size());
+        quanti += pezzo.size();
+    }
+    uscita.write(riga, static_cast<std::streamsize>(quanti));
 }
 
 int Righe_Compatte(const std::string& testo)

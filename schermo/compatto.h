@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "caselle.h"
@@ -21,17 +22,25 @@ constexpr int ALTEZZA_COMPATTA = 24;
 // wrapped at 80 columns as the compact view wraps it, blank lines dropped.
 int Righe_Compatte(const std::string& testo);
 
-// What every compact board of one game shares, made when it starts: the
-// legend, the line of each player's turn, and the nine lines of squares with
-// no pawn, with where each square's cell lies in them.
-struct Compatto_Partita {
+// The nine lines of squares with no pawn, with where each square's cell
+// lies in them: they depend on nothing but the colours and the language, and
+// every game shown in one view shares them.
+struct Caselle_Vuote {
     bool colori = true;
+    std::string righe;
+    std::size_t inizio[caselle::ARRIVO + 1] = {};
+    std::size_t fine[caselle::ARRIVO + 1] = {};
+};
+
+Caselle_Vuote Prepara_Caselle_Vuote(bool colori);
+
+// What every compact board of one game shares, made when it starts: the
+// legend, the line of each player's turn, and the squares with no pawn.
+struct Compatto_Partita {
+    std::shared_ptr<const Caselle_Vuote> vuote;
     std::string legenda;
     std::string numero[MAX_GIOCATORI];     // each player's, in the player's colour if any
     std::string turno[MAX_GIOCATORI + 1];  // and, last, an empty one for no turn
-    std::string vuoto;
-    std::size_t inizio[caselle::ARRIVO + 1] = {};
-    std::size_t fine[caselle::ARRIVO + 1] = {};
     // The cells with pawns last drawn, by square, and who stood there then
     // (one bit a player; 0 for none drawn yet).
     struct Cella_Fatta {
@@ -41,7 +50,9 @@ struct Compatto_Partita {
     Cella_Fatta celle[caselle::ARRIVO + 1];
 };
 
-Compatto_Partita Prepara_Compatto(const giocatore* giocatori, int numero_giocatori, bool colori);
+// For these players, on the squares `vuote` (in colour or not, as they are).
+Compatto_Partita Prepara_Compatto(const giocatore* giocatori, int numero_giocatori,
+                                  std::shared_ptr<const Caselle_Vuote> vuote);
 
 // Appends to `schermo` the compact board of the records as they stand,
 // during the turn of record `corrente`; `compatto` is what Prepara_Compatto

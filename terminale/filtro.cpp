@@ -86,6 +86,11 @@ std::size_t Uscita_Filtrata::colonne_al_piu(const char* testo, std::size_t quant
 {
     std::size_t colonne = 0;
     for (std::size_t i = 0; i < quanti;) {
+        if (i + 8 <= quanti && Solo_Ascii(testo + i, 8)) {
+            colonne += 8;  // eight ASCII bytes at once: a column each
+            i += 8;
+            continue;
+        }
         const auto byte = static_cast<unsigned char>(testo[i]);
         const std::size_t lunghezza = byte >= 0x80 ? Lunghezza_Carattere(byte) : 1;
         if (lunghezza == 1 || i + lunghezza > quanti ||
@@ -307,14 +312,21 @@ std::size_t Uscita_Filtrata::sequenza_intera(const char* testo, std::size_t quan
 
 int Uscita_Filtrata::colonne_carattere(const char* testo, std::size_t lunghezza)
 {
-    // The board's few characters come again and again: the last one is kept.
+    // A character of two bytes or more is never all zeros: 0 marks a free place.
     std::uint32_t codice = 0;
-    std::memcpy(&codice, testo, lunghezza);
-    if (codice != ultimo_carattere_) {
-        ultimo_carattere_ = codice;
-        colonne_ultimo_ = Colonne(std::string_view(testo, lunghezza));
+    for (std::size_t b = 0; b < lunghezza; ++b) {
+        codice |= std::uint32_t{static_cast<unsigned char>(testo[b])} << (8 * b);
     }
-    return colonne_ultimo_;
+    for (std::size_t k = 0; k < MISURATI; ++k) {
+        if (misurato_[k] == codice) {
+            return colonne_misurato_[k];
+        }
+    }
+    const std::size_t k = prossimo_misurato_;
+    prossimo_misurato_ = (k + 1) % MISURATI;
+    misurato_[k] = codice;
+    colonne_misurato_[k] = Colonne(std::string_view(testo, lunghezza));
+    return colonne_misurato_[k];
 }
 
 std::size_t Uscita_Filtrata::riga_corta(const char* testo, std::size_t quanti, bool a_fine)
@@ -329,6 +341,7 @@ std::size_t Uscita_Filtrata::riga_corta(const char* testo, std::size_t quanti, b
     // Its escapes must be whole and all kept; any other byte, a control
     // byte too, goes on as it stands either way.
     std::size_t byte_fughe = 0;
+    std::size_t dopo = 0;  // where the last escape ends
     for (const char* fuga = static_cast<const char*>(std::memchr(testo, '\033', lunga));
          fuga != nullptr;) {
         const std::size_t sequenza =
@@ -337,15 +350,37 @@ std::size_t Uscita_Filtrata::riga_corta(const char* testo, std::size_t quanti, b
             return 0;
         }
         byte_fughe += sequenza;
-        const std::size_t dopo = static_cast<std::size_t>(fuga - testo) + sequenza;
+        dopo = static_cast<std::size_t>(fuga - testo) + sequenza;
         fuga = static_cast<const char*>(std::memchr(testo + dopo, '\033', lunga - dopo));
     }
     // No character takes more columns than it has bytes, and an escape
     // takes none: the line cannot wrap. Past that, its characters measured
     // one by one (the faces of the dice take three bytes for a column).
     const auto resto = static_cast<std::size_t>(regole_.larghezza - colonna_);
-    if (lunga - byte_fughe > resto && colonne_al_piu(testo, lunga) - byte_fughe > resto) {
-        return 0;
+    if (lunga - byte_fughe > resto &&
+        (Solo_Ascii(testo, lunga) || colonne_al_piu(testo, lunga) - byte_fughe > resto)) {
+        return 0;  // in ASCII a byte is a column
+    }
+    // A whole line that ends in a letter, digit or sign of its own, not an
+    // escape's: no blank to drop at its end, and it is not blank. Most lines
+    // of the game are such.
+    if (a_capo != nullptr && lunga > dopo && Stampabile(testo[lunga - 1])) {
+        pronto_.append(testo, lunga + 1);
+        colonna_ = 0;
+        ultimo_ = '\n';
+        return lunga + 1;
+    }
+    if (a_capo == nullptr && a_fine) {
+        // A line left open with nothing to follow before the screen shows (a
+        // prompt): all of it goes, its last word and blanks too, as they
+        // would a moment later. In ASCII, so that the bytes count its columns.
+        if (lunga == 0 || !Solo_Ascii(testo, lunga)) {
+            return 0;
+        }
+        pronto_.append(testo, lunga);
+        colonna_ += static_cast<int>(lunga - byte_fughe);
+        ultimo_ = testo[lunga - 1];
+        return lunga;
     }
     // The line's last word, after its last blank (an escape has none).
     std::size_t parola = lunga;
@@ -371,8 +406,7 @@ std::size_t Uscita_Filtrata::riga_corta(const char* testo, std::size_t quanti, b
     // Where a character beyond ASCII may take no column (a combining mark),
     // its bytes do not tell whether the line ends in a word or is blank:
     // only a last word with an ASCII character in it does.
-    const bool ascii = Solo_Ascii(testo, lunga);
-    if (!ascii && (a_capo == nullptr || !colonna_ascii)) {
+    if ((a_capo == nullptr || !colonna_ascii) && !Solo_Ascii(testo, lunga)) {
         return 0;
     }
     const std::size_t inizio = pronto_.size();
@@ -380,16 +414,6 @@ std::size_t Uscita_Filtrata::riga_corta(const char* testo, std::size_t quanti, b
         // The line goes on past this write: its last word, and the blanks
         // before it, wait for what follows. In ASCII, so that the bytes
         // count the columns the line takes so far.
-        if (a_fine) {
-            // Nothing follows before the screen shows: the last word and
-            // blanks go too, as they would a moment later.
-            pronto_.append(testo, lunga);
-            colonna_ += static_cast<int>(lunga - byte_fughe);
-            if (pronto_.size() > inizio) {
-                ultimo_ = pronto_.back();
-            }
-            return lunga;
-        }
         const std::size_t scritti = parola - prima;
         pronto_.append(testo, scritti);
         colonna_ += static_cast<int>(scritti - (byte_fughe - fughe_parola));
@@ -455,6 +479,22 @@ std::size_t Uscita_Filtrata::riga_intera(const char* testo, std::size_t quanti)
             inizio_parola = pronto_.size() + (i - da);
         }
     };
+    // The word that ends here passes the last column: it goes on a line of
+    // its own, a line end in place of the blanks before it. False where the
+    // steps byte by byte would do otherwise: a word at the start of a line
+    // stays there, and a word of no column has its blanks cut at the last.
+    const auto a_capo = [&] {
+        if (colonna == 0 || colonne_parola == 0) {
+            return false;
+        }
+        pronto_.append(testo + da, i - da);
+        da = i;
+        pronto_.replace(inizio_parola - static_cast<std::size_t>(spazi),
+                        static_cast<std::size_t>(spazi), 1, '\n');
+        colonna = 0;
+        spazi = 0;
+        return true;
+    };
     while (i < quanti) {
         const auto byte = static_cast<unsigned char>(testo[i]);
         if (byte > ' ' && byte < 0x7F) {
@@ -469,7 +509,7 @@ std::size_t Uscita_Filtrata::riga_intera(const char* testo, std::size_t quanti)
         }
         if (byte == ' ') {
             if (aperta || spazi == 0) {
-                if (colonna + spazi + colonne_parola > regole_.larghezza) {
+                if (colonna + spazi + colonne_parola > regole_.larghezza && !a_capo()) {
                     return rinuncia();
                 }
                 colonna += spazi + colonne_parola;
@@ -484,12 +524,13 @@ std::size_t Uscita_Filtrata::riga_intera(const char* testo, std::size_t quanti)
         }
         if (byte == '\n') {
             pronto_.append(testo + da, i - da);
+            da = i;
             if (colonne_parola == 0 && spazi > 0) {
                 // Blanks at the end of a line are dropped; a colour may stand there.
                 pronto_.erase(bianchi, static_cast<std::size_t>(spazi));
                 spazi = 0;
             }
-            if (colonna + spazi + colonne_parola > regole_.larghezza) {
+            if (colonna + spazi + colonne_parola > regole_.larghezza && !a_capo()) {
                 return rinuncia();
             }
             const bool vuota = colonna == 0 && colonne_parola == 0;
@@ -600,7 +641,7 @@ std::size_t Uscita_Filtrata::tratto(const char* testo, std::size_t quanti)
                 !Continuazioni(testo + fine + 1, lunghezza - 1)) {
                 break;
             }
-            colonne += Colonne(std::string_view(testo + fine, lunghezza));
+            colonne += colonne_carattere(testo + fine, lunghezza);
             fine += lunghezza;
         }
         if (fine == fino) {

@@ -76,9 +76,10 @@ private:
     // counted a column a byte.
     std::size_t colonne_al_piu(const char* testo, std::size_t quanti);
     // The line at the start of `testo`, to its line end or to the end of
-    // the write, when it needs no wrapping: reshaped in one pass, but for its
-    // last word when it goes on past the write. Its bytes, or 0 when it
-    // must wrap or holds a control byte, a broken or a cut character.
+    // the write, reshaped in one pass and wrapped where its words pass the
+    // last column, but for its last word when it goes on past the write. Its
+    // bytes, or 0 when it holds a control byte, a broken or a cut character,
+    // or a word that passes the last column where it cannot wrap.
     std::size_t riga_intera(const char* testo, std::size_t quanti);
     // Columns of the whole character of `lunghezza` bytes (2 to 4) at `testo`.
     int colonne_carattere(const char* testo, std::size_t lunghezza);
@@ -99,8 +100,13 @@ private:
     // and where it starts there.
     std::size_t mancanti_ = 0;
     std::size_t inizio_carattere_ = 0;
-    std::string sequenza_;                // an escape sequence not finished yet
-    char ultimo_ = '\n';                  // the last byte written to the destination
-    std::uint32_t ultimo_carattere_ = 0;  // the bytes of the last character measured
-    int colonne_ultimo_ = 0;              // and its columns
+    std::string sequenza_;  // an escape sequence not finished yet
+    char ultimo_ = '\n';    // the last byte written to the destination
+    // The characters last measured, by their bytes, and their columns: a
+    // message holds few characters beyond ASCII, and they come again and
+    // again (the pips of the dice, an accented letter).
+    static constexpr std::size_t MISURATI = 8;
+    std::uint32_t misurato_[MISURATI] = {};
+    int colonne_misurato_[MISURATI] = {};
+    std::size_t prossimo_misurato_ = 0;  // the one to give way next
 };

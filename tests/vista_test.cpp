@@ -185,6 +185,10 @@ TEST(Filtro, ColoriTolti_RigheAndateACapo_RigheVuoteTolte)
          {"uno due tre quattro1\nuno due tre quattro12\n"},
          compatto,
          "uno due tre quattro1\nuno due tre\nquattro12\n"},
+        {"a word wider than a line has one of its own, but at the line's start",
+         {"uno abcdefghijklmnopqrstuvwxyz due\n   abcdefghijklmnopqrstuvwxyz\n"},
+         compatto,
+         "uno\nabcdefghijklmnopqrstuvwxyz\ndue\n   abcdefghijklmnopqrstuvwxyz\n"},
     };
     for (const Caso& caso : casi) {
         EXPECT_EQ(Filtrato(caso.pezzi, caso.regole), caso.atteso) << caso.nome;
