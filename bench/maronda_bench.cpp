@@ -591,7 +591,7 @@ void Stampa_Rapporto(const std::map<std::string, double>& mediane, const std::st
     const auto primo = mediane.find(sopra);
     const auto secondo = mediane.find(sotto);
     if (primo != mediane.end() && secondo != mediane.end() && secondo->second > 0) {
-        std::printf("%s = %.1fx\n", che_cosa.c_str(), primo->second / secondo->second);
+        std::printf("%s = %.2fx\n", che_cosa.c_str(), primo->second / secondo->second);
     } else if (primo != mediane.end() || secondo != mediane.end()) {
         std::printf("%s: no ratio, one of the two was not run\n", che_cosa.c_str());
     }

@@ -302,6 +302,11 @@ void Percorso_Compatto(std::ostream& uscita, const giocatore* giocatori, int num
 
 void Dadi_Compatti(std::ostream& uscita, int primo, int secondo)
 {
+    Dadi_Compatti(uscita, primo, secondo, _(TOTALE_DADI));
+}
+
+void Dadi_Compatti(std::ostream& uscita, int primo, int secondo, std::string_view totale)
+{
     // A face of each value, its pips a blank apart.
     static constexpr std::string_view FACCE[] = {
         "[●]", "[● ●]", "[● ● ●]", "[● ● ● ●]", "[● ● ● ● ●]", "[● ● ● ● ● ●]",
@@ -318,20 +323,20 @@ void Dadi_Compatti(std::ostream& uscita, int primo, int secondo)
         faccia(primo);
         uscita << "  ";
         faccia(secondo);
-        uscita << "   " << _(TOTALE_DADI) << primo + secondo << "\n";
+        uscita << "   " << totale << primo + secondo << "\n";
         return;
     }
     // The whole line in one write: it comes at every roll.
-    char totale[4];
-    const auto fine_totale = std::to_chars(totale, totale + sizeof totale, primo + secondo).ptr;
+    char somma[4];
+    const auto fine_somma = std::to_chars(somma, somma + sizeof somma, primo + secondo).ptr;
     const std::string_view pezzi[] = {
         "  ",
         FACCE[primo - 1],
         "  ",
         FACCE[secondo - 1],
         "   ",
-        _(TOTALE_DADI),
-        std::string_view(totale, static_cast<std::size_t>(fine_totale - totale)),
+        totale,
+        std::string_view(somma, static_cast<std::size_t>(fine_somma - somma)),
         "\n",
     };
     char riga[256];

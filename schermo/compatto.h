@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "caselle.h"
 
@@ -74,3 +75,6 @@ std::string Nome_Breve(const std::string& nome, int massimo);
 
 // The two dice of a roll as small faces on one line, and their total.
 void Dadi_Compatti(std::ostream& uscita, int primo, int secondo);
+// The same, with the words before the total as given: a game looks them up
+// once, not at every roll.
+void Dadi_Compatti(std::ostream& uscita, int primo, int secondo, std::string_view totale);

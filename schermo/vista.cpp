@@ -89,7 +89,10 @@ Vista Vista_Compatta(bool colori)
             Disegna_Compatto(tavola, *compatto, g, n, corrente);
             uscita << tavola;
         };
-        disegno.dadi = Dadi_Compatti;
+        disegno.dadi = [totale = std::string(_(TOTALE_DADI))](std::ostream& uscita, int primo,
+                                                              int secondo) {
+            Dadi_Compatti(uscita, primo, secondo, totale);
+        };
         disegno.altezza = ALTEZZA_COMPATTA;
         disegno.righe = Righe_Compatte;
         return disegno;

@@ -178,6 +178,10 @@ void Uscita_Filtrata::scrivi(const char* testo, std::size_t quanti)
 // last column; the blanks before it are dropped at such a break.
 void Uscita_Filtrata::scrivi_parola()
 {
+    if (parola_.empty() && spazi_ == 0 && mancanti_ == 0 &&
+        (regole_.larghezza == 0 || colonna_ <= regole_.larghezza)) {
+        return;  // nothing held back: nothing to write, no column to move
+    }
     if (mancanti_ > 0) {
         // A character cut short in the word: one column, as the terminal shows it.
         ++colonne_parola_;
