@@ -57,6 +57,21 @@ bool Parametro(char c)
     return (c >= '0' && c <= '9') || c == ';';
 }
 
+// Bytes of the whole "\033[" sequence at `testo`, as the steps byte by byte
+// end it (digits and ';', then any one byte); 0 for no such sequence, or one
+// cut short by the end of the `quanti` bytes.
+std::size_t Lunghezza_Sequenza(const char* testo, std::size_t quanti)
+{
+    if (quanti < 3 || testo[1] != '[') {
+        return 0;
+    }
+    std::size_t fine = 2;
+    while (fine < quanti && Parametro(testo[fine])) {
+        ++fine;
+    }
+    return fine == quanti ? 0 : fine + 1;
+}
+
 }  // namespace
 
 // The bytes of the whole escape at `testo` that the reshaping keeps and that
@@ -64,22 +79,18 @@ bool Parametro(char c)
 // letter or sign); 0 for any other.
 std::size_t Uscita_Filtrata::fuga_tenuta(const char* testo, std::size_t quanti) const
 {
-    std::size_t fine = 1;
-    if (fine == quanti || testo[fine] != '[') {
+    const std::size_t lunghezza = Lunghezza_Sequenza(testo, quanti);
+    if (lunghezza == 0 || testo[lunghezza - 1] < 0x40 || testo[lunghezza - 1] > 0x7E ||
+        tolta(std::string_view(testo, lunghezza))) {
         return 0;
     }
-    ++fine;
-    while (fine < quanti && Parametro(testo[fine])) {
-        ++fine;
-    }
-    if (fine == quanti || testo[fine] < 0x40 || testo[fine] > 0x7E) {
-        return 0;
-    }
-    const std::string_view sequenza(testo, fine + 1);
-    if (testo[fine] == 'm' && regole_.togli_colori && !Video_Inverso(sequenza)) {
-        return 0;  // a colour to take out
-    }
-    return sequenza.size();
+    return lunghezza;
+}
+
+bool Uscita_Filtrata::tolta(std::string_view sequenza) const
+{
+    return regole_.togli_colori && sequenza.size() > 2 && sequenza.back() == 'm' &&
+           !Video_Inverso(sequenza);
 }
 
 std::size_t Uscita_Filtrata::colonne_al_piu(const char* testo, std::size_t quanti)
@@ -216,8 +227,7 @@ void Uscita_Filtrata::scrivi_parola(std::string_view parola, int colonne_parola)
 
 void Uscita_Filtrata::fine_sequenza()
 {
-    const bool colore = sequenza_.back() == 'm' && sequenza_.size() > 2;
-    if (!(colore && regole_.togli_colori && !Video_Inverso(sequenza_))) {
+    if (!tolta(sequenza_)) {
         parola_ += sequenza_;  // takes no column
     }
     sequenza_.clear();
@@ -292,19 +302,12 @@ void Uscita_Filtrata::carattere(char c)
 
 std::size_t Uscita_Filtrata::sequenza_intera(const char* testo, std::size_t quanti)
 {
-    if (quanti < 3 || testo[1] != '[') {
-        return 0;
+    const std::size_t lunghezza = Lunghezza_Sequenza(testo, quanti);
+    if (lunghezza == 0) {
+        return 0;  // cut short, or no such sequence: byte by byte
     }
-    std::size_t fine = 2;
-    while (fine < quanti && Parametro(testo[fine])) {
-        ++fine;
-    }
-    if (fine == quanti) {
-        return 0;  // cut short: byte by byte
-    }
-    const std::string_view sequenza(testo, fine + 1);
-    const bool colore = testo[fine] == 'm';
-    if (!(colore && regole_.togli_colori && !Video_Inverso(sequenza))) {
+    const std::string_view sequenza(testo, lunghezza);
+    if (!tolta(sequenza)) {
         if (regole_.larghezza == 0 && parola_.empty()) {
             scrivi(sequenza.data(), sequenza.size());  // nothing held: straight on
         } else {
@@ -549,25 +552,17 @@ std::size_t Uscita_Filtrata::riga_intera(const char* testo, std::size_t quanti)
             return i + 1;
         }
         if (byte == '\033') {
-            std::size_t fine = i + 1;
-            if (fine == quanti || testo[fine] != '[') {
+            const std::size_t lunghezza = Lunghezza_Sequenza(testo + i, quanti - i);
+            if (lunghezza == 0) {
                 return rinuncia();
             }
-            ++fine;
-            while (fine < quanti && Parametro(testo[fine])) {
-                ++fine;
-            }
-            if (fine == quanti) {
-                return rinuncia();
-            }
-            const std::string_view sequenza(testo + i, fine + 1 - i);
-            if (testo[fine] == 'm' && regole_.togli_colori && !Video_Inverso(sequenza)) {
+            if (tolta(std::string_view(testo + i, lunghezza))) {
                 pronto_.append(testo + da, i - da);  // a colour taken out
-                da = fine + 1;
+                da = i + lunghezza;
             } else {
                 apri();  // takes no column
             }
-            i = fine + 1;
+            i += lunghezza;
             continue;
         }
         const std::size_t lunghezza = byte >= 0x80 ? Lunghezza_Carattere(byte) : 0;

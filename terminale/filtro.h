@@ -72,6 +72,8 @@ private:
     // The bytes of the whole escape at `testo` that the reshaping keeps and
     // that ends where the steps byte by byte end it; 0 for any other.
     std::size_t fuga_tenuta(const char* testo, std::size_t quanti) const;
+    // Whether the whole escape `sequenza` is a colour the reshaping takes out.
+    bool tolta(std::string_view sequenza) const;
     // The columns the `quanti` bytes at `testo` take at most, escapes
     // counted a column a byte.
     std::size_t colonne_al_piu(const char* testo, std::size_t quanti);
