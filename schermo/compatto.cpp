@@ -307,43 +307,40 @@ void Dadi_Compatti(std::ostream& uscita, int primo, int secondo)
 
 void Dadi_Compatti(std::ostream& uscita, int primo, int secondo, std::string_view totale)
 {
-    // A face of each value, its pips a blank apart.
+    // A face of each value, its pips a blank apart; a value no die shows is
+    // made pip by pip in `altra`.
     static constexpr std::string_view FACCE[] = {
         "[●]", "[● ●]", "[● ● ●]", "[● ● ● ●]", "[● ● ● ● ●]", "[● ● ● ● ● ●]",
     };
-    if (primo < 1 || primo > 6 || secondo < 1 || secondo > 6) {
-        const auto faccia = [&uscita](int valore) {
-            uscita << "[●";
-            for (int i = 1; i < valore; ++i) {
-                uscita << " ●";
-            }
-            uscita << "]";
-        };
-        uscita << "  ";
-        faccia(primo);
-        uscita << "  ";
-        faccia(secondo);
-        uscita << "   " << totale << primo + secondo << "\n";
-        return;
-    }
-    // The whole line in one write: it comes at every roll.
-    char somma[4];
+    const auto faccia = [](int valore, std::string& altra) -> std::string_view {
+        if (valore >= 1 && valore <= 6) {
+            return FACCE[valore - 1];
+        }
+        altra = "[●";
+        for (int i = 1; i < valore; ++i) {
+            altra += " ●";
+        }
+        return altra += "]";
+    };
+    std::string altre[2];
+    char somma[12];  // any int
     const auto fine_somma = std::to_chars(somma, somma + sizeof somma, primo + secondo).ptr;
     const std::string_view pezzi[] = {
         "  ",
-        FACCE[primo - 1],
+        faccia(primo, altre[0]),
         "  ",
-        FACCE[secondo - 1],
+        faccia(secondo, altre[1]),
         "   ",
         totale,
         std::string_view(somma, static_cast<std::size_t>(fine_somma - somma)),
         "\n",
     };
+    // The whole line in one write: it comes at every roll.
     char riga[256];
     std::size_t quanti = 0;
     for (const std::string_view pezzo : pezzi) {
         if (quanti + pezzo.size() > sizeof riga) {
-            // A translation too long for the line's room goes on its own.
+            // A piece too long for the line's room goes on its own.
             uscita.write(riga, static_cast<std::streamsize>(quanti));
             uscita.write(pezzo.data(), static_cast<std::streamsize>(pezzo.size()));
             quanti = 0;
