@@ -42,13 +42,13 @@ Vista Vista_Completa(Segni segni)
 Vista Vista_Compatta(bool colori)
 {
     // The squares with no pawn, made for the first game and kept for the next.
-    auto vuote = std::make_shared<std::shared_ptr<const Caselle_Vuote>>();
-    return [colori, vuote](const giocatore* giocatori, int numero_giocatori) {
-        if (*vuote == nullptr) {
-            *vuote = std::make_shared<const Caselle_Vuote>(Prepara_Caselle_Vuote(colori));
+    return [colori, vuote = std::shared_ptr<const Caselle_Vuote>()](const giocatore* giocatori,
+                                                                    int numero_giocatori) mutable {
+        if (vuote == nullptr) {
+            vuote = std::make_shared<const Caselle_Vuote>(Prepara_Caselle_Vuote(colori));
         }
         auto compatto = std::make_shared<Compatto_Partita>(
-            Prepara_Compatto(giocatori, numero_giocatori, *vuote));
+            Prepara_Compatto(giocatori, numero_giocatori, vuote));
         // The last board drawn, and the turn and the squares it was drawn
         // for: a board redrawn under each message of a turn is most often
         // the same, and is not made again.
