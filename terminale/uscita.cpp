@@ -1,9 +1,54 @@
 #include "terminale/uscita.h"
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
+#include <string.h>  // memrchr, a GNU extension
 #include <unistd.h>
+
+namespace {
+
+// Where the last `pulizia` in `testo` starts at or after `da`; npos for none.
+// Looks for its first byte from the end, so that it costs about one step a
+// byte searched.
+std::size_t Ultima_Pulizia(const std::string& testo, const std::string& pulizia, std::size_t da)
+{
+    if (pulizia.empty() || testo.size() < pulizia.size()) {
+        return std::string::npos;
+    }
+    const char* inizio = testo.data();
+    std::size_t fine = testo.size() - pulizia.size() + 1;  // a clear starts before it
+    while (fine > da) {
+        const void* trovato = memrchr(inizio + da, pulizia[0], fine - da);
+        if (trovato == nullptr) {
+            break;
+        }
+        const auto posto = static_cast<std::size_t>(static_cast<const char*>(trovato) - inizio);
+        if (std::memcmp(inizio + posto, pulizia.data(), pulizia.size()) == 0) {
+            return posto;
+        }
+        fine = posto;
+    }
+    return std::string::npos;
+}
+
+// Keeps of `schermata` only what follows the last clear found at or after
+// `da`, and at most SCHERMATA_MASSIMA bytes, cut at the start of a line.
+void Taglia(std::string& schermata, const std::string& pulizia, std::size_t da)
+{
+    const std::size_t pulita = Ultima_Pulizia(schermata, pulizia, da);
+    if (pulita != std::string::npos) {
+        schermata.erase(0, pulita + pulizia.size());
+    }
+    if (schermata.size() > SCHERMATA_MASSIMA) {
+        std::size_t taglio = schermata.find('\n', schermata.size() - SCHERMATA_MASSIMA);
+        taglio = taglio == std::string::npos ? schermata.size() - SCHERMATA_MASSIMA : taglio + 1;
+        schermata.erase(0, taglio);
+    }
+}
+
+}  // namespace
 
 Uscita_Descrittore::Uscita_Descrittore(int fd, std::size_t capienza) : fd_(fd), spazio_(capienza)
 {
@@ -45,24 +90,21 @@ std::string Uscita_Descrittore::schermata() const
 {
     std::string schermata = schermata_;
     if (registra_) {
+        const std::size_t prima = schermata.size();
         schermata.append(pbase() + registrati_, pptr());
-        const std::size_t pulita = schermata.rfind(pulizia_);
-        if (pulita != std::string::npos) {
-            schermata.erase(0, pulita + pulizia_.size());
-        }
+        Taglia(schermata, pulizia_, prima < pulizia_.size() ? 0 : prima - pulizia_.size() + 1);
     }
     return schermata;
 }
 
 void Uscita_Descrittore::Registra_Buffer()
 {
+    const std::size_t prima = schermata_.size();
     schermata_.append(pbase() + registrati_, pptr());
     registrati_ = static_cast<std::size_t>(pptr() - pbase());
-    // Only what follows the last clear shows; a clear may come in two pieces.
-    const std::size_t pulita = schermata_.rfind(pulizia_);
-    if (pulita != std::string::npos) {
-        schermata_.erase(0, pulita + pulizia_.size());
-    }
+    // Only what follows the last clear shows. What was kept before holds no
+    // whole clear, but its last bytes may begin one that these bytes end.
+    Taglia(schermata_, pulizia_, prima < pulizia_.size() ? 0 : prima - pulizia_.size() + 1);
 }
 
 bool Uscita_Descrittore::Svuota()

@@ -14,6 +14,11 @@
 // with the messages under it is a little over 8 KB.
 constexpr std::size_t CAPIENZA_USCITA = std::size_t{16} * 1024;
 
+// The most the record of the screen keeps: a few screens of the largest
+// board, more than any terminal shows at once. Past it the oldest lines go,
+// so that a flood of refused answers costs neither memory nor time.
+constexpr std::size_t SCHERMATA_MASSIMA = std::size_t{64} * 1024;
+
 class Uscita_Descrittore : public std::streambuf {
 public:
     explicit Uscita_Descrittore(int fd, std::size_t capienza = CAPIENZA_USCITA);
@@ -36,13 +41,16 @@ private:
     // Writes out what the buffer holds and empties it; false, with errno
     // set by the failed write, when it cannot.
     bool Svuota();
-    // Adds the buffer's bytes not kept yet to what the screen shows.
+    // Adds the buffer's bytes not kept yet to what the screen shows; only
+    // the bytes it adds are searched for a clear.
     void Registra_Buffer();
 
     int fd_;
     std::vector<char> spazio_;
     bool registra_ = false;
     std::string pulizia_;
-    std::string schermata_;       // since the last clear, the clear left out
+    // Since the last clear, the clear left out; at most its last
+    // SCHERMATA_MASSIMA bytes, from the start of a line.
+    std::string schermata_;
     std::size_t registrati_ = 0;  // bytes at the buffer's start already in schermata_
 };

@@ -213,6 +213,33 @@ TEST(Console, LUscitaTieneLaSchermataDallUltimaPulizia)
     close(nulla);
 }
 
+// A screen that never clears (a flood of refused names) keeps only its last
+// lines, whole, and the record stays bounded however long the flood goes on;
+// a clear that comes after still empties it.
+TEST(Console, LaSchermataTieneSoloLeUltimeRighe)
+{
+    const int nulla = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(nulla, 0);
+    Uscita_Descrittore schermo(nulla);
+    std::ostream uscita(&schermo);
+    schermo.registra("<CLEAR>");
+    uscita << "<CLEAR>";
+    for (int i = 0; i < 20000; ++i) {
+        uscita << "riga " << i << "\n";
+        if (i % 100 == 0) {
+            uscita << std::flush;
+        }
+    }
+    const std::string schermata = schermo.schermata();
+    EXPECT_LE(schermata.size(), SCHERMATA_MASSIMA);
+    EXPECT_GT(schermata.size(), SCHERMATA_MASSIMA / 2);
+    EXPECT_EQ(schermata.rfind("riga 19999\n"), schermata.size() - 11);
+    EXPECT_EQ(schermata.rfind("riga ", 0), 0U) << "cut at the start of a line";
+    uscita << "<CLE" << std::flush << "AR>fine";
+    EXPECT_EQ(schermo.schermata(), "fine");
+    close(nulla);
+}
+
 TEST(Console, CodiceColoreSegueLaTabella)
 {
     const std::pair<const char*, const char*> attesi[] = {
