@@ -12,13 +12,25 @@
 
 namespace {
 
-// Where tputs leaves the bytes it expands; it takes a bare function.
-std::string* raccolta = nullptr;
-
-int Raccogli(int c)
+// The bytes of a capability with its padding ("$<5>", "$<100*/>": a delay
+// for old terminals to catch up) left out. The padding is never slept off nor
+// sent as pad bytes: no terminal the game runs on needs it, and a large one
+// would hold the game before its first screen.
+void Aggiungi_Senza_Ritardi(std::string& byte, const char* capacita)
 {
-    raccolta->push_back(static_cast<char>(c));
-    return c;
+    for (const char* c = capacita; *c != '\0'; ++c) {
+        if (c[0] == '$' && c[1] == '<') {
+            const char* fine = c + 2;
+            while ((*fine >= '0' && *fine <= '9') || *fine == '.' || *fine == '*' || *fine == '/') {
+                ++fine;
+            }
+            if (*fine == '>' && fine > c + 2) {
+                c = fine;
+                continue;
+            }
+        }
+        byte.push_back(*c);
+    }
 }
 
 // A string capability of the description in use; nullptr when it has none.
@@ -40,15 +52,12 @@ std::optional<std::string> Sequenza_Pulizia(int fd)
     }
     std::optional<std::string> sequenza;
     if (const char* pulisci = Capacita("clear")) {
-        // Expanded as "clear" expands it, padding included, for as many lines.
-        const int righe = lines > 0 ? lines : 1;
+        // The bytes "clear" writes to a pipe: the capability's, less padding.
         std::string byte;
-        raccolta = &byte;
-        tputs(pulisci, righe, Raccogli);
+        Aggiungi_Senza_Ritardi(byte, pulisci);
         if (const char* storico = Capacita("E3")) {
-            tputs(storico, righe, Raccogli);
+            Aggiungi_Senza_Ritardi(byte, storico);
         }
-        raccolta = nullptr;
         sequenza = std::move(byte);
     }
     del_curterm(cur_term);

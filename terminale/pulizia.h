@@ -8,8 +8,9 @@
 
 // The bytes that clear the terminal on descriptor `fd` as its description
 // (found through TERM and TERMINFO) gives them, the same the "clear" command
-// writes there: the clear itself, then the wipe of the scrollback where the
-// description has one. None when there is no description (TERM unset or
+// writes to a pipe: the clear itself, then the wipe of the scrollback where
+// the description has one, each without the delays ("$<...>") it asks for,
+// which are never slept off. None when there is no description (TERM unset or
 // unknown) or it cannot clear the screen.
 std::optional<std::string> Sequenza_Pulizia(int fd);
 

@@ -190,5 +190,29 @@ TEST(Scritture, UnaPerOgniAttesaDelGiocatore)
     EXPECT_EQ(esito.uscita, Esegui(Partita_Intera(), Sotto({})).uscita);
 }
 
+// The delays a description asks for in its clear are never slept off: the
+// clear is its bytes alone, and the game makes no call that sleeps.
+TEST(Pulizia, IRitardiDellaDescrizioneNonSiAspettano)
+{
+    EXPECT_EQ(
+        Pulizia_Del_Gioco({"TERM=maronda-lento", std::string("TERMINFO=") + MARONDA_TERMINFO}),
+        CLEAR);
+    const std::string registro = File_Temporaneo();
+    Opzioni opzioni;
+    opzioni.ambiente = {"TERM=maronda-lento", std::string("TERMINFO=") + MARONDA_TERMINFO};
+    opzioni.davanti = {MARONDA_STRACE,
+                       "-f",
+                       "-qq",
+                       "-o",
+                       registro,
+                       "-e",
+                       "trace=nanosleep,clock_nanosleep,select,pselect6,poll,ppoll"};
+    const Esito esito = Esegui("x\n\n", opzioni);
+    const std::string log = Leggi_File(registro);
+    std::remove(registro.c_str());
+    EXPECT_EQ(esito.stato, 0);
+    EXPECT_EQ(log, "");
+}
+
 }  // namespace
 }  // namespace e2e
