@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "esterno.h"
 #include "lingua.h"
@@ -38,6 +40,7 @@ int Sopra_Gli_Standard(int fd)
 constexpr const char* NOME_SALVATAGGIO = "partita";
 constexpr const char* NOME_TEMPORANEO = "partita.nuova";
 constexpr const char* NOME_ILLEGGIBILE = "partita.illeggibile";
+constexpr int ILLEGGIBILI_MASSIMI = 10;  // partita.illeggibile, then .2 to .10
 
 bool Assoluto(const char* percorso)
 {
@@ -225,6 +228,23 @@ std::string Cosa_Non_Va(mode_t modo)
     return _("non è un file regolare");
 }
 
+// Renames `da` to `a` in the folder `cartella` unless `a` exists: 0, or the
+// error number (EEXIST when `a` is taken). A file system that cannot rename
+// so gets a hard link and the old name's removal, which refuse alike.
+int Sposta_Senza_Sostituire(int cartella, const char* da, const char* a)
+{
+    if (renameat2(cartella, da, cartella, a, RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL) {
+        return errno;
+    }
+    if (linkat(cartella, da, cartella, a, 0) != 0) {
+        return errno;
+    }
+    return unlinkat(cartella, da, 0) == 0 ? 0 : errno;
+}
+
 // Reads the save in the open folder `cartella` without changing it.
 Caricamento Carica_Da(int cartella, const std::string& percorso)
 {
@@ -255,6 +275,7 @@ Caricamento Carica_Da(int cartella, const std::string& percorso)
         caricamento.errore = Cosa_Non_Va(info.st_mode);
     } else if (static_cast<std::size_t>(info.st_size) > SALVATAGGIO_MASSIMO) {
         caricamento.file = true;
+        caricamento.letto = true;
         caricamento.errore = _("più grande di 64 KB");
     } else {
         caricamento.file = true;
@@ -271,10 +292,14 @@ Caricamento Carica_Da(int cartella, const std::string& percorso)
                 break;
             }
             if (fatto == 0) {
+                caricamento.letto = true;
                 break;
             }
             letti += static_cast<std::size_t>(fatto);
         }
+        // A file that grew past the limit since its size was taken is as
+        // large as one that had it already.
+        caricamento.letto = caricamento.letto || letti == testo.size();
         testo.resize(letti);
     }
     close(fd);
@@ -399,14 +424,39 @@ Caricamento Esamina_Salvataggio(Archivio& archivio, std::string& avvisi)
         avvisi += Niente_Salvataggio(percorso, caricamento.errore);
         return caricamento;
     }
-    // A save no game can take up again is kept for whoever wants to look at
-    // it, never replaced by the new game.
-    const std::string accanto = archivio.posto.cartella + "/" + NOME_ILLEGGIBILE;
-    if (renameat(archivio.cartella, NOME_SALVATAGGIO, archivio.cartella, NOME_ILLEGGIBILE) != 0) {
+    if (!caricamento.letto) {
+        // A good save may stand behind an error of the reading: it stays.
         archivio.attivo = false;
-        avvisi += Niente_Salvataggio(percorso, Testo_Errore(errno));
+        avvisi += Niente_Salvataggio(percorso, caricamento.errore);
         return caricamento;
     }
+    // A save no game can take up again is kept for whoever wants to look at
+    // it, never replaced by the new game nor by another one moved aside.
+    std::string nome;
+    int errore = EEXIST;
+    for (int numero = 1; numero <= ILLEGGIBILI_MASSIMI && errore == EEXIST; ++numero) {
+        nome = NOME_ILLEGGIBILE;
+        if (numero > 1) {
+            nome += "." + std::to_string(numero);
+        }
+        errore = Sposta_Senza_Sostituire(archivio.cartella, NOME_SALVATAGGIO, nome.c_str());
+    }
+    if (errore != 0) {
+        archivio.attivo = false;
+        const std::string dove = Testo_Esterno(percorso);
+        avvisi += "maronda: " +
+                  (errore == EEXIST
+                       ? Riempi(_("la partita salvata in %s non si può riprendere (%s), e i nomi "
+                                  "per metterla da parte sono tutti presi: questa partita non "
+                                  "sarà salvata"),
+                                {dove, caricamento.errore})
+                       : Riempi(_("la partita salvata in %s non si può riprendere (%s), e non "
+                                  "si può metterla da parte: %s"),
+                                {dove, caricamento.errore, Testo_Errore(errore)})) +
+                  "\n";
+        return caricamento;
+    }
+    const std::string accanto = archivio.posto.cartella + "/" + nome;
     fsync(archivio.cartella);
     avvisi += "maronda: " +
               Riempi(_("la partita salvata in %s non si può riprendere (%s): spostata in %s"),

@@ -50,6 +50,9 @@ void Partita_Chiusa(Archivio& archivio);
 struct Caricamento {
     bool assente = false;  // no save there
     bool file = false;     // a regular file stands at the save's place
+    // Its bytes were read whole (or its size alone rules it out): a verdict
+    // on the file, not on the reading of it.
+    bool letto = false;
     std::optional<Partita_Salvata> partita;
     std::string dove;    // the path the error is about
     std::string errore;  // why it cannot be resumed; empty when it can
@@ -61,7 +64,10 @@ struct Caricamento {
 Caricamento Carica(const Posto& posto);
 
 // What a game that holds the lock finds at the save's place. A regular file
-// it cannot load is moved aside to partita.illeggibile; anything else that is
-// not a save stops this game from saving. The lines for standard error about
-// it go to `avvisi`.
+// read whole that cannot be loaded is moved aside to the first free name of
+// partita.illeggibile, partita.illeggibile.2, ... partita.illeggibile.10,
+// never over another; with none free, or a file that could not be read
+// (EACCES, EMFILE, EIO...), or anything else that is not a save, it stays
+// where it is and this game saves nothing. The lines for standard error
+// about it go to `avvisi`.
 Caricamento Esamina_Salvataggio(Archivio& archivio, std::string& avvisi);

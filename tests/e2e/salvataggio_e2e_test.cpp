@@ -261,7 +261,8 @@ TEST(Salvataggio, UnaNuovaPartitaSostituisceIlSalvataggioAlPrimoTurno)
     EXPECT_EQ(Leggi(cartella.salvataggio()), finto::Salvataggi_Di(SEME, IMPOSTAZIONE).at(1));
 }
 
-// A regular file that cannot be loaded is moved aside, never replaced; a
+// A regular file that cannot be loaded is moved aside, never over another
+// one moved aside before, and never replaced; a
 // folder, a FIFO or a symlink at the save's place is left there, and the new
 // game saves nothing.
 TEST(Salvataggio, CioCheNonSiCaricaNonVieneMaiSostituito)
@@ -277,9 +278,54 @@ TEST(Salvataggio, CioCheNonSiCaricaNonVieneMaiSostituito)
         EXPECT_EQ(esito.uscita, Partita_Intera());
         EXPECT_EQ(esito.errori, "maronda: la partita salvata in " + cartella.salvataggio() +
                                     " non si può riprendere (file incompleto): spostata in " +
-                                    cartella.salvataggio() + ".illeggibile\n");
-        EXPECT_TRUE(Leggi(cartella.salvataggio() + ".illeggibile") == guasto);
+                                    cartella.salvataggio() + ".illeggibile.2\n");
+        EXPECT_TRUE(Leggi(cartella.salvataggio() + ".illeggibile") == "una più vecchia");
+        EXPECT_TRUE(Leggi(cartella.salvataggio() + ".illeggibile.2") == guasto);
         EXPECT_FALSE(fs::exists(cartella.salvataggio()));
+
+        // Ten kept already: the eleventh stays where it is, and nothing is saved.
+        for (int numero = 3; numero <= 10; ++numero) {
+            Scrivi(cartella.salvataggio() + ".illeggibile." + std::to_string(numero), "vecchia");
+        }
+        Scrivi(cartella.salvataggio(), guasto);
+        const Esito piena = Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(&cartella));
+        EXPECT_EQ(piena.stato, 0);
+        EXPECT_EQ(piena.uscita, Partita_Intera());
+        EXPECT_EQ(piena.errori, "maronda: la partita salvata in " + cartella.salvataggio() +
+                                    " non si può riprendere (file incompleto), e i nomi per "
+                                    "metterla da parte sono tutti presi: questa partita non "
+                                    "sarà salvata\n");
+        EXPECT_TRUE(Leggi(cartella.salvataggio()) == guasto);
+        EXPECT_EQ(std::distance(fs::directory_iterator(cartella.percorso / "maronda"), {}), 11);
+    }
+    // A good save that cannot even be opened is no broken one: it stays in
+    // place, the real cause is said, and the game saves nothing over it.
+    const std::pair<const char*, const char*> errori[] = {
+        {"EMFILE", "Too many open files"},
+        {"EACCES", "Permission denied"},
+    };
+    for (const auto& [errore, testo] : errori) {
+        SCOPED_TRACE(errore);
+        Cartella cartella;
+        Scrivi(cartella.salvataggio(), buono);
+        Opzioni opzioni = Con_Seme(&cartella);
+        opzioni.davanti = {MARONDA_STRACE,
+                           "-qq",
+                           "-f",
+                           "-o",
+                           "/dev/null",
+                           "-P",
+                           "partita",
+                           "-e",
+                           "trace=openat",
+                           "-e",
+                           std::string("inject=openat:error=") + errore};
+        const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, opzioni);
+        EXPECT_EQ(esito.stato, 0);
+        EXPECT_EQ(esito.errori, "maronda: impossibile salvare la partita: " +
+                                    cartella.salvataggio() + ": " + testo + "\n");
+        EXPECT_TRUE(Leggi(cartella.salvataggio()) == buono);
+        EXPECT_EQ(std::distance(fs::directory_iterator(cartella.percorso / "maronda"), {}), 1);
     }
     const struct {
         const char* nome;
