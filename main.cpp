@@ -279,7 +279,7 @@ int main(int argc, char** argv)
         // The turn's screen waits in the buffer until the save is on disk,
         // so a hang-up at its prompt finds the turn saved. A line about a
         // failed save must stand under that screen, not before its clear.
-        const std::string errore = Salva(archivio, Scrivi_Partita(salvata));
+        const std::string errore = Salva_Partita(archivio, salvata);
         if (!errore.empty()) {
             Scarica(console.uscita);
             std::cerr << errore;

@@ -387,6 +387,23 @@ std::string Salva(Archivio& archivio, const std::string& testo)
     return Niente_Salvataggio(archivio.posto.percorso, Testo_Errore(scrittura.errore));
 }
 
+std::string Salva_Partita(Archivio& archivio, const Partita_Salvata& partita)
+{
+    if (!archivio.attivo) {
+        return "";
+    }
+    // The reader's own test: a save it would refuse is never written.
+    const std::string errore = Errore_Stato(partita.stato);
+    if (!errore.empty()) {
+        archivio.attivo = false;
+        return "maronda: " +
+               Riempi(_("la partita non sarà più salvata in %s: %s"),
+                      {Testo_Esterno(archivio.posto.percorso), errore}) +
+               "\n";
+    }
+    return Salva(archivio, Scrivi_Partita(partita));
+}
+
 void Partita_Chiusa(Archivio& archivio)
 {
     if (archivio.cartella >= 0 && archivio.proprio) {

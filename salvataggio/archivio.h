@@ -43,6 +43,12 @@ std::string Apri_Archivio(Archivio& archivio, const Posto& posto);
 // line for standard error; otherwise "".
 std::string Salva(Archivio& archivio, const std::string& testo);
 
+// Writes `partita` as the save, as Salva does, while it is one the game
+// would load again: a game past what a save may hold (its turn counter at
+// TURNO_MASSIMO) saves no more, says so once, and plays on; the last save
+// it wrote stays.
+std::string Salva_Partita(Archivio& archivio, const Partita_Salvata& partita);
+
 // After a victory or GAME OVER: the game's save goes.
 void Partita_Chiusa(Archivio& archivio);
 

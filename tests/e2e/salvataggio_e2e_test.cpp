@@ -585,6 +585,40 @@ TEST(Salvataggio, UnaCartellaInSolaLetturaNonToccaIlSalvataggioDiPrima)
                                  prima, EACCES);
 }
 
+// A game resumed two turns before the counter's limit saves those two
+// turns, then says once that it saves no more, and plays on: the save left
+// is the last one the game can load again.
+TEST(Salvataggio, OltreIlLimiteDeiTurniLaPartitaNonSalvaPiuEContinua)
+{
+    Cartella cartella;
+    std::string salvataggio = finto::Salvataggi_Di(SEME, IMPOSTAZIONE).at(6);
+    const std::int64_t turno = TURNO_MASSIMO - 3;
+    const auto riga = [&salvataggio](const std::string& chiave, const std::string& valore) {
+        const std::size_t inizio = salvataggio.find("\n" + chiave + " ") + 1;
+        const std::size_t fine = salvataggio.find('\n', inizio);
+        salvataggio.replace(inizio, fine - inizio, chiave + " " + valore);
+    };
+    riga("turno", std::to_string(turno));
+    riga("prossimo", std::to_string((turno - 1) % 3));
+    Scrivi(cartella.salvataggio(), salvataggio);
+    const Esito esito = Esegui(std::string(80, '\n'), Con_Seme(&cartella, {"--resume"}));
+    EXPECT_EQ(esito.stato, 0);
+    EXPECT_EQ(esito.errori, "maronda: la partita non sarà più salvata in " +
+                                cartella.salvataggio() +
+                                ": contatore dei turni fuori dai limiti\n");
+    int turni = 0;
+    for (std::size_t da = esito.uscita.find(FINE_TURNO); da != std::string::npos;
+         da = esito.uscita.find(FINE_TURNO, da + 1)) {
+        ++turni;
+    }
+    EXPECT_GT(turni, 4) << "the game did not play on";
+    const std::string rimasto = Leggi(cartella.salvataggio());
+    EXPECT_NE(rimasto.find("\nturno " + std::to_string(TURNO_MASSIMO - 1) + "\n"),
+              std::string::npos)
+        << rimasto;
+    EXPECT_TRUE(Leggi_Partita(rimasto).errore.empty());
+}
+
 TEST(Salvataggio, UnaSecondaPartitaGiocaSenzaSalvare)
 {
     Cartella cartella;
