@@ -87,6 +87,10 @@ int Scrivi_Tutto(int fd, const std::string& testo)
 struct Scrittura {
     int errore = 0;           // the error number of the first step that failed, or 0
     bool rinominata = false;  // the new save stands at the save's place
+    // What the line names: the save (for every step of writing its new
+    // text), the temporary name where something there cannot be removed,
+    // or (nullptr) the folder.
+    const char* nome = NOME_SALVATAGGIO;
 };
 
 // The old save is untouched until the rename, which replaces it whole: the
@@ -98,6 +102,7 @@ Scrittura Scrittura_Atomica(int cartella, const std::string& testo)
     // one left by a killed game is simply replaced.
     if (unlinkat(cartella, NOME_TEMPORANEO, 0) != 0 && errno != ENOENT) {
         scrittura.errore = errno;
+        scrittura.nome = NOME_TEMPORANEO;  // a folder in the way, say
         return scrittura;
     }
     const int fd = Sopra_Gli_Standard(openat(
@@ -131,6 +136,7 @@ Scrittura Scrittura_Atomica(int cartella, const std::string& testo)
     // that cannot sync a folder (EINVAL) has nothing more to do for it.
     if (fsync(cartella) != 0 && errno != EINVAL) {
         scrittura.errore = errno;
+        scrittura.nome = nullptr;
     }
     return scrittura;
 }
@@ -384,7 +390,10 @@ std::string Salva(Archivio& archivio, const std::string& testo)
         return "";
     }
     archivio.segnalato = true;
-    return Niente_Salvataggio(archivio.posto.percorso, Testo_Errore(scrittura.errore));
+    const Posto& posto = archivio.posto;
+    return Niente_Salvataggio(
+        scrittura.nome != nullptr ? posto.cartella + "/" + scrittura.nome : posto.cartella,
+        Testo_Errore(scrittura.errore));
 }
 
 std::string Salva_Partita(Archivio& archivio, const Partita_Salvata& partita)

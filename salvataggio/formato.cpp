@@ -547,6 +547,12 @@ Lettura Leggi_Partita(std::string_view testo)
         lettore.righe.push_back(testo.substr(inizio, fine - inizio));
         inizio = fine + 1;
     }
+    // A save passed through a tool that ends lines with CR LF reads as
+    // itself but for the CRs: say so, not that its version is unknown.
+    if (testo.find('\r') != std::string_view::npos) {
+        lettura.errore = _("righe terminate da CR");
+        return lettura;
+    }
     const std::string intestazione = INTESTAZIONE;
     const std::vector<std::string_view> prima =
         Parole(lettore.righe.empty() ? std::string_view{} : lettore.righe[0], 2);
@@ -561,9 +567,13 @@ Lettura Leggi_Partita(std::string_view testo)
         lettura.errore = _("versione del formato sconosciuta");
         return lettura;
     }
-    // The end is marked: a file cut anywhere lacks it.
+    // The end is marked: a file cut anywhere lacks it. Anything after it
+    // (a blank line added by an editor) is no cut.
     if (testo.back() != '\n' || lettore.righe.back() != "fine") {
-        lettura.errore = _("file incompleto");
+        const auto fine = std::find(lettore.righe.begin(), lettore.righe.end(), "fine");
+        lettura.errore = fine != lettore.righe.end() && fine + 1 != lettore.righe.end()
+                             ? _("testo dopo la fine")
+                             : _("file incompleto");
         return lettura;
     }
     lettore.prossima = 1;

@@ -245,8 +245,8 @@ const Guasto GUASTI[] = {
     {"vista forma=completo colori=1 veloce=0", "vista forma",
      "riga 2: attesa la voce forma della vista"},
     {"vista forma=completo colori=1 veloce=0\n", "", "riga 2: attesa la voce vista"},
-    {"fine\n", "fine\n\n", "file incompleto"},
-    {"giocatori 4\n", "giocatori 4\r\n", "riga 3: giocatori fuori dai limiti"},
+    {"fine\n", "fine\n\n", "testo dopo la fine"},
+    {"giocatori 4\n", "giocatori 4\r\n", "righe terminate da CR"},
 };
 
 TEST(Salvataggio, UnCampoGuastoERifiutatoConCioCheNonVa)

@@ -619,6 +619,31 @@ TEST(Salvataggio, OltreIlLimiteDeiTurniLaPartitaNonSalvaPiuEContinua)
     EXPECT_TRUE(Leggi_Partita(rimasto).errore.empty());
 }
 
+// A folder in the way of the temporary save, or of the name a broken save
+// is set aside under: the line names the folder that is in the way, and a
+// broken save goes to the next free name.
+TEST(Salvataggio, UnaCartellaAlPostoDiUnNomeVieneNominata)
+{
+    const std::string buono = finto::Salvataggi_Di(SEME, IMPOSTAZIONE).at(6);
+    {
+        Cartella cartella;
+        fs::create_directories(cartella.salvataggio() + ".nuova");
+        const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(&cartella));
+        EXPECT_EQ(esito.errori, "maronda: impossibile salvare la partita: " +
+                                    cartella.salvataggio() + ".nuova: Is a directory\n");
+    }
+    {
+        Cartella cartella;
+        fs::create_directories(cartella.salvataggio() + ".illeggibile");
+        Scrivi(cartella.salvataggio(), buono + "\n");
+        const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(&cartella));
+        EXPECT_EQ(esito.errori, "maronda: la partita salvata in " + cartella.salvataggio() +
+                                    " non si può riprendere (testo dopo la fine): spostata in " +
+                                    cartella.salvataggio() + ".illeggibile.2\n");
+        EXPECT_TRUE(Leggi(cartella.salvataggio() + ".illeggibile.2") == buono + "\n");
+    }
+}
+
 TEST(Salvataggio, UnaSecondaPartitaGiocaSenzaSalvare)
 {
     Cartella cartella;
