@@ -22,6 +22,7 @@ using giocata::Partita_Giocata;
 using giocata::Schermo;
 
 const std::string ROLL = ":\033[1;m Premi INVIO per lanciare i dadi...";
+const std::string CONTINUA = "Premere INVIO per continuare...";
 
 int Conta(const std::string& testo, const std::string& cosa)
 {
@@ -30,6 +31,12 @@ int Conta(const std::string& testo, const std::string& cosa)
         ++quante;
     }
     return quante;
+}
+
+bool Finisce_Con(const std::string& testo, const std::string& fine)
+{
+    return testo.size() >= fine.size() &&
+           testo.compare(testo.size() - fine.size(), fine.size(), fine) == 0;
 }
 
 std::string Invii(int quanti)
@@ -44,7 +51,7 @@ TEST(Veloce, LaStessaPartitaDelModoLentoConUnInvioATurno)
         Vista vista;
         bool pagine;  // a screen too short for a turn adds a wait
     };
-    for (const Caso& caso : std::vector<Caso>{{"full board", Vista_Completa(), false},
+    for (const Caso& caso : std::vector<Caso>{{"full board", Vista_Completa(), true},
                                               {"compact", Vista_Compatta(true), true},
                                               {"plain", Vista_Testo(), false}}) {
         for (int giocatori = 2; giocatori <= MAX_GIOCATORI; ++giocatori) {
@@ -64,10 +71,19 @@ TEST(Veloce, LaStessaPartitaDelModoLentoConUnInvioATurno)
                 EXPECT_EQ(veloce.salvati, lenta.salvati);
                 EXPECT_TRUE(veloce.generatore == lenta.generatore);
 
-                // The waits: one a roll, and the victory's.
+                // The waits: one a roll, and the victory's; and, where a
+                // turn's screen is too short, one after each screen it fills.
                 const int lanci = Conta(lenta.uscita, ROLL);
                 const int attese = lanci + (lenta.fine->esito == Esito::vittoria ? 1 : 0);
                 EXPECT_EQ(Conta(veloce.uscita, ROLL), lanci);
+                int dopo_lancio = 0;
+                for (const std::size_t attesa : veloce.attese) {
+                    const std::string prima = veloce.uscita.substr(0, attesa);
+                    const bool lancio = Finisce_Con(prima, ROLL);
+                    EXPECT_TRUE(lancio || Finisce_Con(prima, CONTINUA)) << prima;
+                    dopo_lancio += lancio ? 1 : 0;
+                }
+                EXPECT_EQ(dopo_lancio, lanci);
                 if (caso.pagine) {
                     EXPECT_GE(static_cast<int>(veloce.attese.size()), attese);
                 } else {
@@ -136,23 +152,33 @@ TEST(Veloce, UnTurnoInUnaSchermataTestoSemplice)
     EXPECT_FALSE(turno.stato.giocatori[1].fermo);
 }
 
+// The full board's fast screen puts the two dice side by side beside the
+// legend, their total over them, to the board's last column but one; the
+// bands follow as the turn left them, then the messages.
 TEST(Veloce, UnTurnoInUnaSchermataPercorsoCompleto)
 {
     const Un_Turno turno(Vista_Completa());
-    // The board as the turn left it, drawn once between the dice and the messages.
+    const std::string a = std::string(60, ' ') + "Il risulato ottenuto dai dadi lanciati è: 9\n";
+    const auto dadi = [](const std::string& legenda, int colonne, const char* riga) {
+        return legenda + std::string(static_cast<std::size_t>(71 - colonne), ' ') + riga + "\n";
+    };
+    const std::string giocatori =
+        a + dadi("", 0, " _____________    _____________") +
+        dadi("   \033[1;37mGIOCATORI:\033[1;m ", 14, "|             |  |             |") +
+        dadi("", 0, "|  ●       ●  |  |  ●       ●  |") +
+        dadi("   \033[1;32m• Anna\033[1;m", 9, "|             |  |             |") +
+        dadi("   \033[1;31m• Bruno\033[1;m", 10, "|             |  |      ●      |") +
+        dadi("   \033[1;33m• Carla\033[1;m", 10, "|             |  |             |") +
+        dadi("", 0, "|  ●       ●  |  |  ●       ●  |") +
+        dadi("", 0, "|_____________|  |_____________|");
+    // The bands as the board of the records after the turn draws them.
     finto::Terminale percorso;
-    Stato_Partita dopo = turno.stato;
-    Genera_Percorso(percorso.console, dopo.giocatori.data(), 3);
-    const std::string scritto = turno.t.scritto();
-    const std::string inizio = finto::PULITO + "\n\n\033[1;32mAnna" + ROLL + "\n" + finto::PULITO;
-    ASSERT_EQ(scritto.substr(0, inizio.size()), inizio);
-    const std::size_t dopo_dadi = scritto.find(percorso.scritto().substr(finto::PULITO.size()));
-    ASSERT_NE(dopo_dadi, std::string::npos);
-    EXPECT_NE(scritto.substr(inizio.size(), dopo_dadi - inizio.size()).find("9\n"),
-              std::string::npos);
-    EXPECT_EQ(scritto.substr(dopo_dadi + percorso.scritto().size() - finto::PULITO.size()),
-              MESSAGGI + CARLA + finto::FINE_INPUT);
-    EXPECT_EQ(Conta(scritto, finto::PULITO), 2);
+    Genera_Percorso(percorso.console, turno.stato.giocatori.data(), 3);
+    const std::size_t legenda = Prepara_Percorso(turno.stato.giocatori.data(), 3).inizio_bande;
+    const std::string bande = percorso.scritto().substr(finto::PULITO.size() + legenda);
+    EXPECT_EQ(turno.t.scritto(), finto::PULITO + "\n\n\033[1;32mAnna" + ROLL + "\n" +
+                                     finto::PULITO + giocatori + bande + MESSAGGI + CARLA +
+                                     finto::FINE_INPUT);
 }
 
 // Six players of 64-column names, five of them stopped: the turn's messages
