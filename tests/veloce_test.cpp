@@ -2,13 +2,16 @@
 // and shows each turn as one screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "caselle.h"
+#include "colonne.h"
 #include "schermo/compatto.h"
+#include "schermo/dado.h"
 #include "schermo/percorso.h"
 #include "schermo/vista.h"
 #include "supporto/finto.h"
@@ -179,6 +182,106 @@ TEST(Veloce, UnTurnoInUnaSchermataPercorsoCompleto)
     EXPECT_EQ(turno.t.scritto(), finto::PULITO + "\n\n\033[1;32mAnna" + ROLL + "\n" +
                                      finto::PULITO + giocatori + bande + MESSAGGI + CARLA +
                                      finto::FINE_INPUT);
+}
+
+// Columns of a line on the terminal: escape sequences take none.
+int Colonne_Visibili(const std::string& riga)
+{
+    std::string testo;
+    for (std::size_t i = 0; i < riga.size(); ++i) {
+        if (riga[i] == '\033') {
+            i = riga.find_first_not_of("[0123456789;", i + 1);
+            if (i == std::string::npos) {
+                break;
+            }
+        } else {
+            testo += riga[i];
+        }
+    }
+    return Colonne(testo);
+}
+
+// The screens of an output, each the text after a clear.
+std::vector<std::string> Schermate(const std::string& scritto)
+{
+    std::vector<std::string> schermate;
+    for (std::size_t inizio = 0; inizio <= scritto.size();) {
+        const std::size_t pulito = scritto.find(finto::PULITO, inizio);
+        const std::size_t fine = pulito == std::string::npos ? scritto.size() : pulito;
+        schermate.push_back(scritto.substr(inizio, fine - inizio));
+        inizio = fine + finto::PULITO.size();
+    }
+    return schermate;
+}
+
+// Six players of 64-column names (ASCII and CJK), whole seeded games fast on
+// the full board, in colour and without: every screen takes at most 88 rows
+// of 104 columns (a wider line wraps), ends with a prompt, and a screen of
+// a roll has the total on its first line; no message of the slow game is
+// missing from the fast one.
+TEST(Veloce, OgniSchermataDelPercorsoCompletoStaIn104x88)
+{
+    std::vector<std::string> nomi;
+    for (int i = 0; i < 3; ++i) {
+        nomi.push_back(std::string(63, static_cast<char>('A' + i)) + "z");
+        // 32 CJK ideographs, two columns each.
+        std::string cjk;
+        for (int k = 0; k < 32; ++k) {
+            cjk += k == 31 ? "\xE4\xBA\x8C"
+                           : (i == 0   ? "\xE4\xB8\x80"
+                              : i == 1 ? "\xE5\xB1\xB1"
+                                       : "\xE5\xB7\x9D");
+        }
+        nomi.push_back(cjk);
+    }
+    int schermate_viste = 0;
+    int pagine = 0;
+    for (const Segni segni : {Segni::colori, Segni::numeri}) {
+        for (std::uint64_t seme = 1; seme <= 5; ++seme) {
+            SCOPED_TRACE("seed " + std::to_string(seme));
+            const Partita_Giocata veloce = Gioca_Seme(seme, MAX_GIOCATORI, Vista_Completa(segni),
+                                                      Schermo::tenuto, Invii(20000), true, nomi);
+            ASSERT_TRUE(veloce.fine.has_value());
+            const std::vector<std::string> schermate = Schermate(veloce.uscita);
+            // Before the first clear, nothing; then the first roll prompt.
+            for (std::size_t i = 2; i < schermate.size(); ++i) {
+                std::string schermata = schermate[i];
+                if (!schermata.empty() && schermata.back() == '\n') {
+                    schermata.pop_back();  // the ENTER that ended the screen's wait
+                }
+                int righe = 0;
+                std::size_t inizio = 0;
+                std::string ultima;
+                while (inizio <= schermata.size()) {
+                    const std::size_t fine =
+                        std::min(schermata.find('\n', inizio), schermata.size());
+                    ultima = schermata.substr(inizio, fine - inizio);
+                    righe += std::max(1, (Colonne_Visibili(ultima) + 103) / 104);
+                    inizio = fine + 1;
+                }
+                EXPECT_LE(righe, 88) << schermata;
+                EXPECT_TRUE(Finisce_Con(ultima, "...")) << ultima;
+                if (schermata.find(_(TOTALE_DADI)) != std::string::npos ||
+                    schermata.find("GIOCATORI:") != std::string::npos) {
+                    const std::string prima = schermata.substr(0, schermata.find('\n'));
+                    EXPECT_NE(prima.find(TOTALE_DADI), std::string::npos) << schermata;
+                    EXPECT_LE(Colonne_Visibili(prima), 104);
+                } else {
+                    ++pagine;
+                }
+                ++schermate_viste;
+            }
+            const Partita_Giocata lenta = Gioca_Seme(seme, MAX_GIOCATORI, Vista_Completa(segni),
+                                                     Schermo::tenuto, Invii(20000), false, nomi);
+            for (const char* messaggio : {"SEI ", "Sei ancora imprigionato", "terza pedina",
+                                          "La casella arrivo non", "IL VINCITORE"}) {
+                EXPECT_EQ(Conta(veloce.uscita, messaggio), Conta(lenta.uscita, messaggio))
+                    << messaggio;
+            }
+        }
+    }
+    EXPECT_GT(schermate_viste, 300);
+    EXPECT_GT(pagine, 0) << "no turn went on over a second screen";
 }
 
 // Six players of 64-column names, five of them stopped: the turn's messages
