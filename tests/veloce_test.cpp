@@ -13,6 +13,7 @@
 #include "schermo/compatto.h"
 #include "schermo/dado.h"
 #include "schermo/percorso.h"
+#include "schermo/schermata_veloce.h"
 #include "schermo/vista.h"
 #include "supporto/finto.h"
 #include "supporto/giocata.h"
@@ -212,6 +213,37 @@ std::vector<std::string> Schermate(const std::string& scritto)
         inizio = fine + finto::PULITO.size();
     }
     return schermate;
+}
+
+// The rows of a text on the full board's terminal add up text after text:
+// a line end is a row, a line wider than 104 columns wraps (escapes take no
+// column, a CJK character two), and the line left open adds only its wraps.
+TEST(Veloce, RigheDelPercorsoCompleto)
+{
+    const std::string colore = "\033[1;32m", fine = "\033[1;m";
+    std::string cjk_53;
+    for (int i = 0; i < 53; ++i) {
+        cjk_53 += "\xE4\xB8\x80";
+    }
+    const struct {
+        std::string testo;
+        int righe;
+    } casi[] = {
+        {"", 0},
+        {"abc", 0},
+        {"abc\n", 1},
+        {"\n\n   SEI", 2},
+        {std::string(104, 'x') + "\n", 1},
+        {std::string(105, 'x') + "\n", 2},
+        {std::string(209, 'x') + "\n", 3},
+        {colore + std::string(100, 'x') + fine + "abcd" + colore + "\n", 1},
+        {cjk_53 + "\n", 2},
+        {std::string(105, 'x'), 1},
+        {"\n" + std::string(104, 'x'), 1},
+    };
+    for (const auto& caso : casi) {
+        EXPECT_EQ(Righe_Percorso(caso.testo), caso.righe) << caso.testo;
+    }
 }
 
 // Six players of 64-column names (ASCII and CJK), whole seeded games fast on
