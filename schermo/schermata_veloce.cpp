@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "colonne.h"
+#include "nome.h"
 #include "schermo/dado.h"
 #include "terminale/terminale.h"
 
@@ -18,6 +19,9 @@ namespace {
 constexpr int SPAZIO_DADI = 2;
 constexpr int FINE_DADI = LARGHEZZA_PERCORSO - 1;
 constexpr int INIZIO_DADI = FINE_DADI - 2 * COLONNE_DADO - SPAZIO_DADI;
+// A legend line: three blanks, the mark and a blank, the name.
+static_assert(3 + 2 + NOME_MASSIMO + SPAZIO_DADI <= INIZIO_DADI,
+              "the widest legend line reaches the dice");
 // The total's line, then the boxes.
 constexpr int RIGHE_DADI = 1 + RIGHE_DADO;
 
