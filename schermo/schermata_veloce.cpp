@@ -74,7 +74,10 @@ Legenda_Veloce Prepara_Legenda_Veloce(const Percorso_Partita& percorso)
     Legenda_Veloce legenda;
     const std::string_view testo(percorso.testo);
     const std::string_view righe = testo.substr(0, percorso.inizio_bande);
-    std::size_t inizio = 0;
+    // The blank lines over the heading are left out: on a fast screen the
+    // legend starts at the top, beside the dice, and the rows go to the
+    // turn's messages.
+    std::size_t inizio = std::min(righe.find_first_not_of('\n'), righe.size());
     while (inizio < righe.size()) {
         const std::size_t fine = std::min(righe.find('\n', inizio), righe.size());
         const std::string_view riga = righe.substr(inizio, fine - inizio);
@@ -93,8 +96,8 @@ int Disegna_Schermata_Veloce(std::ostream& uscita, const giocatore* giocatori, i
     const std::string somma = std::string(totale) + std::to_string(primo + secondo);
     const int colonne_somma = Colonne(somma);
     const int quante = static_cast<int>(legenda.righe.size());
-    // A legend shorter than the dice (two or three players) gets blank lines
-    // under it; the board under them stays as it is.
+    // A legend shorter than the dice (up to five players) gets blank lines
+    // under it; the bands stay as they are.
     std::string testo;
     int righe = 0;
     for (int r = 0; r < std::max(quante, RIGHE_DADI); ++r) {

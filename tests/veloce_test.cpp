@@ -157,22 +157,24 @@ TEST(Veloce, UnTurnoInUnaSchermataTestoSemplice)
 }
 
 // The full board's fast screen puts the two dice side by side beside the
-// legend, their total over them, to the board's last column but one; the
-// bands follow as the turn left them, then the messages.
+// legend, which starts at the top, their total over them, to the board's
+// last column but one; the bands follow as the turn left them, then the
+// messages, all on one screen of 88 rows.
 TEST(Veloce, UnTurnoInUnaSchermataPercorsoCompleto)
 {
     const Un_Turno turno(Vista_Completa());
-    const std::string a = std::string(60, ' ') + "Il risulato ottenuto dai dadi lanciati è: 9\n";
     const auto dadi = [](const std::string& legenda, int colonne, const char* riga) {
         return legenda + std::string(static_cast<std::size_t>(71 - colonne), ' ') + riga + "\n";
     };
     const std::string giocatori =
-        a + dadi("", 0, " _____________    _____________") +
-        dadi("   \033[1;37mGIOCATORI:\033[1;m ", 14, "|             |  |             |") +
-        dadi("", 0, "|  ●       ●  |  |  ●       ●  |") +
+        "   \033[1;37mGIOCATORI:\033[1;m " + std::string(46, ' ') +
+        "Il risulato ottenuto dai dadi lanciati è: 9\n" +
+        dadi("", 0, " _____________    _____________") +
         dadi("   \033[1;32m• Anna\033[1;m", 9, "|             |  |             |") +
-        dadi("   \033[1;31m• Bruno\033[1;m", 10, "|             |  |      ●      |") +
+        dadi("   \033[1;31m• Bruno\033[1;m", 10, "|  ●       ●  |  |  ●       ●  |") +
         dadi("   \033[1;33m• Carla\033[1;m", 10, "|             |  |             |") +
+        dadi("", 0, "|             |  |      ●      |") +
+        dadi("", 0, "|             |  |             |") +
         dadi("", 0, "|  ●       ●  |  |  ●       ●  |") +
         dadi("", 0, "|_____________|  |_____________|");
     // The bands as the board of the records after the turn draws them.

@@ -3,9 +3,10 @@
 # lines, the real "clear", six players of 64-column names (two of them CJK).
 # At every wait of the first turns the screen is read back: nothing has
 # scrolled into the pane's history, the cursor stands at the end of the
-# prompt, and a roll's screen shows the board with both dice and the total
-# on its first line; a turn too long for one screen goes on after
-# "Premere INVIO per continuare...".
+# prompt, and a roll's screen shows the legend's heading and the total on its
+# first line, both dice side by side under it; a turn too long for one
+# screen (the seed has one in its first turns) goes on after "Premere INVIO
+# per continuare...".
 # Usage: veloce_terminale.sh MARONDA [en]
 # Exit 77 (skipped) where tmux or clear is missing.
 set -u
@@ -29,7 +30,7 @@ fi
 
 tm new-session -d -s gioco -x 104 -y 88 \
   "env TERM=xterm-256color ASAN_OPTIONS=verify_asan_link_order=0 \
-   '$maronda' --fast --seed=11; echo FINE \$?; sleep 600" ||
+   '$maronda' --fast --seed=15; echo FINE \$?; sleep 600" ||
   fallisci "tmux would not start"
 
 nomi=()
@@ -76,7 +77,7 @@ for passo in $(seq 1 14); do
   entro_20_secondi in_attesa "$prima" || fallisci "step $passo: no prompt"
   ((storia == 0)) || fallisci "step $passo: $storia lines scrolled off the top"
   if [[ ${righe[0]} == *"$totale"[0-9]* ]]; then
-    [[ ${righe[2]} == *"$legenda"* ]] || fallisci "step $passo: no legend by the dice"
+    [[ ${righe[0]} == "   $legenda "* ]] || fallisci "step $passo: no legend by the dice"
     [[ ${righe[1]} == *"_____________    _____________" ]] ||
       fallisci "step $passo: the two dice are not side by side"
     lanci=$((lanci + 1))
