@@ -608,9 +608,9 @@ bool Disegna_Casella(std::ostream& uscita, const giocatore* giocatori, int numer
 namespace {
 
 // The board into `uscita`, whose own buffer or the one past its reshaping is
-// `schermo`.
+// `schermo`; with `dalle_bande`, the bands alone.
 void Disegna(std::ostream& uscita, std::streambuf& schermo, const giocatore* giocatori,
-             int numero_giocatori, const Percorso_Partita& percorso)
+             int numero_giocatori, const Percorso_Partita& percorso, bool dalle_bande = false)
 {
     const bool colori = percorso.segni == Segni::colori;
     const Percorso_Vuoto& vuoto = colori ? Vuoto() : Vuoto_Senza_Colori();
@@ -625,7 +625,7 @@ void Disegna(std::ostream& uscita, std::streambuf& schermo, const giocatore* gio
     const std::string* numeri = percorso.segni != Segni::colori ? percorso.numero_pedina : nullptr;
     const std::vector<Pedine_Pronte>& tabella =
         numeri != nullptr && percorso.pedine_numeri ? *percorso.pedine_numeri : vuoto.pronte;
-    std::size_t da = 0;
+    std::size_t da = dalle_bande ? percorso.inizio_bande : 0;
     std::string riserva;
     for (int i = 0; i < quante; ++i) {
         const int casella = occupate[i].casella;
@@ -656,6 +656,12 @@ void Disegna_Percorso(std::ostream& uscita, const giocatore* giocatori, int nume
                       const Percorso_Partita& percorso)
 {
     Disegna(uscita, *uscita.rdbuf(), giocatori, numero_giocatori, percorso);
+}
+
+void Disegna_Bande(std::ostream& uscita, const giocatore* giocatori, int numero_giocatori,
+                   const Percorso_Partita& percorso)
+{
+    Disegna(uscita, *uscita.rdbuf(), giocatori, numero_giocatori, percorso, true);
 }
 
 void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_giocatori)

@@ -46,6 +46,10 @@ void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_gi
 void Disegna_Percorso(std::ostream& uscita, const giocatore* giocatori, int numero_giocatori,
                       const Percorso_Partita& percorso);
 
+// The nine bands alone, with no legend: under a legend drawn otherwise.
+void Disegna_Bande(std::ostream& uscita, const giocatore* giocatori, int numero_giocatori,
+                   const Percorso_Partita& percorso);
+
 // The same for a single drawing, prepared on the spot.
 void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_giocatori);
 

@@ -12,8 +12,10 @@
 #include "schermo/dado.h"
 #include "schermo/percorso.h"
 #include "schermo/regole.h"
+#include "schermo/schermata_veloce.h"
 #include "schermo/testo.h"
 #include "terminale/console.h"
+#include "terminale/terminale.h"
 
 Vista Vista_Completa(Segni segni)
 {
@@ -35,6 +37,19 @@ Vista Vista_Completa(Segni segni)
             Fine_Riga(uscita);
             Genera_Dado(uscita, secondo);
         };
+        auto legenda = std::make_shared<const Legenda_Veloce>(Prepara_Legenda_Veloce(*percorso));
+        disegno.tavola_con_dadi = [percorso, legenda, totale = std::string(_(TOTALE_DADI))](
+                                      std::ostream& uscita, const giocatore* g, int n, int, bool,
+                                      int primo, int secondo) {
+            return Disegna_Schermata_Veloce(uscita, g, n, *percorso, *legenda, primo, secondo,
+                                            totale);
+        };
+        // Nothing is dropped or wrapped at a blank on the full board: a
+        // text's rows are its line ends and the rows its wide lines wrap
+        // onto, and the row the last of them leaves the cursor on (the
+        // prompt's) is the screen's last.
+        disegno.altezza = ALTEZZA_PERCORSO - 1;
+        disegno.righe = [](const std::string& testo) { return Righe_Percorso(testo); };
         return disegno;
     };
 }

@@ -31,8 +31,15 @@ struct Disegno {
         tavola;
     // The two dice of a roll and their total.
     std::function<void(std::ostream& uscita, int primo, int secondo)> dadi;
-    // Rows a screen of this view may take, 0 where it has no limit; and the
-    // rows a text takes there when written at the start of a line.
+    // A fast turn's screen of a roll: the dice and the board as one drawing,
+    // where the view draws them so (empty where `dadi` goes over `tavola`);
+    // the rows it takes, as `righe` counts them.
+    std::function<int(std::ostream& uscita, const giocatore* giocatori, int numero_giocatori,
+                      int corrente, bool contato, int primo, int secondo)>
+        tavola_con_dadi;
+    // Rows a fast turn's screen of this view may take, 0 where it has no
+    // limit; and the rows a text takes there when written at the start of a
+    // line, which add up text after text as the view counts them.
     int altezza = 0;
     std::function<int(const std::string& testo)> righe;
 };
@@ -52,7 +59,8 @@ using Vista = std::function<Disegno(const giocatore* giocatori, int numero_gioca
 // that it is not read as a square's number (the legend's stay plain).
 enum class Segni { colori, numeri, numeri_inversi };
 
-// The full board and the dice drawn as boxes, as the game has always shown them.
+// The full board and the dice drawn as boxes, as the game has always shown
+// them; on a fast turn's screen, the dice side by side beside the legend.
 Vista Vista_Completa(Segni segni = Segni::colori);
 
 // The board in eleven lines of at most 80 columns, and the dice on one line.

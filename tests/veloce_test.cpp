@@ -2,14 +2,18 @@
 // and shows each turn as one screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "caselle.h"
+#include "colonne.h"
 #include "schermo/compatto.h"
+#include "schermo/dado.h"
 #include "schermo/percorso.h"
+#include "schermo/schermata_veloce.h"
 #include "schermo/vista.h"
 #include "supporto/finto.h"
 #include "supporto/giocata.h"
@@ -22,6 +26,7 @@ using giocata::Partita_Giocata;
 using giocata::Schermo;
 
 const std::string ROLL = ":\033[1;m Premi INVIO per lanciare i dadi...";
+const std::string CONTINUA = "Premere INVIO per continuare...";
 
 int Conta(const std::string& testo, const std::string& cosa)
 {
@@ -30,6 +35,12 @@ int Conta(const std::string& testo, const std::string& cosa)
         ++quante;
     }
     return quante;
+}
+
+bool Finisce_Con(const std::string& testo, const std::string& fine)
+{
+    return testo.size() >= fine.size() &&
+           testo.compare(testo.size() - fine.size(), fine.size(), fine) == 0;
 }
 
 std::string Invii(int quanti)
@@ -44,7 +55,7 @@ TEST(Veloce, LaStessaPartitaDelModoLentoConUnInvioATurno)
         Vista vista;
         bool pagine;  // a screen too short for a turn adds a wait
     };
-    for (const Caso& caso : std::vector<Caso>{{"full board", Vista_Completa(), false},
+    for (const Caso& caso : std::vector<Caso>{{"full board", Vista_Completa(), true},
                                               {"compact", Vista_Compatta(true), true},
                                               {"plain", Vista_Testo(), false}}) {
         for (int giocatori = 2; giocatori <= MAX_GIOCATORI; ++giocatori) {
@@ -64,10 +75,19 @@ TEST(Veloce, LaStessaPartitaDelModoLentoConUnInvioATurno)
                 EXPECT_EQ(veloce.salvati, lenta.salvati);
                 EXPECT_TRUE(veloce.generatore == lenta.generatore);
 
-                // The waits: one a roll, and the victory's.
+                // The waits: one a roll, and the victory's; and, where a
+                // turn's screen is too short, one after each screen it fills.
                 const int lanci = Conta(lenta.uscita, ROLL);
                 const int attese = lanci + (lenta.fine->esito == Esito::vittoria ? 1 : 0);
                 EXPECT_EQ(Conta(veloce.uscita, ROLL), lanci);
+                int dopo_lancio = 0;
+                for (const std::size_t attesa : veloce.attese) {
+                    const std::string prima = veloce.uscita.substr(0, attesa);
+                    const bool lancio = Finisce_Con(prima, ROLL);
+                    EXPECT_TRUE(lancio || Finisce_Con(prima, CONTINUA)) << prima;
+                    dopo_lancio += lancio ? 1 : 0;
+                }
+                EXPECT_EQ(dopo_lancio, lanci);
                 if (caso.pagine) {
                     EXPECT_GE(static_cast<int>(veloce.attese.size()), attese);
                 } else {
@@ -136,23 +156,166 @@ TEST(Veloce, UnTurnoInUnaSchermataTestoSemplice)
     EXPECT_FALSE(turno.stato.giocatori[1].fermo);
 }
 
+// The full board's fast screen puts the two dice side by side beside the
+// legend, which starts at the top, their total over them, to the board's
+// last column but one; the bands follow as the turn left them, then the
+// messages, all on one screen of 88 rows.
 TEST(Veloce, UnTurnoInUnaSchermataPercorsoCompleto)
 {
     const Un_Turno turno(Vista_Completa());
-    // The board as the turn left it, drawn once between the dice and the messages.
+    const auto dadi = [](const std::string& legenda, int colonne, const char* riga) {
+        return legenda + std::string(static_cast<std::size_t>(71 - colonne), ' ') + riga + "\n";
+    };
+    const std::string giocatori =
+        "   \033[1;37mGIOCATORI:\033[1;m " + std::string(46, ' ') +
+        "Il risulato ottenuto dai dadi lanciati è: 9\n" +
+        dadi("", 0, " _____________    _____________") +
+        dadi("   \033[1;32m• Anna\033[1;m", 9, "|             |  |             |") +
+        dadi("   \033[1;31m• Bruno\033[1;m", 10, "|  ●       ●  |  |  ●       ●  |") +
+        dadi("   \033[1;33m• Carla\033[1;m", 10, "|             |  |             |") +
+        dadi("", 0, "|             |  |      ●      |") +
+        dadi("", 0, "|             |  |             |") +
+        dadi("", 0, "|  ●       ●  |  |  ●       ●  |") +
+        dadi("", 0, "|_____________|  |_____________|");
+    // The bands as the board of the records after the turn draws them.
     finto::Terminale percorso;
-    Stato_Partita dopo = turno.stato;
-    Genera_Percorso(percorso.console, dopo.giocatori.data(), 3);
-    const std::string scritto = turno.t.scritto();
-    const std::string inizio = finto::PULITO + "\n\n\033[1;32mAnna" + ROLL + "\n" + finto::PULITO;
-    ASSERT_EQ(scritto.substr(0, inizio.size()), inizio);
-    const std::size_t dopo_dadi = scritto.find(percorso.scritto().substr(finto::PULITO.size()));
-    ASSERT_NE(dopo_dadi, std::string::npos);
-    EXPECT_NE(scritto.substr(inizio.size(), dopo_dadi - inizio.size()).find("9\n"),
-              std::string::npos);
-    EXPECT_EQ(scritto.substr(dopo_dadi + percorso.scritto().size() - finto::PULITO.size()),
-              MESSAGGI + CARLA + finto::FINE_INPUT);
-    EXPECT_EQ(Conta(scritto, finto::PULITO), 2);
+    Genera_Percorso(percorso.console, turno.stato.giocatori.data(), 3);
+    const std::size_t legenda = Prepara_Percorso(turno.stato.giocatori.data(), 3).inizio_bande;
+    const std::string bande = percorso.scritto().substr(finto::PULITO.size() + legenda);
+    EXPECT_EQ(turno.t.scritto(), finto::PULITO + "\n\n\033[1;32mAnna" + ROLL + "\n" +
+                                     finto::PULITO + giocatori + bande + MESSAGGI + CARLA +
+                                     finto::FINE_INPUT);
+}
+
+// Columns of a line on the terminal: escape sequences take none.
+int Colonne_Visibili(const std::string& riga)
+{
+    std::string testo;
+    for (std::size_t i = 0; i < riga.size(); ++i) {
+        if (riga[i] == '\033') {
+            i = riga.find_first_not_of("[0123456789;", i + 1);
+            if (i == std::string::npos) {
+                break;
+            }
+        } else {
+            testo += riga[i];
+        }
+    }
+    return Colonne(testo);
+}
+
+// The screens of an output, each the text after a clear.
+std::vector<std::string> Schermate(const std::string& scritto)
+{
+    std::vector<std::string> schermate;
+    for (std::size_t inizio = 0; inizio <= scritto.size();) {
+        const std::size_t pulito = scritto.find(finto::PULITO, inizio);
+        const std::size_t fine = pulito == std::string::npos ? scritto.size() : pulito;
+        schermate.push_back(scritto.substr(inizio, fine - inizio));
+        inizio = fine + finto::PULITO.size();
+    }
+    return schermate;
+}
+
+// The rows of a text on the full board's terminal add up text after text:
+// a line end is a row, a line wider than 104 columns wraps (escapes take no
+// column, a CJK character two), and the line left open adds only its wraps.
+TEST(Veloce, RigheDelPercorsoCompleto)
+{
+    const std::string colore = "\033[1;32m", fine = "\033[1;m";
+    std::string cjk_53;
+    for (int i = 0; i < 53; ++i) {
+        cjk_53 += "\xE4\xB8\x80";
+    }
+    const struct {
+        std::string testo;
+        int righe;
+    } casi[] = {
+        {"", 0},
+        {"abc", 0},
+        {"abc\n", 1},
+        {"\n\n   SEI", 2},
+        {std::string(104, 'x') + "\n", 1},
+        {std::string(105, 'x') + "\n", 2},
+        {std::string(209, 'x') + "\n", 3},
+        {colore + std::string(100, 'x') + fine + "abcd" + colore + "\n", 1},
+        {cjk_53 + "\n", 2},
+        {std::string(105, 'x'), 1},
+        {"\n" + std::string(104, 'x'), 1},
+    };
+    for (const auto& caso : casi) {
+        EXPECT_EQ(Righe_Percorso(caso.testo), caso.righe) << caso.testo;
+    }
+}
+
+// Six players of 64-column names (ASCII and CJK), whole seeded games fast on
+// the full board, in colour and without: every screen takes at most 88 rows
+// of 104 columns (a wider line wraps), ends with a prompt, and a screen of
+// a roll has the total on its first line; no message of the slow game is
+// missing from the fast one.
+TEST(Veloce, OgniSchermataDelPercorsoCompletoStaIn104x88)
+{
+    std::vector<std::string> nomi;
+    for (int i = 0; i < 3; ++i) {
+        nomi.push_back(std::string(63, static_cast<char>('A' + i)) + "z");
+        // 32 CJK ideographs, two columns each.
+        std::string cjk;
+        for (int k = 0; k < 32; ++k) {
+            cjk += k == 31 ? "\xE4\xBA\x8C"
+                           : (i == 0   ? "\xE4\xB8\x80"
+                              : i == 1 ? "\xE5\xB1\xB1"
+                                       : "\xE5\xB7\x9D");
+        }
+        nomi.push_back(cjk);
+    }
+    int schermate_viste = 0;
+    int pagine = 0;
+    for (const Segni segni : {Segni::colori, Segni::numeri}) {
+        for (std::uint64_t seme = 1; seme <= 5; ++seme) {
+            SCOPED_TRACE("seed " + std::to_string(seme));
+            const Partita_Giocata veloce = Gioca_Seme(seme, MAX_GIOCATORI, Vista_Completa(segni),
+                                                      Schermo::tenuto, Invii(20000), true, nomi);
+            ASSERT_TRUE(veloce.fine.has_value());
+            const std::vector<std::string> schermate = Schermate(veloce.uscita);
+            // Before the first clear, nothing; then the first roll prompt.
+            for (std::size_t i = 2; i < schermate.size(); ++i) {
+                std::string schermata = schermate[i];
+                if (!schermata.empty() && schermata.back() == '\n') {
+                    schermata.pop_back();  // the ENTER that ended the screen's wait
+                }
+                int righe = 0;
+                std::size_t inizio = 0;
+                std::string ultima;
+                while (inizio <= schermata.size()) {
+                    const std::size_t fine =
+                        std::min(schermata.find('\n', inizio), schermata.size());
+                    ultima = schermata.substr(inizio, fine - inizio);
+                    righe += std::max(1, (Colonne_Visibili(ultima) + 103) / 104);
+                    inizio = fine + 1;
+                }
+                EXPECT_LE(righe, 88) << schermata;
+                EXPECT_TRUE(Finisce_Con(ultima, "...")) << ultima;
+                if (schermata.find(_(TOTALE_DADI)) != std::string::npos ||
+                    schermata.find("GIOCATORI:") != std::string::npos) {
+                    const std::string prima = schermata.substr(0, schermata.find('\n'));
+                    EXPECT_NE(prima.find(TOTALE_DADI), std::string::npos) << schermata;
+                    EXPECT_LE(Colonne_Visibili(prima), 104);
+                } else {
+                    ++pagine;
+                }
+                ++schermate_viste;
+            }
+            const Partita_Giocata lenta = Gioca_Seme(seme, MAX_GIOCATORI, Vista_Completa(segni),
+                                                     Schermo::tenuto, Invii(20000), false, nomi);
+            for (const char* messaggio : {"SEI ", "Sei ancora imprigionato", "terza pedina",
+                                          "La casella arrivo non", "IL VINCITORE"}) {
+                EXPECT_EQ(Conta(veloce.uscita, messaggio), Conta(lenta.uscita, messaggio))
+                    << messaggio;
+            }
+        }
+    }
+    EXPECT_GT(schermate_viste, 300);
+    EXPECT_GT(pagine, 0) << "no turn went on over a second screen";
 }
 
 // Six players of 64-column names, five of them stopped: the turn's messages

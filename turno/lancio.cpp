@@ -2,7 +2,6 @@
 #include <functional>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 
 #include "caselle.h"
@@ -102,9 +101,7 @@ void Lancio(Partita& partita, int corrente, Stato_Lancio& lancio)
     const int secondo = partita.dadi.lancia();
     lancio.somma_dadi = primo + secondo;
     if (partita.veloce) {
-        std::ostringstream dadi;
-        partita.disegno.dadi(dadi, primo, secondo);
-        Inizia_Raccolta(partita, corrente, dadi.str());
+        Inizia_Raccolta(partita, corrente, primo, secondo);
     } else {
         partita.disegno.dadi(uscita, primo, secondo);
         const std::string sposta =
@@ -149,7 +146,7 @@ void Turno_Fermo(Partita& partita, int corrente)
 {
     const giocatore& giocatore = partita.giocatori[corrente];
     if (partita.veloce && !partita.raccolta.attiva) {
-        Inizia_Raccolta(partita, corrente, "");  // a resumed game's first turn
+        Inizia_Raccolta(partita, corrente, 0, 0);  // a resumed game's first turn
     }
     std::ostream& uscita = Testo(partita);
     Riga_Nome(uscita, giocatore);

@@ -32,7 +32,8 @@ using Fine_Del_Turno = std::function<void(const Stato_Partita&)>;
 struct Raccolta {
     bool attiva = false;
     int corrente = -1;  // the record whose roll (or stopped turn) the screen shows
-    std::string dadi;   // empty for a screen without a roll
+    int primo = 0;      // the dice, 0 for a screen without a roll
+    int secondo = 0;
     std::ostringstream messaggi;
 };
 
@@ -102,8 +103,8 @@ void Attendi_Giocatore(Partita& partita, int corrente, const std::function<void(
 std::ostream& Testo(Partita& partita);
 
 // Fast turns: a screen is put together from the roll of record `corrente`,
-// whose dice drawing is `dadi` (empty for a stopped turn's screen).
-void Inizia_Raccolta(Partita& partita, int corrente, std::string dadi);
+// whose dice are `primo` and `secondo` (0 for a stopped turn's screen).
+void Inizia_Raccolta(Partita& partita, int corrente, int primo, int secondo);
 
 // Writes the screen put together: a clear where it starts with a roll, the
 // dice, the board as the records stand, the messages. Where the view's

@@ -4,7 +4,6 @@
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "lingua.h"
@@ -43,12 +42,13 @@ std::ostream& Testo(Partita& partita)
     return partita.console.uscita;
 }
 
-void Inizia_Raccolta(Partita& partita, int corrente, std::string dadi)
+void Inizia_Raccolta(Partita& partita, int corrente, int primo, int secondo)
 {
     Raccolta& raccolta = partita.raccolta;
     raccolta.attiva = true;
     raccolta.corrente = corrente;
-    raccolta.dadi = std::move(dadi);
+    raccolta.primo = primo;
+    raccolta.secondo = secondo;
     raccolta.messaggi.str("");
 }
 
@@ -62,21 +62,33 @@ void Mostra_Raccolta(Partita& partita, const std::string& seguito)
     const std::string messaggi = raccolta.messaggi.str();
     raccolta.messaggi.str("");
     std::ostream& uscita = partita.console.uscita;
-    if (!raccolta.dadi.empty()) {
+    const Disegno& disegno = partita.disegno;
+    const bool lancio = raccolta.primo > 0;
+    if (lancio) {
         Pulisci_Schermo(partita.console);
-        uscita << raccolta.dadi;
     }
     // Every player whose turn this screen shows has had the stop counted.
+    std::ostringstream dadi;
     std::ostringstream tavola;
-    partita.disegno.tavola(tavola, partita.giocatori, partita.numero_giocatori, raccolta.corrente,
-                           true);
-    uscita << tavola.str();
-    const Disegno& disegno = partita.disegno;
+    int righe_tavola = -1;  // where the drawing counted its own rows
+    if (lancio && disegno.tavola_con_dadi) {
+        righe_tavola =
+            disegno.tavola_con_dadi(tavola, partita.giocatori, partita.numero_giocatori,
+                                    raccolta.corrente, true, raccolta.primo, raccolta.secondo);
+    } else {
+        if (lancio) {
+            disegno.dadi(dadi, raccolta.primo, raccolta.secondo);
+        }
+        disegno.tavola(tavola, partita.giocatori, partita.numero_giocatori, raccolta.corrente,
+                       true);
+    }
+    uscita << dadi.str() << tavola.str();
     if (disegno.altezza == 0 || !disegno.righe) {
         uscita << messaggi;
         return;
     }
-    int usate = disegno.righe(raccolta.dadi) + disegno.righe(tavola.str());
+    int usate = disegno.righe(dadi.str()) +
+                (righe_tavola >= 0 ? righe_tavola : disegno.righe(tavola.str()));
     const std::vector<std::string> pezzi = Pezzi(messaggi);
     std::vector<int> righe;
     int resto = 0;
