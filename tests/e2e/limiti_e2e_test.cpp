@@ -162,9 +162,12 @@ struct Terminale {
 
 // The game on a pseudo-terminal of `colonne` by `righe` described by `term`
 // (TERM unset for nullptr), with `argomenti`, its standard error on a pipe;
-// Ctrl-D at the first question ends it.
+// Ctrl-D at the first question ends it, or at the first roll of a game
+// resumed by answering `ripresa` to the question about an interrupted one
+// (kept in `cartella_stato`, an XDG_STATE_HOME; none for an empty text).
 Terminale Su_Terminale(unsigned short colonne, unsigned short righe,
-                       const std::vector<std::string>& argomenti = {}, const char* term = "xterm")
+                       const std::vector<std::string>& argomenti = {}, const char* term = "xterm",
+                       const std::string& cartella_stato = "", const std::string& ripresa = "")
 {
     int errori[2];
     if (pipe(errori) != 0) {
@@ -187,6 +190,9 @@ Terminale Su_Terminale(unsigned short colonne, unsigned short righe,
         close(errori[1]);
         unsetenv("TERMINFO");
         unsetenv("TERMINFO_DIRS");
+        if (!cartella_stato.empty()) {
+            setenv("XDG_STATE_HOME", cartella_stato.c_str(), 1);
+        }
         if (term != nullptr) {
             setenv("TERM", term, 1);
         } else {
@@ -204,6 +210,7 @@ Terminale Su_Terminale(unsigned short colonne, unsigned short righe,
     }
     char blocco[4096];
     bool fine_mandata = false;
+    bool risposto = false;
     for (;;) {
         const ssize_t letti = read(master, blocco, sizeof blocco);
         if (letti <= 0) {
@@ -213,7 +220,13 @@ Terminale Su_Terminale(unsigned short colonne, unsigned short righe,
             break;  // EIO: the game has gone and the terminal closed
         }
         terminale.schermo.append(blocco, static_cast<std::size_t>(letti));
-        if (!fine_mandata && terminale.schermo.find("(MIN: 2, MAX: 6): ") != std::string::npos) {
+        if (!risposto && terminale.schermo.find("(s/n): ") != std::string::npos) {
+            const std::string riga = ripresa + "\n";
+            EXPECT_EQ(write(master, riga.data(), riga.size()), static_cast<ssize_t>(riga.size()));
+            risposto = true;
+        }
+        if (!fine_mandata && (terminale.schermo.find("(MIN: 2, MAX: 6): ") != std::string::npos ||
+                              terminale.schermo.find("lanciare i dadi...") != std::string::npos)) {
             const char ctrl_d = 4;
             EXPECT_EQ(write(master, &ctrl_d, 1), 1);
             fine_mandata = true;
@@ -312,6 +325,48 @@ TEST(TerminalePiccolo, UnaRigaSuglErroriSoloSeMancanoColonneORighe)
     EXPECT_EQ(Su_Terminale(0, 0).errori, "");
     EXPECT_EQ(Su_Terminale(80, 0).errori, "");
     EXPECT_EQ(Esegui("").errori, "");
+}
+
+// The size warning names the view in use. Where an interrupted game is asked
+// about, it waits for the answer: a game resumed compact on a terminal too
+// small for it is warned about 80x24 alone, a new one about 104x88; a resumed
+// full board in a window made for the compact one gets it, and its line.
+TEST(TerminalePiccolo, LAvvisoDopoLaDomandaNominaLaVistaScelta)
+{
+    const auto salvataggio = [](const char* forma) {
+        return std::string("maronda-partita 3\nvista forma=") + forma +
+               " colori=1 veloce=0\ngiocatori 2\nturno 2\nprossimo 1\n"
+               "giocatore verde 8 0 0 0 0 anna\ngiocatore rosso 0 0 0 0 0 bruno\ndadi "
+               "nessuno\nfine\n";
+    };
+    const struct {
+        const char* forma;
+        unsigned short colonne;
+        unsigned short righe;
+        const char* risposta;
+        std::string errori;
+    } casi[] = {
+        {"compatto", 70, 20, "s", Avviso(80, 24, 70, 20, "--plain")},
+        {"compatto", 70, 20, "n", Avviso(104, 88, 70, 20, "--compact")},
+        {"completo", 70, 20, "s", Avviso(104, 88, 70, 20, "--compact")},
+        {"completo", 90, 30, "s",
+         "maronda: terminale di 90x30: percorso compatto (--full per quello intero).\n"},
+        {"completo", 90, 30, "n", ""},  // said at the first clear, after the set-up
+    };
+    for (const auto& caso : casi) {
+        const std::string nome =
+            std::string(caso.forma) + " " + std::to_string(caso.colonne) + " " + caso.risposta;
+        char modello[] = "/tmp/maronda_stato_XXXXXX";
+        const std::filesystem::path cartella = mkdtemp(modello);
+        std::filesystem::create_directory(cartella / "maronda");
+        std::ofstream(cartella / "maronda" / "partita") << salvataggio(caso.forma);
+        const Terminale terminale =
+            Su_Terminale(caso.colonne, caso.righe, {}, "xterm", cartella.string(), caso.risposta);
+        EXPECT_EQ(terminale.errori, caso.errori) << nome;
+        EXPECT_EQ(terminale.stato, 0) << nome;
+        EXPECT_NE(terminale.schermo.find("anna, bruno, turno 2"), std::string::npos) << nome;
+        std::filesystem::remove_all(cartella);
+    }
 }
 
 // A terminal without a description that clears the screen: one line on
