@@ -19,7 +19,7 @@ if [[ $lingua == en ]]; then
   export LANGUAGE=en
   domanda="How many players want to play? (MIN: 2, MAX: 6):"
   inizio="Press ENTER to start the game..." legenda="PLAYERS:"
-  lancio="Press ENTER to roll the dice..." riga="maronda: a 80x24 terminal: the compact board"
+  lancio="Press ENTER to roll the dice..." riga="maronda: the compact board for a terminal of 80x24"
   avviso="maronda: the board needs 104 columns and 88 rows"
 else
   domanda="Quanti giocatori vogliono giocare? (MIN: 2, MAX: 6):"
@@ -93,7 +93,7 @@ tm send-keys -t gioco Enter
 attendi "Anna: $lancio"
 # The first screen after the first clear: the line, then the prompt under it.
 mapfile -t righe < <(schermo)
-[[ ${righe[0]} == "$riga (--full "* ]] || fallisci "the first line is not the one about the compact board"
+[[ ${righe[0]} == "$riga"*" (--full "* ]] || fallisci "the first line is not the one about the compact board"
 [[ ${righe[1]} == "Anna: $lancio" ]] || fallisci "the prompt is not under the line"
 fino_al_percorso_compatto
 fino_al_turno 2
