@@ -18,6 +18,7 @@
 #include "riga_di_comando.h"
 #include "salvataggio/archivio.h"
 #include "salvataggio/righe.h"
+#include "scelta_vista.h"
 #include "schermo/vista.h"
 #include "terminale/interruzione.h"
 #include "terminale/pulizia.h"
@@ -51,41 +52,20 @@ int Scrivi_Ed_Esci(const std::string& testo)
     return std::cout ? 0 : Scrittura_Fallita(errno);
 }
 
-// The view the players asked for. A NO_COLOR set to anything but the empty
-// text asks for no colour, as --no-color does; --plain needs no other option.
-Aspetto Aspetto_Chiesto(const Opzioni& opzioni)
+// What around the game bears on its view: NO_COLOR, TERM, the window.
+Ambiente_Vista Ambiente_Della_Vista()
 {
-    Aspetto aspetto;
     const char* no_color = std::getenv("NO_COLOR");
-    aspetto.colori = !opzioni.senza_colori && (no_color == nullptr || *no_color == '\0');
-    if (opzioni.testo) {
-        aspetto.forma = Aspetto::Forma::testo;
-    } else if (opzioni.compatto) {
-        aspetto.forma = Aspetto::Forma::compatto;
-    }
-    return aspetto;
+    return {no_color != nullptr && *no_color != '\0', Terminale_Senza_Colori(std::getenv("TERM")),
+            Dimensioni_Terminale(STDOUT_FILENO)};
 }
 
-// The view as this terminal shows it: one that cannot show colour (TERM
-// unset, empty or "dumb") gets none, as with --no-color, though the game
-// keeps what the players asked for; without colour the pawns are in reverse
-// video where the terminal has it.
+// The view as this terminal shows it: without colour the pawns are in
+// reverse video where the terminal has it.
 Aspetto Aspetto_Mostrato(Aspetto aspetto)
 {
-    aspetto.colori = aspetto.colori && !Terminale_Senza_Colori(std::getenv("TERM"));
     aspetto.video_inverso = !aspetto.colori && Ha_Video_Inverso(STDOUT_FILENO);
     return aspetto;
-}
-
-// A resumed game is shown as it was, unless the command line names a form;
-// colour that was off stays off.
-Aspetto Aspetto_Ripreso(const Opzioni& opzioni, Aspetto chiesto, const Vista_Salvata& vista)
-{
-    if (!opzioni.testo && !opzioni.compatto) {
-        chiesto.forma = vista.forma;
-    }
-    chiesto.colori = chiesto.colori && !vista.senza_colori;
-    return chiesto;
 }
 
 // The save to resume, or the status to end with and its line already written.
@@ -142,8 +122,9 @@ Risposta Chiedi_Ripresa(Console& console, const Stato_Partita& stato)
     }
 }
 
-// The size warning of a resumed game goes under its first clear, which would
-// otherwise wipe it before the players see it.
+// What the players are told when the game starts (a resumed game's size
+// warning, the compact board a small window gets) goes under its first
+// clear, which would otherwise wipe it before the players see it.
 void Avviso_Dopo_La_Pulizia(Console& console, std::string avviso)
 {
     if (avviso.empty()) {
@@ -180,7 +161,8 @@ int main(int argc, char** argv)
 
     // A file grown past `ulimit -f` is a failed save, never a killed game.
     signal(SIGXFSZ, SIG_IGN);
-    const Aspetto chiesto = Aspetto_Chiesto(opzioni);
+    const Ambiente_Vista ambiente = Ambiente_Della_Vista();
+    Vista_Scelta vista = Scegli_Vista(opzioni, ambiente, nullptr);
     const std::optional<Posto> posto =
         Posto_Salvataggio(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
     Ripresa ripresa;
@@ -189,76 +171,82 @@ int main(int argc, char** argv)
         if (ripresa.stato != 0) {
             return ripresa.stato;
         }
+        vista = Scegli_Vista(opzioni, ambiente, &ripresa.partita->vista);
     }
-    Aspetto aspetto =
-        ripresa.partita ? Aspetto_Ripreso(opzioni, chiesto, ripresa.partita->vista) : chiesto;
     const auto avviso_dimensioni = [](const Aspetto& forma) {
         return forma.forma == Aspetto::Forma::testo
                    ? std::string()
                    : Avviso_Dimensioni(Dimensioni_Terminale(STDOUT_FILENO),
                                        forma.forma == Aspetto::Forma::compatto);
     };
+    // An interrupted game found at the start is asked about before the title;
+    // the lines about the save are said after the size and the clear.
+    Archivio archivio;
+    std::string avvisi_archivio;
+    std::optional<Partita_Salvata> trovata;
+    if (posto) {
+        avvisi_archivio = Apri_Archivio(archivio, *posto);
+        archivio.proprio = opzioni.riprendi;  // a resumed game's save is its own from the start
+        if (archivio.attivo && !opzioni.riprendi) {
+            trovata = Esamina_Salvataggio(archivio, avvisi_archivio).partita;
+        }
+    }
     // Said once, before the title and before anything else on standard error:
     // on a small terminal the board wraps or scrolls away. Text has no size.
-    if (!ripresa.partita) {
-        std::cerr << avviso_dimensioni(aspetto);
+    // Where the players are asked about an interrupted game it waits for the
+    // answer, which may choose another view.
+    if (!ripresa.partita && !trovata) {
+        std::cerr << avviso_dimensioni(vista.mostrato);
     }
-    Prepara_Interruzioni(Aspetto_Mostrato(aspetto).colori &&
-                         aspetto.forma != Aspetto::Forma::testo);
+    Prepara_Interruzioni(vista.mostrato.colori && vista.mostrato.forma != Aspetto::Forma::testo);
     // Looked up once: every clear of the game writes these bytes. Where nothing
     // clears the screen the screens pile up: said once, after the size.
     const std::optional<std::string> pulizia = Sequenza_Pulizia(STDOUT_FILENO);
-    if (!pulizia && aspetto.forma != Aspetto::Forma::testo && isatty(STDOUT_FILENO) != 0) {
+    if (!pulizia && vista.mostrato.forma != Aspetto::Forma::testo && isatty(STDOUT_FILENO) != 0) {
         std::cerr << Avviso_Pulizia(std::getenv("TERM"));
     }
-    Console domanda = Console_Standard(Aspetto_Mostrato(aspetto), pulizia.value_or(""));
-    Archivio archivio;
+    Console domanda = Console_Standard(Aspetto_Mostrato(vista.mostrato), pulizia.value_or(""));
+    std::cerr << avvisi_archivio;
     bool cambia_aspetto = false;
-    if (posto) {
-        std::cerr << Apri_Archivio(archivio, *posto);
-        archivio.proprio = opzioni.riprendi;  // a resumed game's save is its own from the start
-        if (archivio.attivo && !opzioni.riprendi) {
-            std::string avvisi;
-            Caricamento trovato = Esamina_Salvataggio(archivio, avvisi);
-            std::cerr << avvisi;
-            try {
-                if (trovato.partita &&
-                    Chiedi_Ripresa(domanda, trovato.partita->stato) == Risposta::riprendi) {
-                    ripresa.partita = std::move(trovato.partita);
-                    archivio.proprio = true;
-                    const Aspetto ripreso =
-                        Aspetto_Ripreso(opzioni, chiesto, ripresa.partita->vista);
-                    cambia_aspetto =
-                        ripreso.forma != aspetto.forma || ripreso.colori != aspetto.colori;
-                    aspetto = ripreso;
-                }
-            } catch (const Fine_Input& fine) {
-                // Nothing was played: the save stays as it was.
-                domanda.uscita.flush();
-                return fine.errore == 0 ? 0 : Lettura_Fallita(fine.errore);
-            } catch (const Uscita_Fallita& fallita) {
-                return Scrittura_Fallita(fallita.errore);
+    if (trovata) {
+        try {
+            if (Chiedi_Ripresa(domanda, trovata->stato) == Risposta::riprendi) {
+                ripresa.partita = std::move(trovata);
+                archivio.proprio = true;
+                const Vista_Scelta ripresa_vista =
+                    Scegli_Vista(opzioni, ambiente, &ripresa.partita->vista);
+                cambia_aspetto = ripresa_vista.mostrato.forma != vista.mostrato.forma ||
+                                 ripresa_vista.mostrato.colori != vista.mostrato.colori;
+                vista = ripresa_vista;
+            } else {
+                std::cerr << avviso_dimensioni(vista.mostrato);
             }
+        } catch (const Fine_Input& fine) {
+            // Nothing was played: the save stays as it was.
+            domanda.uscita.flush();
+            return fine.errore == 0 ? 0 : Lettura_Fallita(fine.errore);
+        } catch (const Uscita_Fallita& fallita) {
+            return Scrittura_Fallita(fallita.errore);
         }
     }
     if (cambia_aspetto) {
-        Prepara_Interruzioni(Aspetto_Mostrato(aspetto).colori &&
-                             aspetto.forma != Aspetto::Forma::testo);
+        Prepara_Interruzioni(vista.mostrato.colori &&
+                             vista.mostrato.forma != Aspetto::Forma::testo);
     }
     Console console = cambia_aspetto
-                          ? Console_Standard(Aspetto_Mostrato(aspetto), pulizia.value_or(""))
+                          ? Console_Standard(Aspetto_Mostrato(vista.mostrato), pulizia.value_or(""))
                           : domanda;
-    if (ripresa.partita) {
-        Avviso_Dopo_La_Pulizia(console, avviso_dimensioni(aspetto));
-    }
+    Avviso_Dopo_La_Pulizia(
+        console,
+        (ripresa.partita ? avviso_dimensioni(vista.mostrato) : std::string()) +
+            (vista.compatto_per_dimensioni ? Avviso_Compatto(ambiente.terminale) : std::string()));
 
     // A resumed seeded game goes on with the dice it was saved with.
     std::mt19937_64 generatore(opzioni.seme.value_or(0));
     bool con_seme = opzioni.seme.has_value();
     Memoria memoria;
-    memoria.vista = Vista_Di(Aspetto_Mostrato(aspetto));
-    // A game saved fast goes on fast.
-    memoria.veloce = opzioni.veloce || (ripresa.partita && ripresa.partita->vista.veloce);
+    memoria.vista = Vista_Di(Aspetto_Mostrato(vista.mostrato));
+    memoria.veloce = vista.veloce;
     if (ripresa.partita) {
         memoria.ripresa = ripresa.partita->stato;
         if (ripresa.partita->generatore) {
@@ -271,8 +259,7 @@ int main(int argc, char** argv)
         if (!archivio.attivo) {
             return;  // a game that keeps no save writes none out either
         }
-        Partita_Salvata salvata{
-            stato, std::nullopt, {aspetto.forma, !aspetto.colori, memoria.veloce}};
+        Partita_Salvata salvata{stato, std::nullopt, vista.salvata};
         if (con_seme) {
             salvata.generatore = generatore;
         }

@@ -21,9 +21,31 @@ std::string Applica_Seme(Opzioni& opzioni, const char* valore)
                                  Testo_Esterno(valore));
 }
 
+// The view's options, each setting one field of it to one value.
+template <Aspetto::Forma forma>
+std::string Applica_Forma(Opzioni& opzioni, const char* /*valore*/)
+{
+    opzioni.forma = forma;
+    return "";
+}
+
+template <bool colori>
+std::string Applica_Colori(Opzioni& opzioni, const char* /*valore*/)
+{
+    opzioni.colori = colori;
+    return "";
+}
+
+template <bool veloce>
+std::string Applica_Veloce(Opzioni& opzioni, const char* /*valore*/)
+{
+    opzioni.veloce = veloce;
+    return "";
+}
+
 // One option: its names, its value if it takes one, what --help says of it,
-// and what it sets: a flag, or through `applica` its value. A new option is
-// one row here.
+// and what it sets: a flag, or through `applica` a field (from its value,
+// for an option that takes one). A new option is one row here.
 struct Voce {
     const char* lunga;
     char corta;          // 0 for a long name only
@@ -39,14 +61,19 @@ const Voce OPZIONI[] = {
     // within 80 columns when a description keeps within 58.
     {"seed", 's', "N", N_("dadi riproducibili (N da 0 a 18446744073709551615)"), nullptr,
      Applica_Seme},
-    {"compact", 'c', nullptr, N_("percorso compatto, per un terminale di 80x24"),
-     &Opzioni::compatto, nullptr},
-    {"no-color", 0, nullptr, N_("niente colori: ogni pedina è il numero del giocatore"),
-     &Opzioni::senza_colori, nullptr},
-    {"plain", 0, nullptr, N_("solo testo, per lettori di schermo e registri"), &Opzioni::testo,
-     nullptr},
-    {"fast", 'f', nullptr, N_("un solo INVIO a turno, che poi si vede in una schermata"),
-     &Opzioni::veloce, nullptr},
+    {"full", 0, nullptr, N_("il percorso intero, anche in un terminale più piccolo"), nullptr,
+     Applica_Forma<Aspetto::Forma::completo>},
+    {"compact", 'c', nullptr, N_("percorso compatto, per un terminale di 80x24"), nullptr,
+     Applica_Forma<Aspetto::Forma::compatto>},
+    {"plain", 0, nullptr, N_("solo testo, per lettori di schermo e registri"), nullptr,
+     Applica_Forma<Aspetto::Forma::testo>},
+    {"color", 0, nullptr, N_("i colori, anche con NO_COLOR"), nullptr, Applica_Colori<true>},
+    {"no-color", 0, nullptr, N_("niente colori: ogni pedina è il numero del giocatore"), nullptr,
+     Applica_Colori<false>},
+    {"fast", 'f', nullptr, N_("un solo INVIO a turno, che poi si vede in una schermata"), nullptr,
+     Applica_Veloce<true>},
+    {"slow", 0, nullptr, N_("ogni attesa del turno, come senza --fast"), nullptr,
+     Applica_Veloce<false>},
     {"resume", 'r', nullptr, N_("riprende la partita interrotta"), &Opzioni::riprendi, nullptr},
     {"help", 'h', nullptr, N_("mostra questo aiuto ed esce"), &Opzioni::aiuto, nullptr},
     {"version", 'V', nullptr, N_("mostra la versione ed esce"), &Opzioni::versione, nullptr},
@@ -180,11 +207,12 @@ std::string Testo_Aiuto()
         testo += nomi + _(voce.descrizione) + "\n";
     }
     testo += "\n";
-    // TRANSLATORS: three lines of at most 80 columns.
+    // TRANSLATORS: four lines of at most 80 columns.
     testo +=
-        _("Il percorso richiede un terminale di almeno 104 colonne e 88 righe; quello\n"
-          "compatto 80 colonne e 24 righe. Una variabile d'ambiente NO_COLOR non vuota\n"
-          "vale come --no-color.");
+        _("Il percorso richiede un terminale di almeno 104 colonne e 88 righe: in uno più\n"
+          "piccolo, se ha almeno 80 colonne e 24 righe, si gioca con quello compatto (salvo\n"
+          "--full). Una variabile d'ambiente NO_COLOR non vuota vale come --no-color (salvo\n"
+          "--color). Di due opzioni che si contraddicono vale l'ultima.");
     testo += "\n";
     testo += _("Durante la partita, '?' e INVIO a un'attesa mostrano il percorso e le regole.");
     testo += "\n";

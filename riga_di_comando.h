@@ -6,6 +6,7 @@
 #include <string>
 
 #include "lingua.h"
+#include "terminale/console.h"
 
 // What the command line asks for. Every field starts as the game with no
 // argument plays.
@@ -13,11 +14,12 @@ struct Opzioni {
     bool aiuto = false;
     bool versione = false;
     std::optional<std::uint64_t> seme;  // reproducible dice
-    bool compatto = false;              // the board for 80 columns and 24 rows
-    bool senza_colori = false;          // the players told apart by number
-    bool testo = false;                 // sentences only, for screen readers and logs
     bool riprendi = false;              // go on with the interrupted game
-    bool veloce = false;                // one ENTER a turn
+    // The view, each setting unset where no option names it; of two options
+    // that contradict each other the last one counts.
+    std::optional<Aspetto::Forma> forma;  // --full, --compact, --plain
+    std::optional<bool> colori;           // --color, --no-color
+    std::optional<bool> veloce;           // --fast (one ENTER a turn), --slow
 };
 
 // The reading of a command line: the options, or what is wrong with it.

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <iostream>
+#include <memory>
 #include <streambuf>
 #include <utility>
 
@@ -50,10 +51,14 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
     using Forma = Aspetto::Forma;
     const Regole_Filtro regole = Regole_Di(aspetto);
     // Called again, for a game shown otherwise than the question before it:
-    // what the old reshaping holds goes out first.
+    // what the old reshaping holds goes out first, and then what the last call
+    // made goes, as nothing holds it once the streams are back on their own
+    // buffers.
     uscita.flush();
-    uscita.rdbuf(&schermo);
-    ingresso.rdbuf(&tasti);
+    const std::unique_ptr<std::streambuf> vecchia_uscita(
+        uscita.rdbuf() != &schermo ? uscita.rdbuf(&schermo) : nullptr);
+    const std::unique_ptr<std::streambuf> vecchio_ingresso(
+        ingresso.rdbuf() != &tasti ? ingresso.rdbuf(&tasti) : nullptr);
     filtro = nullptr;
     righe_chiuse = false;
     tasti.al_ridimensionamento({});

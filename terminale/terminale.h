@@ -25,3 +25,11 @@ Dimensioni Dimensioni_Terminale(int fd);
 // small for the board, full or `compatto`; empty when it is big enough or its
 // size unknown.
 std::string Avviso_Dimensioni(Dimensioni terminale, bool compatto);
+
+// Whether a terminal of size `terminale` is too small for the full board but
+// big enough for the compact one; false when its size is unknown.
+bool Terminale_Da_Compatto(Dimensioni terminale);
+
+// The line for standard error that says a terminal of size `terminale` is
+// shown the compact board because of its size.
+std::string Avviso_Compatto(Dimensioni terminale);

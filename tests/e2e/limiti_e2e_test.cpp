@@ -162,9 +162,12 @@ struct Terminale {
 
 // The game on a pseudo-terminal of `colonne` by `righe` described by `term`
 // (TERM unset for nullptr), with `argomenti`, its standard error on a pipe;
-// Ctrl-D at the first question ends it.
+// Ctrl-D at the first question ends it, or at the first roll of a game
+// resumed by answering `ripresa` to the question about an interrupted one
+// (kept in `cartella_stato`, an XDG_STATE_HOME; none for an empty text).
 Terminale Su_Terminale(unsigned short colonne, unsigned short righe,
-                       const std::vector<std::string>& argomenti = {}, const char* term = "xterm")
+                       const std::vector<std::string>& argomenti = {}, const char* term = "xterm",
+                       const std::string& cartella_stato = "", const std::string& ripresa = "")
 {
     int errori[2];
     if (pipe(errori) != 0) {
@@ -187,6 +190,9 @@ Terminale Su_Terminale(unsigned short colonne, unsigned short righe,
         close(errori[1]);
         unsetenv("TERMINFO");
         unsetenv("TERMINFO_DIRS");
+        if (!cartella_stato.empty()) {
+            setenv("XDG_STATE_HOME", cartella_stato.c_str(), 1);
+        }
         if (term != nullptr) {
             setenv("TERM", term, 1);
         } else {
@@ -204,6 +210,7 @@ Terminale Su_Terminale(unsigned short colonne, unsigned short righe,
     }
     char blocco[4096];
     bool fine_mandata = false;
+    bool risposto = false;
     for (;;) {
         const ssize_t letti = read(master, blocco, sizeof blocco);
         if (letti <= 0) {
@@ -213,7 +220,13 @@ Terminale Su_Terminale(unsigned short colonne, unsigned short righe,
             break;  // EIO: the game has gone and the terminal closed
         }
         terminale.schermo.append(blocco, static_cast<std::size_t>(letti));
-        if (!fine_mandata && terminale.schermo.find("(MIN: 2, MAX: 6): ") != std::string::npos) {
+        if (!risposto && terminale.schermo.find("(s/n): ") != std::string::npos) {
+            const std::string riga = ripresa + "\n";
+            EXPECT_EQ(write(master, riga.data(), riga.size()), static_cast<ssize_t>(riga.size()));
+            risposto = true;
+        }
+        if (!fine_mandata && (terminale.schermo.find("(MIN: 2, MAX: 6): ") != std::string::npos ||
+                              terminale.schermo.find("lanciare i dadi...") != std::string::npos)) {
             const char ctrl_d = 4;
             EXPECT_EQ(write(master, &ctrl_d, 1), 1);
             fine_mandata = true;
@@ -239,54 +252,72 @@ std::string Avviso(int colonne, int righe, int ha_colonne, int ha_righe, const c
 }
 
 // Each limit one column and one row on either side, for the full board, the
-// compact one and the plain text, which has no size.
+// compact one and the plain text, which has no size. With no view option a
+// window too small for the full board but not for the compact one gets the
+// compact board, and no warning.
 TEST(TerminalePiccolo, UnaRigaSuglErroriSoloSeMancanoColonneORighe)
 {
+    enum class Avviso_Per { nessuno, completo, compatto };
     struct Caso {
         unsigned short colonne;
         unsigned short righe;
         std::vector<std::string> argomenti;
-        bool avviso;
+        Avviso_Per avviso;
     };
     const std::vector<std::string> pieno;
+    const std::vector<std::string> intero = {"--full"};
     const std::vector<std::string> compatto = {"--compact"};
     const std::vector<std::string> testo = {"--plain"};
     const Caso casi[] = {
-        {104, 88, pieno, false},
-        {105, 89, pieno, false},
-        {103, 88, pieno, true},
-        {104, 87, pieno, true},
-        {103, 87, pieno, true},
-        {80, 24, pieno, true},
-        {80, 24, compatto, false},
-        {81, 25, compatto, false},
-        {79, 24, compatto, true},
-        {80, 23, compatto, true},
-        {79, 23, compatto, true},
-        {40, 10, testo, false},
-        {80, 24, {"-c", "--no-color"}, false},
-        {79, 24, {"-c", "--no-color"}, true},
-        {103, 88, {"--no-color"}, true},
-        {79, 23, {"--compact", "--plain"}, false},
+        {104, 88, pieno, Avviso_Per::nessuno},
+        {105, 89, pieno, Avviso_Per::nessuno},
+        {103, 88, pieno, Avviso_Per::nessuno},
+        {104, 87, pieno, Avviso_Per::nessuno},
+        {80, 24, pieno, Avviso_Per::nessuno},
+        {79, 24, pieno, Avviso_Per::completo},
+        {80, 23, pieno, Avviso_Per::completo},
+        {104, 88, intero, Avviso_Per::nessuno},
+        {103, 88, intero, Avviso_Per::completo},
+        {104, 87, intero, Avviso_Per::completo},
+        {103, 87, intero, Avviso_Per::completo},
+        {80, 24, intero, Avviso_Per::completo},
+        {80, 24, compatto, Avviso_Per::nessuno},
+        {81, 25, compatto, Avviso_Per::nessuno},
+        {79, 24, compatto, Avviso_Per::compatto},
+        {80, 23, compatto, Avviso_Per::compatto},
+        {79, 23, compatto, Avviso_Per::compatto},
+        {40, 10, testo, Avviso_Per::nessuno},
+        {80, 24, {"-c", "--no-color"}, Avviso_Per::nessuno},
+        {79, 24, {"-c", "--no-color"}, Avviso_Per::compatto},
+        {103, 88, {"--no-color"}, Avviso_Per::nessuno},
+        {103, 88, {"--full", "--no-color"}, Avviso_Per::completo},
+        {80, 24, {"--compact", "--full"}, Avviso_Per::completo},
+        {79, 23, {"--compact", "--plain"}, Avviso_Per::nessuno},
     };
     const std::string largo = Su_Terminale(110, 90).schermo;
     EXPECT_NE(largo.find("MARONDA"), std::string::npos);
+    const std::string stretto = Su_Terminale(110, 90, compatto).schermo;
+    EXPECT_NE(stretto, largo);
     for (const Caso& caso : casi) {
         const Terminale terminale = Su_Terminale(caso.colonne, caso.righe, caso.argomenti);
         std::string nome = std::to_string(caso.colonne) + "x" + std::to_string(caso.righe);
         for (const std::string& argomento : caso.argomenti) {
             nome += " " + argomento;
         }
-        const bool compatta = caso.argomenti.size() > 0 && caso.argomenti[0] != "--no-color";
-        const std::string atteso = !caso.avviso ? ""
-                                   : compatta
+        const std::string atteso = caso.avviso == Avviso_Per::compatto
                                        ? Avviso(80, 24, caso.colonne, caso.righe, "--plain")
-                                       : Avviso(104, 88, caso.colonne, caso.righe, "--compact");
+                                   : caso.avviso == Avviso_Per::completo
+                                       ? Avviso(104, 88, caso.colonne, caso.righe, "--compact")
+                                       : "";
         EXPECT_EQ(terminale.errori, atteso) << nome;
         EXPECT_EQ(terminale.stato, 0) << nome;
         if (caso.argomenti.empty()) {
-            // Standard output is the same as on a big terminal.
-            EXPECT_EQ(terminale.schermo, largo) << nome;
+            // The full board's title where it fits or where nothing fits, the
+            // compact board's in between; the line about it follows the first
+            // clear, which this title never reaches.
+            const bool da_compatto =
+                caso.colonne >= 80 && caso.righe >= 24 && (caso.colonne < 104 || caso.righe < 88);
+            EXPECT_EQ(terminale.schermo, da_compatto ? stretto : largo) << nome;
         }
     }
     // A terminal that does not tell its size, and standard output on a pipe:
@@ -294,6 +325,48 @@ TEST(TerminalePiccolo, UnaRigaSuglErroriSoloSeMancanoColonneORighe)
     EXPECT_EQ(Su_Terminale(0, 0).errori, "");
     EXPECT_EQ(Su_Terminale(80, 0).errori, "");
     EXPECT_EQ(Esegui("").errori, "");
+}
+
+// The size warning names the view in use. Where an interrupted game is asked
+// about, it waits for the answer: a game resumed compact on a terminal too
+// small for it is warned about 80x24 alone, a new one about 104x88; a resumed
+// full board in a window made for the compact one gets it, and its line.
+TEST(TerminalePiccolo, LAvvisoDopoLaDomandaNominaLaVistaScelta)
+{
+    const auto salvataggio = [](const char* forma) {
+        return std::string("maronda-partita 3\nvista forma=") + forma +
+               " colori=1 veloce=0\ngiocatori 2\nturno 2\nprossimo 1\n"
+               "giocatore verde 8 0 0 0 0 anna\ngiocatore rosso 0 0 0 0 0 bruno\ndadi "
+               "nessuno\nfine\n";
+    };
+    const struct {
+        const char* forma;
+        unsigned short colonne;
+        unsigned short righe;
+        const char* risposta;
+        std::string errori;
+    } casi[] = {
+        {"compatto", 70, 20, "s", Avviso(80, 24, 70, 20, "--plain")},
+        {"compatto", 70, 20, "n", Avviso(104, 88, 70, 20, "--compact")},
+        {"completo", 70, 20, "s", Avviso(104, 88, 70, 20, "--compact")},
+        {"completo", 90, 30, "s",
+         "maronda: terminale di 90x30: percorso compatto (--full per quello intero).\n"},
+        {"completo", 90, 30, "n", ""},  // said at the first clear, after the set-up
+    };
+    for (const auto& caso : casi) {
+        const std::string nome =
+            std::string(caso.forma) + " " + std::to_string(caso.colonne) + " " + caso.risposta;
+        char modello[] = "/tmp/maronda_stato_XXXXXX";
+        const std::filesystem::path cartella = mkdtemp(modello);
+        std::filesystem::create_directory(cartella / "maronda");
+        std::ofstream(cartella / "maronda" / "partita") << salvataggio(caso.forma);
+        const Terminale terminale =
+            Su_Terminale(caso.colonne, caso.righe, {}, "xterm", cartella.string(), caso.risposta);
+        EXPECT_EQ(terminale.errori, caso.errori) << nome;
+        EXPECT_EQ(terminale.stato, 0) << nome;
+        EXPECT_NE(terminale.schermo.find("anna, bruno, turno 2"), std::string::npos) << nome;
+        std::filesystem::remove_all(cartella);
+    }
 }
 
 // A terminal without a description that clears the screen: one line on
@@ -311,17 +384,19 @@ TEST(TerminaleSenzaPulizia, UnaRigaSuglErrori)
     struct Caso {
         const char* term;
         unsigned short colonne;
+        std::vector<std::string> argomenti;
         std::string errori;
     };
     const Caso casi[] = {
-        {"dumb", 110, riga("dumb")},
-        {nullptr, 110, riga("non impostato")},
-        {"maronda-sconosciuto", 110, riga("maronda-sconosciuto")},
-        {"dumb", 80, riga_dimensioni + riga("dumb")},
+        {"dumb", 110, {}, riga("dumb")},
+        {nullptr, 110, {}, riga("non impostato")},
+        {"maronda-sconosciuto", 110, {}, riga("maronda-sconosciuto")},
+        {"dumb", 80, {"--full"}, riga_dimensioni + riga("dumb")},
+        {"dumb", 80, {}, riga("dumb")},  // the compact board, which fits
     };
     const Terminale riferimento = Su_Terminale(110, 90);
     for (const Caso& caso : casi) {
-        const Terminale terminale = Su_Terminale(caso.colonne, 90, {}, caso.term);
+        const Terminale terminale = Su_Terminale(caso.colonne, 90, caso.argomenti, caso.term);
         const std::string nome = caso.term != nullptr ? caso.term : "(unset)";
         EXPECT_EQ(terminale.errori, caso.errori) << nome;
         EXPECT_EQ(terminale.stato, 0) << nome;

@@ -3,7 +3,8 @@
 # tmux, 110 columns by 80 lines, the real "clear". A seeded game plays a few
 # turns; its window is closed (the game gets SIGHUP); `maronda --resume` in a
 # new window shows the saved turn's player at once, with no set-up, under
-# the size warning, and the game goes on and saves again.
+# the size warning (--full: 80 lines would otherwise get the compact board),
+# and the game goes on and saves again.
 # Usage: ripresa_terminale.sh MARONDA
 # Exit 77 (skipped) where tmux or clear is missing.
 set -u
@@ -52,7 +53,7 @@ tm kill-window -t gioco
 entro_20_secondi [ -f "$salvataggio" ] || fallisci "the save went with the window"
 [[ $(turno_salvato) == "$turno" ]] || fallisci "the save changed after the hang-up"
 
-avvia --resume
+avvia --resume --full
 attendi "$atteso: Premi INVIO per lanciare i dadi..."
 sullo_schermo "Quanti giocatori" && fallisci "the resumed game asked for the set-up"
 # 80 lines are too few for the full board: the warning stands under the

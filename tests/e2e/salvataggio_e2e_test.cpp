@@ -474,6 +474,115 @@ TEST(Salvataggio, LaRipresaMostraLaPartitaComEraStata)
     }
 }
 
+// Every view setting both ways at a resume: the options given win over the
+// saved view and are saved; the environment changes only what a run shows.
+TEST(Salvataggio, LeOpzioniDellaRipresaSiSalvanoLAmbienteNo)
+{
+    const auto vista = [](const std::string& salvataggio) {
+        const std::size_t inizio = salvataggio.find('\n') + 1;
+        return salvataggio.substr(inizio, salvataggio.find('\n', inizio) - inizio);
+    };
+    const auto a_colori = [](const std::string& uscita) {
+        return uscita.find("\033[1;32m") != std::string::npos;
+    };
+    const struct {
+        const char* nome;
+        std::vector<std::string> prima;  // options and environment of the first game
+        std::vector<std::string> prima_ambiente;
+        const char* vista_prima;        // the view its save holds
+        std::vector<std::string> dopo;  // those of the resumed one
+        std::vector<std::string> dopo_ambiente;
+        bool domanda;  // resumed by answering the question, not by --resume
+        bool colori_dopo;
+        const char* vista_dopo;
+    } casi[] = {
+        {"NO_COLOR_nuova",
+         {},
+         {"NO_COLOR=1"},
+         "vista forma=completo colori=1 veloce=0",
+         {},
+         {},
+         false,
+         true,
+         "vista forma=completo colori=1 veloce=0"},
+        {"opzioni_rovesciate",
+         {"--compact", "--no-color", "--fast"},
+         {},
+         "vista forma=compatto colori=0 veloce=1",
+         {"--full", "--color", "--slow"},
+         {},
+         false,
+         true,
+         "vista forma=completo colori=1 veloce=0"},
+        {"opzioni_rovesciate_alla_domanda",
+         {"--compact", "--no-color"},
+         {},
+         "vista forma=compatto colori=0 veloce=0",
+         {"--full", "--color", "--fast"},
+         {},
+         true,
+         true,
+         "vista forma=completo colori=1 veloce=1"},
+        {"NO_COLOR_alla_ripresa",
+         {"--compact"},
+         {},
+         "vista forma=compatto colori=1 veloce=0",
+         {},
+         {"NO_COLOR=1"},
+         false,
+         false,
+         "vista forma=compatto colori=1 veloce=0"},
+        {"color_su_NO_COLOR",
+         {"--no-color"},
+         {},
+         "vista forma=completo colori=0 veloce=0",
+         {"--color"},
+         {"NO_COLOR=1"},
+         true,
+         true,
+         "vista forma=completo colori=1 veloce=0"},
+        {"TERM_dumb_alla_ripresa",
+         {},
+         {},
+         "vista forma=completo colori=1 veloce=0",
+         {"--color"},
+         {"TERM=dumb"},
+         false,
+         false,
+         "vista forma=completo colori=1 veloce=0"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Cartella cartella;
+        Opzioni prima = Con_Seme(&cartella, caso.prima);
+        prima.ambiente.insert(prima.ambiente.end(), caso.prima_ambiente.begin(),
+                              caso.prima_ambiente.end());
+        // The roll's prompt, which fast turns keep; a save stands before it.
+        const std::string lancio = "INVIO per lanciare i dadi...";
+        prima.segnale = SIGHUP;
+        prima.segnale_dopo = lancio;
+        prima.segnale_volte = 3;
+        const Esito interrotta = Esegui(IMPOSTAZIONE + TASTI_PARTITA, prima);
+        ASSERT_EQ(interrotta.stato, 128 + SIGHUP);
+        EXPECT_EQ(vista(Leggi(cartella.salvataggio())), caso.vista_prima);
+
+        std::vector<std::string> dopo = caso.dopo;
+        if (!caso.domanda) {
+            dopo.push_back("--resume");
+        }
+        Opzioni ripresa = Con_Seme(&cartella, dopo);
+        ripresa.ambiente.insert(ripresa.ambiente.end(), caso.dopo_ambiente.begin(),
+                                caso.dopo_ambiente.end());
+        ripresa.segnale = SIGHUP;
+        ripresa.segnale_dopo = lancio;
+        ripresa.segnale_volte = 3;
+        const Esito ripresa_esito = Esegui((caso.domanda ? "s\n" : "") + TASTI_PARTITA, ripresa);
+        ASSERT_EQ(ripresa_esito.stato, 128 + SIGHUP);
+        EXPECT_EQ(a_colori(ripresa_esito.uscita), caso.colori_dopo);
+        EXPECT_EQ(vista(Leggi(cartella.salvataggio())), caso.vista_dopo);
+    }
+}
+
 TEST(Salvataggio, SenzaSalvataggioNonCeNullaDaRiprendere)
 {
     Cartella cartella;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game in a real terminal: tmux, 110 columns by 80 lines, its own
-# description (xterm-256color) and no "clear" on PATH.
+# description (xterm-256color) and no "clear" on PATH; --full, as 80 lines
+# would otherwise get the compact board.
 # Plays the first turns with typed keys and reads the screen back: the title
 # is wiped once the game starts, and the board stands unwrapped, every wall of
 # every band in its column.
@@ -19,7 +20,7 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 # The dice are fixed: Anna rolls 1 + 2 onto square 3, Bruno 3 + 3 onto 6.
 tm new-session -d -s gioco -x 110 -y 80 \
   "env PATH='$cartella' TERM=xterm-256color LD_PRELOAD='$dadi_finti' MARONDA_RAND=0,1,2,2 \
-   ASAN_OPTIONS=verify_asan_link_order=0 '$maronda'; sleep 600" ||
+   ASAN_OPTIONS=verify_asan_link_order=0 '$maronda' --full; sleep 600" ||
   fallisci "tmux would not start"
 
 attendi "Quanti giocatori vogliono giocare? (MIN: 2, MAX: 6):"
