@@ -14,6 +14,7 @@
 #include "schermo/regole.h"
 #include "schermo/testo.h"
 #include "terminale/console.h"
+#include "terminale/sfondo.h"
 
 Vista Vista_Completa(Segni segni)
 {
@@ -39,11 +40,11 @@ Vista Vista_Completa(Segni segni)
     };
 }
 
-Vista Vista_Compatta(bool colori)
+Vista Vista_Compatta(bool colori, Tavolozza tavolozza)
 {
     // The squares with no pawn, made for the first game and kept for the next.
-    return [colori, vuote = std::shared_ptr<const Caselle_Vuote>()](const giocatore* giocatori,
-                                                                    int numero_giocatori) mutable {
+    return [colori, tavolozza, vuote = std::shared_ptr<const Caselle_Vuote>()](
+               const giocatore* giocatori, int numero_giocatori) mutable {
         if (vuote == nullptr) {
             vuote = std::make_shared<const Caselle_Vuote>(Prepara_Caselle_Vuote(colori));
         }
@@ -60,8 +61,8 @@ Vista Vista_Compatta(bool colori)
         };
         auto ultimo = std::make_shared<Ultimo>();
         Disegno disegno;
-        disegno.percorso = [compatto, ultimo](Console& console, const giocatore* g, int n,
-                                              int corrente) {
+        disegno.percorso = [compatto, ultimo, tavolozza](Console& console, const giocatore* g,
+                                                         int n, int corrente) {
             Pulisci_Schermo(console);
             bool uguale =
                 !ultimo->schermo.empty() && corrente == ultimo->corrente && n == ultimo->numero;
@@ -73,6 +74,9 @@ Vista Vista_Compatta(bool colori)
             if (!uguale) {
                 schermo->clear();
                 Disegna_Compatto(*schermo, *compatto, g, n, corrente);
+                if (tavolozza != Tavolozza::scura) {
+                    *schermo = Ritinto(*schermo, tavolozza);  // it goes past the reshaping
+                }
                 ultimo->corrente = corrente;
                 ultimo->numero = n;
             }
@@ -103,7 +107,7 @@ Vista Vista_Di(const Aspetto& aspetto)
 {
     switch (aspetto.forma) {
     case Aspetto::Forma::compatto:
-        return Vista_Compatta(aspetto.colori);
+        return Vista_Compatta(aspetto.colori, aspetto.tavolozza);
     case Aspetto::Forma::testo:
         return Vista_Testo();
     case Aspetto::Forma::completo:

@@ -55,8 +55,9 @@ enum class Segni { colori, numeri, numeri_inversi };
 // The full board and the dice drawn as boxes, as the game has always shown them.
 Vista Vista_Completa(Segni segni = Segni::colori);
 
-// The board in eleven lines of at most 80 columns, and the dice on one line.
-Vista Vista_Compatta(bool colori);
+// The board in eleven lines of at most 80 columns, and the dice on one line;
+// its colours those of `tavolozza`.
+Vista Vista_Compatta(bool colori, Tavolozza tavolozza = Tavolozza::scura);
 
 // No drawing at all: the dice as a sentence and, after each move, one line
 // per player that says where that pawn stands.
