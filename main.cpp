@@ -19,8 +19,10 @@
 #include "salvataggio/archivio.h"
 #include "salvataggio/righe.h"
 #include "schermo/vista.h"
+#include "terminale/console.h"
 #include "terminale/interruzione.h"
 #include "terminale/pulizia.h"
+#include "terminale/sfondo.h"
 #include "terminale/terminale.h"
 
 namespace {
@@ -69,12 +71,34 @@ Aspetto Aspetto_Chiesto(const Opzioni& opzioni)
 // The view as this terminal shows it: one that cannot show colour (TERM
 // unset, empty or "dumb") gets none, as with --no-color, though the game
 // keeps what the players asked for; without colour the pawns are in reverse
-// video where the terminal has it.
-Aspetto Aspetto_Mostrato(Aspetto aspetto)
+// video where the terminal has it. Colours are those of `tavolozza`, the
+// background's.
+Aspetto Aspetto_Mostrato(Aspetto aspetto, Tavolozza tavolozza)
 {
     aspetto.colori = aspetto.colori && !Terminale_Senza_Colori(std::getenv("TERM"));
     aspetto.video_inverso = !aspetto.colori && Ha_Video_Inverso(STDOUT_FILENO);
+    aspetto.tavolozza = aspetto.colori ? tavolozza : Tavolozza::scura;
     return aspetto;
+}
+
+// The colours for the terminal's background, which --background tells, else
+// COLORFGBG, else the terminal itself: asked once, and only where the view
+// `mostrato` has colour and the keys come from the terminal it is shown on.
+// The keys typed while it answers go to `tasti`.
+Tavolozza Tavolozza_Scelta(const Opzioni& opzioni, const Aspetto& mostrato, std::string& tasti)
+{
+    if (!mostrato.colori || mostrato.forma == Aspetto::Forma::testo) {
+        return Tavolozza::scura;
+    }
+    std::optional<bool> chiaro = opzioni.sfondo_chiaro;
+    if (!chiaro) {
+        chiaro = Sfondo_Da_Colorfgbg(std::getenv("COLORFGBG"));
+    }
+    if (!chiaro && Stesso_Terminale(STDIN_FILENO, STDOUT_FILENO)) {
+        chiaro = Chiedi_Sfondo(STDIN_FILENO, STDOUT_FILENO, tasti);
+    }
+    return chiaro.value_or(false) ? Tavolozza_Per(true, Colori_Terminale(STDOUT_FILENO))
+                                  : Tavolozza::scura;
 }
 
 // A resumed game is shown as it was, unless the command line names a form;
@@ -203,15 +227,22 @@ int main(int argc, char** argv)
     if (!ripresa.partita) {
         std::cerr << avviso_dimensioni(aspetto);
     }
-    Prepara_Interruzioni(Aspetto_Mostrato(aspetto).colori &&
+    Prepara_Interruzioni(Aspetto_Mostrato(aspetto, Tavolozza::scura).colori &&
                          aspetto.forma != Aspetto::Forma::testo);
+    // Asked before the title and before any key is read.
+    std::string tasti;
+    const Tavolozza tavolozza =
+        Tavolozza_Scelta(opzioni, Aspetto_Mostrato(aspetto, Tavolozza::scura), tasti);
+    if (!tasti.empty()) {
+        Tasti_Anticipati(tasti);
+    }
     // Looked up once: every clear of the game writes these bytes. Where nothing
     // clears the screen the screens pile up: said once, after the size.
     const std::optional<std::string> pulizia = Sequenza_Pulizia(STDOUT_FILENO);
     if (!pulizia && aspetto.forma != Aspetto::Forma::testo && isatty(STDOUT_FILENO) != 0) {
         std::cerr << Avviso_Pulizia(std::getenv("TERM"));
     }
-    Console domanda = Console_Standard(Aspetto_Mostrato(aspetto), pulizia.value_or(""));
+    Console domanda = Console_Standard(Aspetto_Mostrato(aspetto, tavolozza), pulizia.value_or(""));
     Archivio archivio;
     bool cambia_aspetto = false;
     if (posto) {
@@ -242,12 +273,12 @@ int main(int argc, char** argv)
         }
     }
     if (cambia_aspetto) {
-        Prepara_Interruzioni(Aspetto_Mostrato(aspetto).colori &&
+        Prepara_Interruzioni(Aspetto_Mostrato(aspetto, tavolozza).colori &&
                              aspetto.forma != Aspetto::Forma::testo);
     }
-    Console console = cambia_aspetto
-                          ? Console_Standard(Aspetto_Mostrato(aspetto), pulizia.value_or(""))
-                          : domanda;
+    Console console = cambia_aspetto ? Console_Standard(Aspetto_Mostrato(aspetto, tavolozza),
+                                                        pulizia.value_or(""))
+                                     : domanda;
     if (ripresa.partita) {
         Avviso_Dopo_La_Pulizia(console, avviso_dimensioni(aspetto));
     }
@@ -256,7 +287,7 @@ int main(int argc, char** argv)
     std::mt19937_64 generatore(opzioni.seme.value_or(0));
     bool con_seme = opzioni.seme.has_value();
     Memoria memoria;
-    memoria.vista = Vista_Di(Aspetto_Mostrato(aspetto));
+    memoria.vista = Vista_Di(Aspetto_Mostrato(aspetto, tavolozza));
     // A game saved fast goes on fast.
     memoria.veloce = opzioni.veloce || (ripresa.partita && ripresa.partita->vista.veloce);
     if (ripresa.partita) {

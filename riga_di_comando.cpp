@@ -21,6 +21,17 @@ std::string Applica_Seme(Opzioni& opzioni, const char* valore)
                                  Testo_Esterno(valore));
 }
 
+// Reads the background's value into `opzioni`; what is wrong with it, if anything.
+std::string Applica_Sfondo(Opzioni& opzioni, const char* valore)
+{
+    const std::string testo = valore;
+    if (testo == "light" || testo == "dark") {
+        opzioni.sfondo_chiaro = testo == "light";
+        return "";
+    }
+    return Riempi(_("sfondo non valido: '%s' (light o dark)"), Testo_Esterno(valore));
+}
+
 // One option: its names, its value if it takes one, what --help says of it,
 // and what it sets: a flag, or through `applica` its value. A new option is
 // one row here.
@@ -45,6 +56,8 @@ const Voce OPZIONI[] = {
      &Opzioni::senza_colori, nullptr},
     {"plain", 0, nullptr, N_("solo testo, per lettori di schermo e registri"), &Opzioni::testo,
      nullptr},
+    {"background", 0, "light|dark", N_("colori per uno sfondo chiaro o scuro"), nullptr,
+     Applica_Sfondo},
     {"fast", 'f', nullptr, N_("un solo INVIO a turno, che poi si vede in una schermata"),
      &Opzioni::veloce, nullptr},
     {"resume", 'r', nullptr, N_("riprende la partita interrotta"), &Opzioni::riprendi, nullptr},

@@ -18,6 +18,9 @@ struct Opzioni {
     bool testo = false;                 // sentences only, for screen readers and logs
     bool riprendi = false;              // go on with the interrupted game
     bool veloce = false;                // one ENTER a turn
+    // The terminal's background as the player tells it: true for a light
+    // one; unset to learn it from the terminal.
+    std::optional<bool> sfondo_chiaro;
 };
 
 // The reading of a command line: the options, or what is wrong with it.
