@@ -16,11 +16,11 @@
 #include "terminale/console.h"
 #include "terminale/sfondo.h"
 
-Vista Vista_Completa(Segni segni)
+Vista Vista_Completa(Segni segni, Tavolozza tavolozza)
 {
-    return [segni](const giocatore* giocatori, int numero_giocatori) {
+    return [segni, tavolozza](const giocatore* giocatori, int numero_giocatori) {
         auto percorso = std::make_shared<const Percorso_Partita>(
-            Prepara_Percorso(giocatori, numero_giocatori, segni));
+            Prepara_Percorso(giocatori, numero_giocatori, segni, tavolozza));
         Disegno disegno;
         disegno.percorso = [percorso](Console& console, const giocatore* g, int n, int) {
             Genera_Percorso(console, g, n, *percorso);
@@ -46,7 +46,7 @@ Vista Vista_Compatta(bool colori, Tavolozza tavolozza)
     return [colori, tavolozza, vuote = std::shared_ptr<const Caselle_Vuote>()](
                const giocatore* giocatori, int numero_giocatori) mutable {
         if (vuote == nullptr) {
-            vuote = std::make_shared<const Caselle_Vuote>(Prepara_Caselle_Vuote(colori));
+            vuote = std::make_shared<const Caselle_Vuote>(Prepara_Caselle_Vuote(colori, tavolozza));
         }
         auto compatto = std::make_shared<Compatto_Partita>(
             Prepara_Compatto(giocatori, numero_giocatori, vuote));
@@ -61,8 +61,8 @@ Vista Vista_Compatta(bool colori, Tavolozza tavolozza)
         };
         auto ultimo = std::make_shared<Ultimo>();
         Disegno disegno;
-        disegno.percorso = [compatto, ultimo, tavolozza](Console& console, const giocatore* g,
-                                                         int n, int corrente) {
+        disegno.percorso = [compatto, ultimo](Console& console, const giocatore* g, int n,
+                                              int corrente) {
             Pulisci_Schermo(console);
             bool uguale =
                 !ultimo->schermo.empty() && corrente == ultimo->corrente && n == ultimo->numero;
@@ -74,9 +74,6 @@ Vista Vista_Compatta(bool colori, Tavolozza tavolozza)
             if (!uguale) {
                 schermo->clear();
                 Disegna_Compatto(*schermo, *compatto, g, n, corrente);
-                if (tavolozza != Tavolozza::scura) {
-                    *schermo = Ritinto(*schermo, tavolozza);  // it goes past the reshaping
-                }
                 ultimo->corrente = corrente;
                 ultimo->numero = n;
             }
@@ -114,7 +111,7 @@ Vista Vista_Di(const Aspetto& aspetto)
         break;
     }
     if (aspetto.colori) {
-        return Vista_Completa(Segni::colori);
+        return Vista_Completa(Segni::colori, aspetto.tavolozza);
     }
     return Vista_Completa(aspetto.video_inverso ? Segni::numeri_inversi : Segni::numeri);
 }
