@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "giocatore.h"
+#include "schermo/compatto.h"
+#include "schermo/percorso.h"
 #include "supporto/contrasto.h"
+#include "supporto/finto.h"
 #include "terminale/filtro.h"
 #include "terminale/sfondo.h"
 
@@ -194,6 +197,46 @@ TEST(Sfondo, LUscitaRitintaEQuellaScuraConIColoriChiari)
             senza.togli_colori = true;
             scure.togli_colori = true;
             EXPECT_EQ(filtrato(senza), filtrato(scure)) << larghezza;
+        }
+    }
+}
+
+// The boards made in a light background's colours when the game starts are
+// the dark ones recoloured, for every way pawns stand: one, a pair, a crowd
+// of five, on plain and special squares, on the last square of a band.
+TEST(Sfondo, IPercorsiChiariSonoQuelliScuriRitinti)
+{
+    const std::vector<std::vector<int>> posizioni = {
+        {0, 0, 0, 0, 0, 0},       {1, 6, 19, 31, 90, 10}, {5, 5, 42, 42, 42, 0},
+        {58, 58, 58, 58, 58, 80}, {9, 9, 1, 1, 90, 90},
+    };
+    for (const Tavolozza tavolozza : {Tavolozza::chiara_256, Tavolozza::chiara_8}) {
+        for (const std::vector<int>& dove : posizioni) {
+            giocatore g[MAX_GIOCATORI];
+            const char* nomi[] = {"Anna", "Bruno", "Carla", "Dario", "Elena", "Fabio"};
+            for (int i = 0; i < MAX_GIOCATORI; ++i) {
+                g[i].nome = nomi[i];
+                g[i].colore = std::string(TABELLA_COLORI[i].nome);
+                g[i].posizione = dove[static_cast<std::size_t>(i)];
+            }
+            const auto completo = [&g](Tavolozza t) {
+                finto::Terminale terminale;
+                Genera_Percorso(terminale.console, g, MAX_GIOCATORI,
+                                Prepara_Percorso(g, MAX_GIOCATORI, Segni::colori, t));
+                return terminale.scritto();
+            };
+            const std::string scuro = completo(Tavolozza::scura);
+            EXPECT_EQ(completo(tavolozza), Ritinto(scuro, tavolozza)) << dove[0] << " " << dove[2];
+            const auto compatto = [&g](Tavolozza t) {
+                Compatto_Partita partita = Prepara_Compatto(
+                    g, MAX_GIOCATORI,
+                    std::make_shared<const Caselle_Vuote>(Prepara_Caselle_Vuote(true, t)));
+                std::string schermo;
+                Disegna_Compatto(schermo, partita, g, MAX_GIOCATORI, 2);
+                return schermo;
+            };
+            EXPECT_EQ(compatto(tavolozza), Ritinto(compatto(Tavolozza::scura), tavolozza))
+                << dove[0] << " " << dove[2];
         }
     }
 }
