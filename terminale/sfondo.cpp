@@ -20,8 +20,9 @@ namespace {
 // each at least 4.5:1 against white on xterm's palette (green 28 4.7:1, red
 // 124 7.4:1, dark orange 130 in place of yellow 4.7:1, blue-green 24 in
 // place of cyan 7.0:1, magenta 127 6.1:1), and white the terminal's own
-// foreground, bold. With eight colours none reaches 4.5:1 on white: the
-// normal ones, which are darker than the bold, blue in place of yellow.
+// foreground, bold. With eight colours not all can reach 4.5:1 on white
+// (green 2.2:1, cyan 2.0:1): the normal ones, darker than the bold, and
+// blue in place of yellow.
 struct Tinte {
     char cifra;
     const char* a_256;
