@@ -8,6 +8,7 @@
 
 #include "lingua.h"
 #include "terminale/interruzione.h"
+#include "terminale/sfondo.h"
 #include "turno/turno.h"
 
 int Numero_Giocatori(const std::string& risposta)
@@ -76,7 +77,8 @@ void Chiedi_Nomi(Console& console, giocatore* giocatori, int numero_giocatori)
             uscita << "\n"
                    << Riempi(_("Inserisci nome giocatore %d: "), k)
                    << TABELLA_COLORI[k - 1].sequenza;
-            Colore_In_Attesa(TABELLA_COLORI[k - 1].sequenza);
+            // Written again past the output after Ctrl-Z and fg: as the output shows it.
+            Colore_In_Attesa(Tinta_Mostrata(TABELLA_COLORI[k - 1].sequenza, console.tavolozza));
             std::string candidato = Leggi_Parola(console);
             Colore_In_Attesa(nullptr);
             uscita << RESET;

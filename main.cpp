@@ -20,8 +20,10 @@
 #include "salvataggio/righe.h"
 #include "scelta_vista.h"
 #include "schermo/vista.h"
+#include "terminale/console.h"
 #include "terminale/interruzione.h"
 #include "terminale/pulizia.h"
+#include "terminale/sfondo.h"
 #include "terminale/terminale.h"
 
 namespace {
@@ -61,11 +63,33 @@ Ambiente_Vista Ambiente_Della_Vista()
 }
 
 // The view as this terminal shows it: without colour the pawns are in
-// reverse video where the terminal has it.
-Aspetto Aspetto_Mostrato(Aspetto aspetto)
+// reverse video where the terminal has it. Colours are those of `tavolozza`,
+// the background's.
+Aspetto Aspetto_Mostrato(Aspetto aspetto, Tavolozza tavolozza)
 {
     aspetto.video_inverso = !aspetto.colori && Ha_Video_Inverso(STDOUT_FILENO);
+    aspetto.tavolozza = aspetto.colori ? tavolozza : Tavolozza::scura;
     return aspetto;
+}
+
+// The colours for the terminal's background, which --background tells, else
+// COLORFGBG, else the terminal itself: asked once, and only where the view
+// `mostrato` has colour and the keys come from the terminal it is shown on.
+// The keys typed while it answers go to `tasti`.
+Tavolozza Tavolozza_Scelta(const Opzioni& opzioni, const Aspetto& mostrato, std::string& tasti)
+{
+    if (!mostrato.colori || mostrato.forma == Aspetto::Forma::testo) {
+        return Tavolozza::scura;
+    }
+    std::optional<bool> chiaro = opzioni.sfondo_chiaro;
+    if (!chiaro) {
+        chiaro = Sfondo_Da_Colorfgbg(std::getenv("COLORFGBG"));
+    }
+    if (!chiaro && Stesso_Terminale(STDIN_FILENO, STDOUT_FILENO)) {
+        chiaro = Chiedi_Sfondo(STDIN_FILENO, STDOUT_FILENO, tasti);
+    }
+    return chiaro.value_or(false) ? Tavolozza_Per(true, Colori_Terminale(STDOUT_FILENO))
+                                  : Tavolozza::scura;
 }
 
 // The save to resume, or the status to end with and its line already written.
@@ -199,13 +223,21 @@ int main(int argc, char** argv)
         std::cerr << avviso_dimensioni(vista.mostrato);
     }
     Prepara_Interruzioni(vista.mostrato.colori && vista.mostrato.forma != Aspetto::Forma::testo);
+    // Asked before the title and before any key is read, for the view a new
+    // game would have, which has colour wherever a resumed game can.
+    std::string tasti;
+    const Tavolozza tavolozza = Tavolozza_Scelta(opzioni, vista.mostrato, tasti);
+    if (!tasti.empty()) {
+        Tasti_Anticipati(tasti);
+    }
     // Looked up once: every clear of the game writes these bytes. Where nothing
     // clears the screen the screens pile up: said once, after the size.
     const std::optional<std::string> pulizia = Sequenza_Pulizia(STDOUT_FILENO);
     if (!pulizia && vista.mostrato.forma != Aspetto::Forma::testo && isatty(STDOUT_FILENO) != 0) {
         std::cerr << Avviso_Pulizia(std::getenv("TERM"));
     }
-    Console domanda = Console_Standard(Aspetto_Mostrato(vista.mostrato), pulizia.value_or(""));
+    Console domanda =
+        Console_Standard(Aspetto_Mostrato(vista.mostrato, tavolozza), pulizia.value_or(""));
     std::cerr << avvisi_archivio;
     bool cambia_aspetto = false;
     if (trovata) {
@@ -233,9 +265,9 @@ int main(int argc, char** argv)
         Prepara_Interruzioni(vista.mostrato.colori &&
                              vista.mostrato.forma != Aspetto::Forma::testo);
     }
-    Console console = cambia_aspetto
-                          ? Console_Standard(Aspetto_Mostrato(vista.mostrato), pulizia.value_or(""))
-                          : domanda;
+    Console console = cambia_aspetto ? Console_Standard(Aspetto_Mostrato(vista.mostrato, tavolozza),
+                                                        pulizia.value_or(""))
+                                     : domanda;
     Avviso_Dopo_La_Pulizia(
         console,
         (ripresa.partita ? avviso_dimensioni(vista.mostrato) : std::string()) +
@@ -245,7 +277,7 @@ int main(int argc, char** argv)
     std::mt19937_64 generatore(opzioni.seme.value_or(0));
     bool con_seme = opzioni.seme.has_value();
     Memoria memoria;
-    memoria.vista = Vista_Di(Aspetto_Mostrato(vista.mostrato));
+    memoria.vista = Vista_Di(Aspetto_Mostrato(vista.mostrato, tavolozza));
     memoria.veloce = vista.veloce;
     if (ripresa.partita) {
         memoria.ripresa = ripresa.partita->stato;

@@ -43,6 +43,17 @@ std::string Applica_Veloce(Opzioni& opzioni, const char* /*valore*/)
     return "";
 }
 
+// Reads the background's value into `opzioni`; what is wrong with it, if anything.
+std::string Applica_Sfondo(Opzioni& opzioni, const char* valore)
+{
+    const std::string testo = valore;
+    if (testo == "light" || testo == "dark") {
+        opzioni.sfondo_chiaro = testo == "light";
+        return "";
+    }
+    return Riempi(_("sfondo non valido: '%s' (light o dark)"), Testo_Esterno(valore));
+}
+
 // One option: its names, its value if it takes one, what --help says of it,
 // and what it sets: a flag, or through `applica` a field (from its value,
 // for an option that takes one). A new option is one row here.
@@ -70,6 +81,8 @@ const Voce OPZIONI[] = {
     {"color", 0, nullptr, N_("i colori, anche con NO_COLOR"), nullptr, Applica_Colori<true>},
     {"no-color", 0, nullptr, N_("niente colori: ogni pedina è il numero del giocatore"), nullptr,
      Applica_Colori<false>},
+    {"background", 0, "light|dark", N_("colori per uno sfondo chiaro o scuro"), nullptr,
+     Applica_Sfondo},
     {"fast", 'f', nullptr, N_("un solo INVIO a turno, che poi si vede in una schermata"), nullptr,
      Applica_Veloce<true>},
     {"slow", 0, nullptr, N_("ogni attesa del turno, come senza --fast"), nullptr,

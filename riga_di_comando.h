@@ -20,6 +20,9 @@ struct Opzioni {
     std::optional<Aspetto::Forma> forma;  // --full, --compact, --plain
     std::optional<bool> colori;           // --color, --no-color
     std::optional<bool> veloce;           // --fast (one ENTER a turn), --slow
+    // The terminal's background as the player tells it: true for a light
+    // one; unset to learn it from the terminal.
+    std::optional<bool> sfondo_chiaro;
 };
 
 // The reading of a command line: the options, or what is wrong with it.

@@ -35,6 +35,7 @@
 #include "terminale/console.h"
 #include "terminale/filtro.h"
 #include "terminale/ingresso.h"
+#include "terminale/sfondo.h"
 #include "terminale/uscita.h"
 #include "turno/dadi.h"
 
@@ -381,6 +382,8 @@ const Vista_Chiesta VISTE[] = {
     {"compact", {Aspetto::Forma::compatto, true, false}},
     {"compact_no-color", {Aspetto::Forma::compatto, false, false}},
     {"plain", {Aspetto::Forma::testo, false, false}},
+    {"background=light", {Aspetto::Forma::completo, true, false, Tavolozza::chiara_256}},
+    {"compact_background=light", {Aspetto::Forma::compatto, true, false, Tavolozza::chiara_256}},
 };
 
 constexpr int PARTITE_PER_VISTA = 200;
@@ -396,7 +399,8 @@ void Partite_Per_Vista(benchmark::State& stato, const Aspetto aspetto)
         finto::Schermo_Scartato schermo;
         Tastiera_Partite tastiera(schermo, PARTITE_PER_VISTA);
         const Regole_Filtro regole = Regole_Di(aspetto);
-        const bool filtrata = regole.togli_colori || regole.larghezza > 0;
+        const bool filtrata =
+            regole.togli_colori || regole.larghezza > 0 || regole.tavolozza != Tavolozza::scura;
         Uscita_Filtrata filtro(schermo, regole);
         // The compact view starts a line where the player's ENTER was read.
         Tasti_Osservati osservati(tastiera, [&filtro] { filtro.inizio_riga(); });

@@ -18,6 +18,7 @@
 #include "schermo/percorso.h"
 #include "terminale/console.h"
 #include "terminale/filtro.h"
+#include "terminale/sfondo.h"
 
 namespace {
 
@@ -41,11 +42,18 @@ constexpr Etichetta ETICHETTE[] = {
     {caselle::SCHELETRO, N_("SCHEL.")}, {caselle::ARRIVO, N_("ARRIVO")},
 };
 
+// The colours of the board: none, or the game's in the background's palette.
 struct Tinta {
     bool colori;
-    std::string operator()(const char* colore, const std::string& testo) const
+    Tavolozza tavolozza = Tavolozza::scura;
+    const char* colore(const char* sequenza) const
     {
-        return colori && colore != nullptr ? colore + testo + RESET : testo;
+        return colori ? Tinta_Mostrata(sequenza, tavolozza) : nullptr;
+    }
+    std::string operator()(const char* sequenza, const std::string& testo) const
+    {
+        const char* scelto = colore(sequenza);
+        return scelto != nullptr ? scelto + testo + RESET : testo;
     }
 };
 
@@ -125,7 +133,7 @@ private:
 void Cella(std::string& uscita, const giocatore* giocatori, int n, int casella, const Tinta& tinta,
            bool ultima, const std::string* numeri)
 {
-    const char* colore = tinta.colori ? Colore_Casella(Effetto_Di(casella)) : nullptr;
+    const char* colore = tinta.colore(Colore_Casella(Effetto_Di(casella)));
     const std::string_view apri = colore != nullptr ? colore : "";
     const std::string_view chiudi = colore != nullptr ? RESET : "";
     int chi[PEDINE_MASSIME];
@@ -192,11 +200,12 @@ std::string Nome_Breve(const std::string& nome, int massimo)
     return nome.substr(0, Byte_Entro(nome, massimo - 1)) + "…";
 }
 
-Caselle_Vuote Prepara_Caselle_Vuote(bool colori)
+Caselle_Vuote Prepara_Caselle_Vuote(bool colori, Tavolozza tavolozza)
 {
     Caselle_Vuote vuote;
     vuote.colori = colori;
-    const Tinta tinta{colori};
+    vuote.tavolozza = tavolozza;
+    const Tinta tinta{colori, tavolozza};
     for (int prima = caselle::PRIMA; prima <= caselle::ARRIVO; prima += CASELLE_PER_RIGA) {
         for (int k = 0; k < CASELLE_PER_RIGA; ++k) {
             vuote.inizio[prima + k] = vuote.righe.size();
@@ -213,7 +222,7 @@ Compatto_Partita Prepara_Compatto(const giocatore* giocatori, int numero_giocato
 {
     Compatto_Partita compatto;
     const int n = std::min(numero_giocatori, MAX_GIOCATORI);
-    const Tinta tinta{vuote->colori};
+    const Tinta tinta{vuote->colori, vuote->tavolozza};
     compatto.vuote = std::move(vuote);
     Legenda(compatto.legenda, giocatori, n, tinta);
     for (int i = 0; i < n; ++i) {
@@ -231,7 +240,7 @@ void Disegna_Compatto(std::string& schermo, Compatto_Partita& compatto, const gi
 {
     const int n = std::min(numero_giocatori, MAX_GIOCATORI);
     const Caselle_Vuote& vuote = *compatto.vuote;
-    const Tinta tinta{vuote.colori};
+    const Tinta tinta{vuote.colori, vuote.tavolozza};
     const std::string& turno =
         corrente >= 0 && corrente < n ? compatto.turno[corrente] : compatto.turno[MAX_GIOCATORI];
     // The squares with pawns, in the order they stand on the board.

@@ -12,6 +12,7 @@
 #include "caselle.h"
 
 #include "giocatore.h"
+#include "terminale/sfondo.h"
 
 // Columns of the widest line of the compact board.
 constexpr int LARGHEZZA_COMPATTA = 79;
@@ -28,12 +29,13 @@ int Righe_Compatte(const std::string& testo);
 // every game shown in one view shares them.
 struct Caselle_Vuote {
     bool colori = true;
+    Tavolozza tavolozza = Tavolozza::scura;  // the colours' palette
     std::string righe;
     std::size_t inizio[caselle::ARRIVO + 1] = {};
     std::size_t fine[caselle::ARRIVO + 1] = {};
 };
 
-Caselle_Vuote Prepara_Caselle_Vuote(bool colori);
+Caselle_Vuote Prepara_Caselle_Vuote(bool colori, Tavolozza tavolozza = Tavolozza::scura);
 
 // What every compact board of one game shares, made when it starts: the
 // legend, the line of each player's turn, and the squares with no pawn.

@@ -475,6 +475,61 @@ const Percorso_Vuoto& Vuoto_Senza_Colori()
     return vuoto;
 }
 
+// The empty board on a light background, made once for each palette: the
+// same text, its colours swapped, and each square where it lands then.
+const Percorso_Vuoto& Vuoto_Ritinto(Tavolozza tavolozza)
+{
+    const auto fai = [](Tavolozza t) {
+        Percorso_Vuoto v = Vuoto();
+        // Where each offset lands: the colours swapped one stretch at a time.
+        std::vector<std::size_t> mappa(v.testo.size() + 1);
+        std::string testo;
+        for (std::size_t i = 0; i < v.testo.size();) {
+            const char* chiara = v.testo[i] == '\033'
+                                     ? Tinta_Chiara(std::string_view(v.testo).substr(i, 7), t)
+                                     : nullptr;
+            mappa[i] = testo.size();
+            if (chiara != nullptr) {
+                for (std::size_t j = i; j < i + 7; ++j) {
+                    mappa[j] = testo.size();
+                }
+                testo += chiara;
+                i += 7;
+            } else {
+                testo += v.testo[i++];
+            }
+        }
+        mappa[v.testo.size()] = testo.size();
+        v.testo = std::move(testo);
+        for (int casella = caselle::PRIMA; casella <= caselle::ARRIVO; ++casella) {
+            v.inizio[casella] = mappa[v.inizio[casella]];
+            v.fine[casella] = mappa[v.fine[casella]];
+        }
+        for (Pedine_Pronte& tipo : v.pronte) {
+            tipo.chiusura = Ritinto(tipo.chiusura, t);
+            for (int sinistra = 0; sinistra < MAX_GIOCATORI; ++sinistra) {
+                tipo.singola[sinistra] = Ritinto(tipo.singola[sinistra], t);
+                for (std::string& coppia : tipo.coppia[sinistra]) {
+                    coppia = Ritinto(coppia, t);
+                }
+            }
+        }
+        return v;
+    };
+    static const Percorso_Vuoto a_256 = fai(Tavolozza::chiara_256);
+    static const Percorso_Vuoto a_8 = fai(Tavolozza::chiara_8);
+    return tavolozza == Tavolozza::chiara_256 ? a_256 : a_8;
+}
+
+// The empty board `percorso` is drawn on.
+const Percorso_Vuoto& Vuoto_Di(const Percorso_Partita& percorso)
+{
+    if (percorso.segni != Segni::colori) {
+        return Vuoto_Senza_Colori();
+    }
+    return percorso.tavolozza == Tavolozza::scura ? Vuoto() : Vuoto_Ritinto(percorso.tavolozza);
+}
+
 // The squares with pawns on them, in the order they stand in the text of the
 // board. Returns how many.
 int Caselle_Occupate(const Percorso_Vuoto& vuoto, const giocatore* giocatori, int numero_giocatori,
@@ -511,7 +566,7 @@ bool Riga_Valida(int riga)
 // or for numbers.
 std::string_view Pedine(const Percorso_Vuoto& vuoto, const std::vector<Pedine_Pronte>& tabella,
                         const Casella_Occupata& occupata, const std::string* numeri,
-                        std::string& riserva)
+                        Tavolozza tavolozza, std::string& riserva)
 {
     const Pedine_Pronte& pronte = tabella[static_cast<std::size_t>(vuoto.tipo[occupata.casella])];
     const int* righe = occupata.righe;
@@ -524,6 +579,9 @@ std::string_view Pedine(const Percorso_Vuoto& vuoto, const std::vector<Pedine_Pr
     // Written over the last square's, with no new allocation.
     riserva.clear();
     Aggiungi_Pedine(riserva, righe, occupata.quante, pronte.spazio_dopo, numeri);
+    if (tavolozza != Tavolozza::scura) {
+        riserva = Ritinto(riserva, tavolozza);
+    }
     riserva += pronte.chiusura;
     return riserva;
 }
@@ -540,10 +598,12 @@ void Scrivi(std::ostream& uscita, std::streambuf& schermo, std::string_view test
 
 }  // namespace
 
-Percorso_Partita Prepara_Percorso(const giocatore* giocatori, int numero_giocatori, Segni segni)
+Percorso_Partita Prepara_Percorso(const giocatore* giocatori, int numero_giocatori, Segni segni,
+                                  Tavolozza tavolozza)
 {
     Percorso_Partita percorso;
     percorso.segni = segni;
+    percorso.tavolozza = segni == Segni::colori ? tavolozza : Tavolozza::scura;
     for (std::string& numero : percorso.numero_pedina) {
         numero = "●";  // a row no player has: never drawn
     }
@@ -581,8 +641,11 @@ Percorso_Partita Prepara_Percorso(const giocatore* giocatori, int numero_giocato
         }
         percorso.pedine_numeri = std::move(tabella);
     }
+    if (percorso.tavolozza != Tavolozza::scura) {
+        percorso.testo = Ritinto(percorso.testo, percorso.tavolozza);
+    }
     percorso.inizio_bande = percorso.testo.size();
-    percorso.testo += segni != Segni::colori ? Vuoto_Senza_Colori().testo : Vuoto().testo;
+    percorso.testo += Vuoto_Di(percorso).testo;
     return percorso;
 }
 
@@ -612,8 +675,7 @@ namespace {
 void Disegna(std::ostream& uscita, std::streambuf& schermo, const giocatore* giocatori,
              int numero_giocatori, const Percorso_Partita& percorso, bool dalle_bande = false)
 {
-    const bool colori = percorso.segni == Segni::colori;
-    const Percorso_Vuoto& vuoto = colori ? Vuoto() : Vuoto_Senza_Colori();
+    const Percorso_Vuoto& vuoto = Vuoto_Di(percorso);
     // Filled as far as the squares found; no need to clear all six first.
     Casella_Occupata occupate[MAX_GIOCATORI];
     const int quante =
@@ -631,7 +693,8 @@ void Disegna(std::ostream& uscita, std::streambuf& schermo, const giocatore* gio
         const int casella = occupate[i].casella;
         const std::size_t inizio = percorso.inizio_bande + vuoto.inizio[casella];
         Scrivi(uscita, schermo, testo.substr(da, inizio - da));
-        Scrivi(uscita, schermo, Pedine(vuoto, tabella, occupate[i], numeri, riserva));
+        Scrivi(uscita, schermo,
+               Pedine(vuoto, tabella, occupate[i], numeri, percorso.tavolozza, riserva));
         da = percorso.inizio_bande + vuoto.fine[casella];
     }
     Scrivi(uscita, schermo, testo.substr(da));
@@ -645,10 +708,11 @@ void Genera_Percorso(Console& console, const giocatore* giocatori, int numero_gi
                      const Percorso_Partita& percorso)
 {
     Pulisci_Schermo(console);
-    // Without colour the board is already as the view shows it, and goes
-    // past the reshaping.
-    std::streambuf& schermo =
-        percorso.segni == Segni::colori ? *console.uscita.rdbuf() : Uscita_Diretta(console);
+    // Without colour, or in a light background's, the board is already as
+    // the view shows it, and goes past the reshaping.
+    const bool come_mostrato =
+        percorso.segni != Segni::colori || percorso.tavolozza != Tavolozza::scura;
+    std::streambuf& schermo = come_mostrato ? Uscita_Diretta(console) : *console.uscita.rdbuf();
     Disegna(console.uscita, schermo, giocatori, numero_giocatori, percorso);
 }
 

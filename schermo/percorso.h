@@ -11,6 +11,7 @@
 #include "giocatore.h"
 #include "schermo/vista.h"
 #include "terminale/console.h"
+#include "terminale/sfondo.h"
 
 // The pawns' writes of one kind of square, ready (see percorso.cpp).
 struct Pedine_Pronte;
@@ -31,10 +32,14 @@ struct Percorso_Partita {
     // Without colour, the writes of those numbers for one pawn or a pair on
     // each kind of square, made once as the dots' are.
     std::shared_ptr<const std::vector<Pedine_Pronte>> pedine_numeri;
+    // In colour, the palette it is drawn in, so that nothing has to be
+    // swapped when it is written.
+    Tavolozza tavolozza = Tavolozza::scura;
 };
 
 Percorso_Partita Prepara_Percorso(const giocatore* giocatori, int numero_giocatori,
-                                  Segni segni = Segni::colori);
+                                  Segni segni = Segni::colori,
+                                  Tavolozza tavolozza = Tavolozza::scura);
 
 // Clears the screen and draws the legend and the whole track as the records
 // stand now. Writes only; what the caller writes next stands under the board.

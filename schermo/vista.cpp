@@ -15,13 +15,14 @@
 #include "schermo/schermata_veloce.h"
 #include "schermo/testo.h"
 #include "terminale/console.h"
+#include "terminale/sfondo.h"
 #include "terminale/terminale.h"
 
-Vista Vista_Completa(Segni segni)
+Vista Vista_Completa(Segni segni, Tavolozza tavolozza)
 {
-    return [segni](const giocatore* giocatori, int numero_giocatori) {
+    return [segni, tavolozza](const giocatore* giocatori, int numero_giocatori) {
         auto percorso = std::make_shared<const Percorso_Partita>(
-            Prepara_Percorso(giocatori, numero_giocatori, segni));
+            Prepara_Percorso(giocatori, numero_giocatori, segni, tavolozza));
         Disegno disegno;
         disegno.percorso = [percorso](Console& console, const giocatore* g, int n, int) {
             Genera_Percorso(console, g, n, *percorso);
@@ -54,13 +55,13 @@ Vista Vista_Completa(Segni segni)
     };
 }
 
-Vista Vista_Compatta(bool colori)
+Vista Vista_Compatta(bool colori, Tavolozza tavolozza)
 {
     // The squares with no pawn, made for the first game and kept for the next.
-    return [colori, vuote = std::shared_ptr<const Caselle_Vuote>()](const giocatore* giocatori,
-                                                                    int numero_giocatori) mutable {
+    return [colori, tavolozza, vuote = std::shared_ptr<const Caselle_Vuote>()](
+               const giocatore* giocatori, int numero_giocatori) mutable {
         if (vuote == nullptr) {
-            vuote = std::make_shared<const Caselle_Vuote>(Prepara_Caselle_Vuote(colori));
+            vuote = std::make_shared<const Caselle_Vuote>(Prepara_Caselle_Vuote(colori, tavolozza));
         }
         auto compatto = std::make_shared<Compatto_Partita>(
             Prepara_Compatto(giocatori, numero_giocatori, vuote));
@@ -118,14 +119,14 @@ Vista Vista_Di(const Aspetto& aspetto)
 {
     switch (aspetto.forma) {
     case Aspetto::Forma::compatto:
-        return Vista_Compatta(aspetto.colori);
+        return Vista_Compatta(aspetto.colori, aspetto.tavolozza);
     case Aspetto::Forma::testo:
         return Vista_Testo();
     case Aspetto::Forma::completo:
         break;
     }
     if (aspetto.colori) {
-        return Vista_Completa(Segni::colori);
+        return Vista_Completa(Segni::colori, aspetto.tavolozza);
     }
     return Vista_Completa(aspetto.video_inverso ? Segni::numeri_inversi : Segni::numeri);
 }

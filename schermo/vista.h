@@ -13,6 +13,7 @@
 
 #include "giocatore.h"
 #include "terminale/console.h"
+#include "terminale/sfondo.h"
 
 // The drawing of one game, made when the game starts: its players do not
 // change until it ends, so what every drawing shares is worked out once.
@@ -60,11 +61,13 @@ using Vista = std::function<Disegno(const giocatore* giocatori, int numero_gioca
 enum class Segni { colori, numeri, numeri_inversi };
 
 // The full board and the dice drawn as boxes, as the game has always shown
-// them; on a fast turn's screen, the dice side by side beside the legend.
-Vista Vista_Completa(Segni segni = Segni::colori);
+// them; on a fast turn's screen, the dice side by side beside the legend. In
+// colour, its colours those of `tavolozza`.
+Vista Vista_Completa(Segni segni = Segni::colori, Tavolozza tavolozza = Tavolozza::scura);
 
-// The board in eleven lines of at most 80 columns, and the dice on one line.
-Vista Vista_Compatta(bool colori);
+// The board in eleven lines of at most 80 columns, and the dice on one line;
+// its colours those of `tavolozza`.
+Vista Vista_Compatta(bool colori, Tavolozza tavolozza = Tavolozza::scura);
 
 // No drawing at all: the dice as a sentence and, after each move, one line
 // per player that says where that pawn stands.

@@ -33,7 +33,25 @@ Regole_Filtro Regole_Di(const Aspetto& aspetto)
         regole.larghezza = 80;
         regole.senza_righe_vuote = true;
     }
+    if (!regole.togli_colori) {
+        regole.tavolozza = aspetto.tavolozza;
+    }
     return regole;
+}
+
+namespace {
+
+Ingresso_Fd& Tasti_Standard()
+{
+    static Ingresso_Fd tasti(STDIN_FILENO);
+    return tasti;
+}
+
+}  // namespace
+
+void Tasti_Anticipati(const std::string& tasti)
+{
+    Tasti_Standard().anticipa(tasti);
 }
 
 Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
@@ -45,7 +63,7 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
     std::ios::sync_with_stdio(false);
     static Uscita_Descrittore schermo(STDOUT_FILENO);
     static std::ostream uscita(&schermo);
-    static Ingresso_Fd tasti(STDIN_FILENO);
+    static Ingresso_Fd& tasti = Tasti_Standard();
     static std::istream ingresso(&tasti);
 
     using Forma = Aspetto::Forma;
@@ -62,7 +80,7 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
     filtro = nullptr;
     righe_chiuse = false;
     tasti.al_ridimensionamento({});
-    if (regole.togli_colori || regole.larghezza > 0) {
+    if (regole.togli_colori || regole.larghezza > 0 || regole.tavolozza != Tavolozza::scura) {
         // Never destroyed: a signal handler or the end of main may still
         // find the stream pointing at it.
         filtro = new Uscita_Filtrata(schermo, regole);
@@ -98,6 +116,7 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
         }
     };
     Console console{ingresso, uscita, pulisci, [] { return tasti.errore(); }};
+    console.tavolozza = regole.tavolozza;
     if (filtro != nullptr) {
         console.diretta = [] { return &filtro->libera(); };
     }

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "terminale/filtro.h"
+#include "terminale/sfondo.h"
 
 struct Console {
     std::istream& ingresso;
@@ -37,6 +38,8 @@ struct Console {
     // lines that fit, no blank line), which then costs no reshaping, and
     // after which a line starts. Unset where nothing is reshaped.
     std::function<std::streambuf*()> diretta = {};
+    // The colours the output shows, for a colour written past it.
+    Tavolozza tavolozza = Tavolozza::scura;
 };
 
 // What the players asked to see: the form of the board and whether there is
@@ -47,12 +50,16 @@ struct Aspetto {
     Forma forma = Forma::completo;
     bool colori = true;
     bool video_inverso = false;
+    // The colours for the terminal's background: it is not the game's, and
+    // is never saved with it.
+    Tavolozza tavolozza = Tavolozza::scura;
 };
 
 // The reshaping of the output that `aspetto` asks for: without colour,
 // every colour sequence is taken out; the compact form wraps lines at 80
-// columns and drops blank lines; the text form has no colour. No rule at all
-// for the full board in colour.
+// columns and drops blank lines; the text form has no colour; colours on a
+// light background are swapped for its own. No rule at all for the full
+// board in colour on a dark background.
 Regole_Filtro Regole_Di(const Aspetto& aspetto);
 
 // Standard input, and standard output through the game's own buffer, one
@@ -62,6 +69,10 @@ Regole_Filtro Regole_Di(const Aspetto& aspetto);
 // lines; the text form has no colour and no clear. It may be called again, when
 // the game is to be shown otherwise: the input keeps what it has read ahead.
 Console Console_Standard(const Aspetto& aspetto, std::string pulizia);
+
+// Keys read before the game asked for them (while the terminal was asked
+// for its background): standard input gives them first.
+void Tasti_Anticipati(const std::string& tasti);
 
 // The last thing before the program ends: in the text form, a line left open
 // (the menu's prompt) gets its line end.

@@ -81,10 +81,18 @@ std::size_t Uscita_Filtrata::fuga_tenuta(const char* testo, std::size_t quanti) 
 {
     const std::size_t lunghezza = Lunghezza_Sequenza(testo, quanti);
     if (lunghezza == 0 || testo[lunghezza - 1] < 0x40 || testo[lunghezza - 1] > 0x7E ||
-        tolta(std::string_view(testo, lunghezza))) {
+        tolta(std::string_view(testo, lunghezza)) ||
+        ritinta(std::string_view(testo, lunghezza)) != nullptr) {
         return 0;
     }
     return lunghezza;
+}
+
+const char* Uscita_Filtrata::ritinta(std::string_view sequenza) const
+{
+    return regole_.tavolozza == Tavolozza::scura || regole_.togli_colori
+               ? nullptr
+               : Tinta_Chiara(sequenza, regole_.tavolozza);
 }
 
 bool Uscita_Filtrata::tolta(std::string_view sequenza) const
@@ -227,7 +235,9 @@ void Uscita_Filtrata::scrivi_parola(std::string_view parola, int colonne_parola)
 
 void Uscita_Filtrata::fine_sequenza()
 {
-    if (!tolta(sequenza_)) {
+    if (const char* chiara = ritinta(sequenza_)) {
+        parola_ += chiara;
+    } else if (!tolta(sequenza_)) {
         parola_ += sequenza_;  // takes no column
     }
     sequenza_.clear();
@@ -306,7 +316,10 @@ std::size_t Uscita_Filtrata::sequenza_intera(const char* testo, std::size_t quan
     if (lunghezza == 0) {
         return 0;  // cut short, or no such sequence: byte by byte
     }
-    const std::string_view sequenza(testo, lunghezza);
+    std::string_view sequenza(testo, lunghezza);
+    if (const char* chiara = ritinta(sequenza)) {
+        sequenza = chiara;
+    }
     if (!tolta(sequenza)) {
         if (regole_.larghezza == 0 && parola_.empty()) {
             scrivi(sequenza.data(), sequenza.size());  // nothing held: straight on
@@ -314,7 +327,7 @@ std::size_t Uscita_Filtrata::sequenza_intera(const char* testo, std::size_t quan
             parola_.append(sequenza);  // takes no column
         }
     }
-    return sequenza.size();
+    return lunghezza;
 }
 
 int Uscita_Filtrata::colonne_carattere(const char* testo, std::size_t lunghezza)
@@ -556,8 +569,13 @@ std::size_t Uscita_Filtrata::riga_intera(const char* testo, std::size_t quanti)
             if (lunghezza == 0) {
                 return rinuncia();
             }
-            if (tolta(std::string_view(testo + i, lunghezza))) {
+            const std::string_view sequenza(testo + i, lunghezza);
+            if (tolta(sequenza)) {
                 pronto_.append(testo + da, i - da);  // a colour taken out
+                da = i + lunghezza;
+            } else if (const char* chiara = ritinta(sequenza)) {
+                apri();  // takes no column
+                pronto_.append(testo + da, i - da).append(chiara);
                 da = i + lunghezza;
             } else {
                 apri();  // takes no column

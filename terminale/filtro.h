@@ -13,12 +13,16 @@
 #include <string_view>
 #include <vector>
 
+#include "terminale/sfondo.h"
+
 struct Regole_Filtro {
     // Every "\033[...m" dropped but reverse video on and off ("\033[7m",
     // "\033[27m"), which is no colour.
     bool togli_colori = false;
     int larghezza = 0;  // columns a line may take; 0 for no wrapping
     bool senza_righe_vuote = false;
+    // Each of the game's colours swapped for the one of this palette.
+    Tavolozza tavolozza = Tavolozza::scura;
 };
 
 class Uscita_Filtrata : public std::streambuf {
@@ -74,6 +78,8 @@ private:
     std::size_t fuga_tenuta(const char* testo, std::size_t quanti) const;
     // Whether the whole escape `sequenza` is a colour the reshaping takes out.
     bool tolta(std::string_view sequenza) const;
+    // What the whole escape `sequenza` is swapped for; nullptr where it stays.
+    const char* ritinta(std::string_view sequenza) const;
     // The columns the `quanti` bytes at `testo` take at most, escapes
     // counted a column a byte.
     std::size_t colonne_al_piu(const char* testo, std::size_t quanti);

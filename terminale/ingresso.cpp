@@ -1,6 +1,8 @@
 #include "terminale/ingresso.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <utility>
 
 #include <unistd.h>
@@ -30,6 +32,15 @@ ssize_t Ingresso_Fd::leggi()
     }
     errno = errore;
     return letti;
+}
+
+void Ingresso_Fd::anticipa(std::string_view tasti)
+{
+    std::string tutti(tasti);
+    tutti.append(gptr(), static_cast<std::size_t>(egptr() - gptr()));
+    const std::size_t quanti = std::min(tutti.size(), static_cast<std::size_t>(BLOCCO));
+    std::copy_n(tutti.data(), quanti, blocco_);
+    setg(blocco_, blocco_, blocco_ + quanti);
 }
 
 Ingresso_Fd::int_type Ingresso_Fd::underflow()

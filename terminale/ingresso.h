@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <streambuf>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include <sys/types.h>
@@ -22,6 +24,9 @@ public:
     {
         ridisegna_ = std::move(ridisegna);
     }
+
+    // `tasti`, read by other means, come before what is left to read.
+    void anticipa(std::string_view tasti);
 
 protected:
     int_type underflow() override;

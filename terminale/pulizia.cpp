@@ -76,6 +76,18 @@ bool Ha_Video_Inverso(int fd)
     return ha;
 }
 
+int Colori_Terminale(int fd)
+{
+    int esito = 0;
+    if (setupterm(nullptr, fd, &esito) != OK) {
+        return 0;
+    }
+    // tigetnum takes a char* but only reads it; -1 or -2 for no such number.
+    const int colori = tigetnum(const_cast<char*>("colors"));
+    del_curterm(cur_term);
+    return colori > 0 ? colori : 0;
+}
+
 bool Terminale_Senza_Colori(const char* term)
 {
     return term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0;

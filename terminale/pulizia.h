@@ -19,6 +19,10 @@ std::optional<std::string> Sequenza_Pulizia(int fd);
 // description alone, whether `fd` is a terminal or not.
 bool Ha_Video_Inverso(int fd);
 
+// The colours the description of the terminal on descriptor `fd` gives
+// ("colors"), found as for Sequenza_Pulizia; 0 when it says nothing.
+int Colori_Terminale(int fd);
+
 // Whether TERM (nullptr when unset) names no terminal that shows colour:
 // unset, empty or "dumb".
 bool Terminale_Senza_Colori(const char* term);

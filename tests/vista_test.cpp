@@ -204,13 +204,17 @@ TEST(Filtro, ColoriTolti_RigheAndateACapo_RigheVuoteTolte)
 TEST(Filtro, UnaScritturaSolaOUnByteAllaVoltaDannoLoStessoSchermo)
 {
     const char* const pezzi[] = {
-        "uno",       "due",        " ",
-        "  ",        "\n",         "\n\n",
-        "è",         "李小",       "😀",
-        "e\xCC\x81", "\033[1;32m", "\033[0m",
-        "\033[7m",   "\033[27m",   "\033[H\033[2J",
-        "\033[?25l", "\033",       "\033[",
-        "\xff",      "\t",         "abcdefghijklmnopqrstuvwxyz",
+        "uno",        "due",
+        " ",          "  ",
+        "\n",         "\n\n",
+        "è",          "李小",
+        "😀",          "e\xCC\x81",
+        "\033[1;32m", "\033[0m",
+        "\033[1;37m", "\033[7m",
+        "\033[27m",   "\033[H\033[2J",
+        "\033[?25l",  "\033",
+        "\033[",      "\xff",
+        "\t",         "abcdefghijklmnopqrstuvwxyz",
     };
     Regole_Filtro stretto;
     stretto.larghezza = 12;
@@ -226,8 +230,18 @@ TEST(Filtro, UnaScritturaSolaOUnByteAllaVoltaDannoLoStessoSchermo)
     largo.senza_righe_vuote = true;
     Regole_Filtro senza_colori;
     senza_colori.togli_colori = true;
-    const Regole_Filtro tutte[] = {stretto, stretto_senza_colori,  largo_senza_colori,
-                                   largo,   largo_con_righe_vuote, senza_colori};
+    Regole_Filtro stretto_chiaro = stretto;
+    stretto_chiaro.tavolozza = Tavolozza::chiara_256;
+    Regole_Filtro chiaro;
+    chiaro.tavolozza = Tavolozza::chiara_8;
+    const Regole_Filtro tutte[] = {stretto,
+                                   stretto_senza_colori,
+                                   largo_senza_colori,
+                                   largo,
+                                   largo_con_righe_vuote,
+                                   senza_colori,
+                                   stretto_chiaro,
+                                   chiaro};
     // The text through a filter, in writes that end at `tagli` (each
     // followed by a flush when `svuota`), collected or a byte at a time.
     const auto scritto = [](const std::string& testo, const Regole_Filtro& regole,

@@ -48,9 +48,10 @@ std::vector<std::string> Ambiente(const Opzioni& opzioni, const std::string& reg
     for (char** voce = environ; *voce != nullptr; ++voce) {
         const std::string testo = *voce;
         const std::string nome = testo.substr(0, testo.find('='));
-        // HOME and XDG_STATE_HOME stay out: the game keeps no save of its own.
+        // HOME and XDG_STATE_HOME stay out: the game keeps no save of its own;
+        // and COLORFGBG, the background of whoever runs the tests.
         if (nome != "LD_PRELOAD" && nome != "ASAN_OPTIONS" && nome != "HOME" &&
-            nome != "XDG_STATE_HOME" && nome.rfind("MARONDA_", 0) != 0 &&
+            nome != "COLORFGBG" && nome != "XDG_STATE_HOME" && nome.rfind("MARONDA_", 0) != 0 &&
             nome.rfind("TERMINFO", 0) != 0) {
             metti(testo);
         }

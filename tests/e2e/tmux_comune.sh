@@ -16,6 +16,8 @@ done
 # tests; a script that wants another one sets LANGUAGE after this.
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 unset LANGUAGE LC_MESSAGES
+# Nor the background of whoever runs them: the colours stay those of a dark one.
+unset COLORFGBG
 
 cartella=$(mktemp -d)
 export TMUX_TMPDIR=$cartella
