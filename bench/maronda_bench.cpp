@@ -1,9 +1,10 @@
 // How fast the board is drawn, next to writing the same bytes in one go, into
-// memory and into a file; how long a whole six-player game takes in-process;
-// and what a player pays: the built game, a process on a scripted input,
-// next to cat of the bytes it writes. The closing lines give the ratios of
-// the medians; the counters say how many writes and flushes a board and a
-// screen take, which no noise of the machine changes.
+// memory and into a file; how long games take in-process in every view,
+// through the game's own output buffer into /dev/null; and what a player
+// pays: the built game in every view, a process on a scripted input, next to
+// cat of the bytes it writes. The closing lines give the ratios of the
+// medians; the counters say how many writes and flushes a board and a screen
+// take, which no noise of the machine changes.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
