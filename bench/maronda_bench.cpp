@@ -319,9 +319,9 @@ protected:
         if (inizio == fine) {
             return traits_type::eof();
         }
-        const void* a_capo = std::memchr(inizio, '\n', static_cast<std::size_t>(fine - inizio));
-        char* const riga_fine =
-            a_capo != nullptr ? static_cast<char*>(const_cast<void*>(a_capo)) + 1 : fine;
+        char* const a_capo =
+            static_cast<char*>(std::memchr(inizio, '\n', static_cast<std::size_t>(fine - inizio)));
+        char* const riga_fine = a_capo != nullptr ? a_capo + 1 : fine;
         setg(tasti_.data(), inizio, riga_fine);
         return traits_type::to_int_type(*gptr());
     }
