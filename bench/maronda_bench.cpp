@@ -1,9 +1,10 @@
 // How fast the board is drawn, next to writing the same bytes in one go, into
-// memory and into a file; how long a whole six-player game takes in-process;
-// and what a player pays: the built game, a process on a scripted input,
-// next to cat of the bytes it writes. The closing lines give the ratios of
-// the medians; the counters say how many writes and flushes a board and a
-// screen take, which no noise of the machine changes.
+// memory and into a file; how long games take in-process in every view,
+// through the game's own output buffer into /dev/null; and what a player
+// pays: the built game in every view, a process on a scripted input, next to
+// cat of the bytes it writes. The closing lines give the ratios of the
+// medians; the counters say how many writes and flushes a board and a screen
+// take, which no noise of the machine changes.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -20,6 +21,8 @@
 #include <cstring>
 #include <istream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <streambuf>
@@ -40,6 +43,10 @@
 #include "turno/dadi.h"
 
 namespace {
+
+// The clear of an xterm, as the game writes it at the top of every screen.
+constexpr char PULIZIA[] = "\033[H\033[2J\033[3J";
+constexpr std::streamsize LUNGHEZZA_PULIZIA = sizeof PULIZIA - 1;
 
 // An in-memory stream buffer, large enough for a board, rewound before
 // every drawing. It counts the writes and the flushes it receives.
@@ -192,31 +199,35 @@ private:
     std::string percorso_;
 };
 
-// The board as a game sends it to its terminal: drawn through the game's own
-// output buffer into a file, and flushed, one board after another at the
-// file's start.
+// The board as a game sends it to its terminal: after the clear, drawn
+// through the game's own output buffer, which keeps the record of the screen,
+// into a file, and flushed, one board after another at the file's start.
 void Percorso_Su_File(benchmark::State& stato)
 {
     const Tavolo tavolo(static_cast<int>(stato.range(0)));
     const Percorso_Partita percorso = Prepara_Percorso(tavolo.g, tavolo.numero);
     const File_Di_Prova file;
     Uscita_Descrittore schermo(file.fd());
+    schermo.registra(PULIZIA);
     std::ostream uscita(&schermo);
     std::istream nessun_ingresso(nullptr);
-    Console console{nessun_ingresso, uscita, [] {}};
+    Console console{nessun_ingresso, uscita,
+                    [&uscita] { uscita.write(PULIZIA, LUNGHEZZA_PULIZIA); }};
     for (auto _ : stato) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
         lseek(file.fd(), 0, SEEK_SET);
+        Pulisci_Schermo(console);
         Genera_Percorso(console, tavolo.g, tavolo.numero, percorso);
         Scarica(uscita);
     }
-    stato.SetBytesProcessed(static_cast<std::int64_t>(stato.iterations()) *
-                            static_cast<std::int64_t>(Tavola_Disegnata(tavolo.numero).size()));
+    stato.SetBytesProcessed(
+        static_cast<std::int64_t>(stato.iterations()) *
+        (static_cast<std::int64_t>(Tavola_Disegnata(tavolo.numero).size()) + LUNGHEZZA_PULIZIA));
 }
 
 // The same bytes as Percorso_Su_File, prepared beforehand, in one write.
 void Una_Write_Su_File(benchmark::State& stato)
 {
-    const std::string byte = Tavola_Disegnata(static_cast<int>(stato.range(0)));
+    const std::string byte = PULIZIA + Tavola_Disegnata(static_cast<int>(stato.range(0)));
     const File_Di_Prova file;
     for (auto _ : stato) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
         lseek(file.fd(), 0, SEEK_SET);
@@ -234,18 +245,26 @@ BENCHMARK(Una_Write_Su_File)->DenseRange(4, 6);
 
 const char* const DOMANDA_MENU = "Inserire una risposta: ";
 
-// The set-up's answers, then ENTER for every wait and "2" (leave) once the
-// menu asks. A game that never reaches the menu meets the end of input.
-class Tastiera : public std::streambuf {
-public:
-    static constexpr std::int64_t MAX_TASTI = 1000000;
-    bool ha_risposto_al_menu = false;
+// The set-up's answers for one game of six.
+const char* const IMPOSTAZIONE = "6\nAnna\nbruno\ncarla\nZoe\n3D\nAnn\n\n";
 
-    Tastiera(const finto::Schermo_Scartato& schermo, std::string impostazione)
-        : schermo_(schermo), impostazione_(std::move(impostazione))
+// Keys for a run of games: ENTER at every wait; at the menu "1" and the
+// set-up again while games remain, then "2". It keeps every key it gives,
+// and gives none past MAX_TASTI, for a game that never reaches its menu.
+class Tastiera_Partite : public std::streambuf {
+public:
+    static constexpr std::int64_t MAX_TASTI = 10000000;
+
+    Tastiera_Partite(const finto::Schermo_Scartato& schermo, int partite)
+        : schermo_(schermo), restanti_(partite), testo_(IMPOSTAZIONE)
     {
-        setg(impostazione_.data(), impostazione_.data(),
-             impostazione_.data() + impostazione_.size());
+        Metti(testo_);
+    }
+    bool finite() const { return restanti_ == 0; }
+    // The keys the game has taken so far, and no key it has not.
+    std::string presi() const
+    {
+        return dati_.substr(0, dati_.size() - static_cast<std::size_t>(egptr() - gptr()));
     }
 
 protected:
@@ -256,97 +275,6 @@ protected:
         }
         if (++tasti_ > MAX_TASTI) {
             return traits_type::eof();
-        }
-        if (schermo_.termina_con(DOMANDA_MENU)) {
-            ha_risposto_al_menu = true;
-            setg(esci_, esci_, esci_ + 2);
-        } else {
-            setg(invio_, invio_, invio_ + 1);
-        }
-        return traits_type::to_int_type(*gptr());
-    }
-
-private:
-    const finto::Schermo_Scartato& schermo_;
-    std::string impostazione_;
-    std::int64_t tasti_ = 0;
-    char invio_[1] = {'\n'};
-    char esci_[2] = {'2', '\n'};
-};
-
-// The discarding screen, counting the flushes it receives.
-class Schermo_Contato : public finto::Schermo_Scartato {
-public:
-    std::int64_t flush = 0;
-
-protected:
-    int sync() override
-    {
-        ++flush;
-        return 0;
-    }
-};
-
-// One whole game of six, from the count question to the menu's "2"; every
-// iteration plays the same game.
-void Partita_Sei_Giocatori(benchmark::State& stato)
-{
-    std::int64_t lanci = 0;
-    std::int64_t schermate = 0;
-    std::int64_t byte = 0;
-    std::int64_t flush = 0;
-    for (auto _ : stato) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
-        stato.PauseTiming();
-        Schermo_Contato schermo;
-        Tastiera tastiera(schermo, "6 Anna bruno carla Zoe 3D Ann\n\n");
-        std::istream ingresso(&tastiera);
-        std::ostream uscita(&schermo);
-        std::mt19937 generatore(20240);
-        lanci = 0;
-        schermate = 0;
-        Console console{ingresso, uscita, [&schermate] { ++schermate; }};
-        Dadi dadi{[] {},
-                  [&generatore, &lanci] {
-                      ++lanci;
-                      return static_cast<int>(generatore() % 6) + 1;
-                  }};
-        stato.ResumeTiming();
-        benchmark::DoNotOptimize(Gioca(console, dadi));
-        byte = static_cast<std::int64_t>(schermo.scritti());
-        flush = schermo.flush;
-        if (!tastiera.ha_risposto_al_menu) {
-            stato.SkipWithError("the game never reached the end-of-game menu");
-            break;
-        }
-    }
-    stato.counters["dadi"] = static_cast<double>(lanci);
-    stato.counters["schermate"] = static_cast<double>(schermate);
-    stato.counters["byte"] = static_cast<double>(byte);
-    stato.counters["flush_per_schermata"] =
-        schermate > 0 ? static_cast<double>(flush) / static_cast<double>(schermate) : 0.0;
-}
-
-BENCHMARK(Partita_Sei_Giocatori)->Unit(benchmark::kMillisecond);
-
-// The set-up's answers for one game of six.
-const char* const IMPOSTAZIONE = "6\nAnna\nbruno\ncarla\nZoe\n3D\nAnn\n\n";
-
-// Keys for a run of games: ENTER at every wait; at the menu "1" and the
-// set-up again while games remain, then "2".
-class Tastiera_Partite : public std::streambuf {
-public:
-    Tastiera_Partite(const finto::Schermo_Scartato& schermo, int partite)
-        : schermo_(schermo), restanti_(partite), testo_(IMPOSTAZIONE)
-    {
-        Metti(testo_);
-    }
-    bool finite() const { return restanti_ == 0; }
-
-protected:
-    int_type underflow() override
-    {
-        if (gptr() < egptr()) {
-            return traits_type::to_int_type(*gptr());
         }
         if (schermo_.termina_con(DOMANDA_MENU)) {
             --restanti_;
@@ -361,108 +289,314 @@ protected:
 private:
     void Metti(std::string& testo)
     {
+        dati_ += testo;
         setg(testo.data(), testo.data(), testo.data() + testo.size());
     }
 
     const finto::Schermo_Scartato& schermo_;
     int restanti_;
     std::string testo_;
+    std::string dati_;
+    std::int64_t tasti_ = 0;
 };
 
-// The views a player can ask for, by name.
+// Keys recorded beforehand, handed over a line at a time as a terminal hands
+// over what the player typed at each ENTER: at each of its waits the game
+// finds nothing more to read, and flushes its screen first, as it does for
+// a player.
+class Tasti_Registrati : public std::streambuf {
+public:
+    explicit Tasti_Registrati(std::string tasti) : tasti_(std::move(tasti))
+    {
+        setg(tasti_.data(), tasti_.data(), tasti_.data());
+    }
+    bool finiti() const { return egptr() == tasti_.data() + tasti_.size() && gptr() == egptr(); }
+
+protected:
+    int_type underflow() override
+    {
+        char* const inizio = egptr();
+        char* const fine = tasti_.data() + tasti_.size();
+        if (inizio == fine) {
+            return traits_type::eof();
+        }
+        char* const a_capo =
+            static_cast<char*>(std::memchr(inizio, '\n', static_cast<std::size_t>(fine - inizio)));
+        char* const riga_fine = a_capo != nullptr ? a_capo + 1 : fine;
+        setg(tasti_.data(), inizio, riga_fine);
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    std::string tasti_;
+};
+
+// The views a player can ask for, by name, with their options on the command
+// line. The no-color view of the built game is the one with the pawns in
+// reverse video: an xterm has it.
 struct Vista_Chiesta {
     const char* nome;
     Aspetto aspetto;
+    bool veloce;          // one ENTER a turn
+    const char* opzioni;  // separated by blanks; nullptr: not run as a process
 };
 
+using Forma = Aspetto::Forma;
 const Vista_Chiesta VISTE[] = {
-    {"predefinita", {Aspetto::Forma::completo, true, false}},
-    {"no-color", {Aspetto::Forma::completo, false, false}},
-    {"no-color_inversa", {Aspetto::Forma::completo, false, true}},
-    {"compact", {Aspetto::Forma::compatto, true, false}},
-    {"compact_no-color", {Aspetto::Forma::compatto, false, false}},
-    {"plain", {Aspetto::Forma::testo, false, false}},
-    {"background=light", {Aspetto::Forma::completo, true, false, Tavolozza::chiara_256}},
-    {"compact_background=light", {Aspetto::Forma::compatto, true, false, Tavolozza::chiara_256}},
+    {"predefinita", {Forma::completo, true, false}, false, ""},
+    {"no-color", {Forma::completo, false, false}, false, nullptr},
+    {"no-color_inversa", {Forma::completo, false, true}, false, "--no-color"},
+    {"compact", {Forma::compatto, true, false}, false, "--compact"},
+    {"compact_no-color", {Forma::compatto, false, false}, false, "--compact --no-color"},
+    {"plain", {Forma::testo, false, false}, false, "--plain"},
+    {"fast", {Forma::completo, true, false}, true, "--fast"},
+    {"fast_compact", {Forma::compatto, true, false}, true, "--fast --compact"},
+    {"fast_plain", {Forma::testo, false, false}, true, "--fast --plain"},
+    {"background=light",
+     {Forma::completo, true, false, Tavolozza::chiara_256},
+     false,
+     "--background=light"},
+    {"compact_background=light",
+     {Forma::compatto, true, false, Tavolozza::chiara_256},
+     false,
+     "--compact --background=light"},
 };
 
-constexpr int PARTITE_PER_VISTA = 200;
+// What a run of games counts: the dice thrown, the screens cleared and the
+// flushes of the output's buffer.
+struct Conteggi {
+    std::int64_t dadi = 0;
+    std::int64_t schermate = 0;
+    std::int64_t flush = 0;
+};
 
-// 200 games of six in one process, one after another from one seed, shown
-// in a view through the same reshaping of the output the game puts in front
-// of the terminal. Every view plays the very same games.
-void Partite_Per_Vista(benchmark::State& stato, const Aspetto aspetto)
+// The game's output buffer, counting its flushes.
+class Descrittore_Contato : public Uscita_Descrittore {
+public:
+    explicit Descrittore_Contato(int fd, std::int64_t& flush)
+        : Uscita_Descrittore(fd), flush_(flush)
+    {
+    }
+
+protected:
+    int sync() override
+    {
+        ++flush_;
+        return Uscita_Descrittore::sync();
+    }
+
+private:
+    std::int64_t& flush_;
+};
+
+// Games from one seed, the keys from `tasti`, shown in `vista` on `schermo`
+// as Console_Standard sets the game up on a terminal that clears and echoes
+// the ENTERs: the view's reshaping in front of it, the clear written past
+// the reshaping, and, where `registro` is the game's output buffer under it
+// all, the screen recorded there with the ENTERs echoed on it. The game's
+// exit status; Fine_Input where the keys ran out first.
+int Gioca_In_Vista(const Vista_Chiesta& vista, std::streambuf& schermo,
+                   Uscita_Descrittore* registro, std::streambuf& tasti, Conteggi& conteggi)
 {
+    const Aspetto& aspetto = vista.aspetto;
+    const bool testo = aspetto.forma == Forma::testo;
+    const bool compatto = aspetto.forma == Forma::compatto;
+    const Regole_Filtro regole = Regole_Di(aspetto);
+    std::optional<Uscita_Filtrata> filtro;
+    if (regole.togli_colori || regole.larghezza > 0 || regole.tavolozza != Tavolozza::scura) {
+        filtro.emplace(schermo, regole);
+    }
+    const bool registra = registro != nullptr && !testo;
+    if (registro != nullptr) {
+        registro->registra(registra ? PULIZIA : "");
+    }
+    Tasti_Osservati osservati(tasti, [&filtro, compatto, registra, registro] {
+        if (compatto) {
+            filtro->inizio_riga();
+        }
+        if (registra) {
+            registro->invio_eco();
+        }
+    });
+    std::istream ingresso(compatto || registra ? &osservati : &tasti);
+    std::ostream uscita(filtro ? &*filtro : &schermo);
+    Console console{ingresso, uscita, [&filtro, &uscita, &conteggi, compatto] {
+                        ++conteggi.schermate;
+                        std::streambuf& pulito = filtro ? filtro->libera() : *uscita.rdbuf();
+                        pulito.sputn(PULIZIA, LUNGHEZZA_PULIZIA);
+                        if (compatto) {
+                            filtro->inizio_riga();
+                        }
+                    }};
+    if (testo) {
+        console.pulisci = [] {};
+    }
+    if (filtro) {
+        console.diretta = [&filtro] { return &filtro->libera(); };
+    }
+    if (registra) {
+        console.schermata = [registro] { return registro->schermata(); };
+        console.riscrivi = [registro, &uscita](const std::string& schermata) {
+            const std::string tutto = PULIZIA + schermata;
+            registro->sputn(tutto.data(), static_cast<std::streamsize>(tutto.size()));
+            uscita.flush();
+        };
+    }
+    std::mt19937 generatore(20240);
+    Dadi dadi{[] {},
+              [&generatore, &conteggi] {
+                  ++conteggi.dadi;
+                  return static_cast<int>(generatore() % 6) + 1;
+              }};
+    ::Memoria memoria;  // the game's, not the memory stream above
+    memoria.vista = Vista_Di(aspetto);
+    memoria.veloce = vista.veloce;
+    const int esito = Gioca(console, dadi, memoria);
+    if (testo && filtro) {
+        filtro->chiudi_riga();  // as Chiudi_Uscita ends the text form
+    }
+    Scarica(uscita);
+    return esito;
+}
+
+// The keys of `partite` games in a view, found by playing them once on a
+// screen that keeps its last bytes (the menu's question is seen there), and
+// the bytes those games write.
+struct Copione {
+    std::string tasti;
     std::int64_t byte = 0;
+    bool finito = false;
+};
+
+const Copione& Copione_Di(const Vista_Chiesta& vista, int partite)
+{
+    static std::map<std::pair<std::string, int>, Copione> copioni;
+    const auto chiave = std::make_pair(std::string(vista.nome), partite);
+    const auto trovato = copioni.find(chiave);
+    if (trovato != copioni.end()) {
+        return trovato->second;
+    }
+    finto::Schermo_Scartato schermo;
+    Tastiera_Partite tastiera(schermo, partite);
+    Conteggi conteggi;
+    Copione copione;
+    try {
+        Gioca_In_Vista(vista, schermo, nullptr, tastiera, conteggi);
+        copione.finito = tastiera.finite();
+    } catch (const Fine_Input&) {
+        copione.finito = false;
+    }
+    copione.tasti = tastiera.presi();
+    copione.byte = static_cast<std::int64_t>(schermo.scritti());
+    return copioni.emplace(chiave, std::move(copione)).first->second;
+}
+
+// /dev/null, open for as long as the benchmark runs: what the in-process
+// games write goes there through the game's own buffer, as it would go to
+// a terminal, and costs the kernel nothing more.
+int Nulla()
+{
+    static const int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    return fd;
+}
+
+// `partite` games of six in one process, one after another from one seed,
+// with the keys a player gives them a line at a time, through the game's
+// real output buffer with its record of the screen, into /dev/null. Every
+// view plays the very same games.
+void Partite_In_Vista(benchmark::State& stato, const Vista_Chiesta& vista, int partite)
+{
+    const Copione& copione = Copione_Di(vista, partite);
+    if (!copione.finito || Nulla() < 0) {
+        stato.SkipWithError("the games never reached their last menu");
+        return;
+    }
+    Conteggi conteggi;
     for (auto _ : stato) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
         stato.PauseTiming();
-        finto::Schermo_Scartato schermo;
-        Tastiera_Partite tastiera(schermo, PARTITE_PER_VISTA);
-        const Regole_Filtro regole = Regole_Di(aspetto);
-        const bool filtrata =
-            regole.togli_colori || regole.larghezza > 0 || regole.tavolozza != Tavolozza::scura;
-        Uscita_Filtrata filtro(schermo, regole);
-        // The compact view starts a line where the player's ENTER was read.
-        Tasti_Osservati osservati(tastiera, [&filtro] { filtro.inizio_riga(); });
-        const bool compatta = aspetto.forma == Aspetto::Forma::compatto;
-        std::istream ingresso(compatta ? static_cast<std::streambuf*>(&osservati) : &tastiera);
-        std::ostream uscita(filtrata ? static_cast<std::streambuf*>(&filtro) : &schermo);
-        // The clear as the game writes it: past the reshaping, after what it holds.
-        Console console{ingresso, uscita, [&uscita, &filtro, filtrata] {
-                            const char pulizia[] = "\033[H\033[2J\033[3J";
-                            if (filtrata) {
-                                filtro.libera().sputn(pulizia, sizeof pulizia - 1);
-                            } else {
-                                uscita << pulizia;
-                            }
-                        }};
-        if (aspetto.forma == Aspetto::Forma::testo) {
-            console.pulisci = [] {};
-        }
-        if (filtrata) {
-            console.diretta = [&filtro] { return &filtro.libera(); };
-        }
-        std::mt19937 generatore(20240);
-        Dadi dadi{[] {}, [&generatore] { return static_cast<int>(generatore() % 6) + 1; }};
-        ::Memoria memoria;  // the game's, not the memory stream above
-        memoria.vista = Vista_Di(aspetto);
+        conteggi = Conteggi{};
+        Tasti_Registrati tasti(copione.tasti);
+        Descrittore_Contato schermo(Nulla(), conteggi.flush);
         stato.ResumeTiming();
-        benchmark::DoNotOptimize(Gioca(console, dadi, memoria));
-        byte = static_cast<std::int64_t>(schermo.scritti());
-        if (!tastiera.finite()) {
-            stato.SkipWithError("the games never reached their last menu");
+        try {
+            benchmark::DoNotOptimize(Gioca_In_Vista(vista, schermo, &schermo, tasti, conteggi));
+        } catch (const Fine_Input&) {
+            stato.SkipWithError("the recorded keys ran out before the end");
+            break;
+        } catch (const Uscita_Fallita&) {
+            stato.SkipWithError("the write to /dev/null failed");
+            break;
+        }
+        if (!tasti.finiti()) {
+            stato.SkipWithError("the games ended before their recorded keys");
             break;
         }
     }
-    stato.counters["byte"] = static_cast<double>(byte);
+    stato.counters["byte"] = static_cast<double>(copione.byte);
+    stato.counters["dadi"] = static_cast<double>(conteggi.dadi);
+    stato.counters["schermate"] = static_cast<double>(conteggi.schermate);
+    stato.counters["flush_per_schermata"] =
+        conteggi.schermate > 0
+            ? static_cast<double>(conteggi.flush) / static_cast<double>(conteggi.schermate)
+            : 0.0;
 }
 
-// Registered by hand: one case per view.
+constexpr int PARTITE_PER_VISTA = 200;
+
+// One whole game of six in the default view, from the count question to the
+// menu's "2"; and 200 games in each view. Registered by hand: one case per view.
 const bool VISTE_REGISTRATE = [] {
+    benchmark::RegisterBenchmark("Partita_Sei_Giocatori", Partite_In_Vista, VISTE[0], 1)
+        ->Unit(benchmark::kMillisecond);
     for (const Vista_Chiesta& vista : VISTE) {
         benchmark::RegisterBenchmark((std::string("Partite_Per_Vista/") + vista.nome).c_str(),
-                                     Partite_Per_Vista, vista.aspetto)
+                                     Partite_In_Vista, vista, PARTITE_PER_VISTA)
             ->Unit(benchmark::kMillisecond);
     }
     return true;
 }();
 
-// A whole six-player game as the player gets it: the built game with a fixed
-// seed, its keys from a file (ENTER at every wait, blank lines to spare,
-// which the menu skips, and "2"), the real clear of an xterm, its output to a
-// pipe; and cat of the very bytes it writes, the same way.
+// A whole six-player game as the player gets it, in each view run as a
+// process: the built game with a fixed seed and the view's options, its keys
+// from a file (ENTER at every wait, blank lines to spare, which the menu
+// skips, and "2"), the real clear of an xterm, its output to a pipe; and cat
+// of the very bytes it writes, the same way.
+struct Processo_In_Vista {
+    const Vista_Chiesta* vista;
+    std::vector<std::string> comando;
+    File_Di_Prova schermate;  // the bytes the game writes, for cat
+
+    explicit Processo_In_Vista(const Vista_Chiesta& chiesta)
+        : vista(&chiesta), comando{MARONDA_ESEGUIBILE, "--seed=3"}
+    {
+        std::string opzioni = chiesta.opzioni;
+        for (std::size_t inizio = 0; inizio < opzioni.size();) {
+            const std::size_t fine = std::min(opzioni.find(' ', inizio), opzioni.size());
+            if (fine > inizio) {
+                comando.push_back(opzioni.substr(inizio, fine - inizio));
+            }
+            inizio = fine + 1;
+        }
+    }
+};
+
 struct Processi {
     File_Di_Prova tasti;
-    File_Di_Prova schermate;
     std::vector<std::string> ambiente{"TERM=xterm-256color", "PATH=/usr/bin:/bin"};
+    std::vector<std::unique_ptr<Processo_In_Vista>> viste;
 
     Processi()
     {
         const std::string testo =
-            "6\nAnna\nbruno\ncarla\nZoe\n3D\nAnn\n" + std::string(180, '\n') + "2\n";
+            "6\nAnna\nbruno\ncarla\nZoe\n3D\nAnn\n" + std::string(400, '\n') + "2\n";
         if (write(tasti.fd(), testo.data(), testo.size()) != static_cast<ssize_t>(testo.size())) {
             std::perror("write");
             std::abort();
+        }
+        for (const Vista_Chiesta& vista : VISTE) {
+            if (vista.opzioni != nullptr) {
+                viste.push_back(std::make_unique<Processo_In_Vista>(vista));
+            }
         }
     }
 };
@@ -471,12 +605,6 @@ Processi& Processi_Di_Prova()
 {
     static Processi processi;
     return processi;
-}
-
-const std::vector<std::string>& Comando_Gioco()
-{
-    static const std::vector<std::string> comando{MARONDA_ESEGUIBILE, "--seed=3"};
-    return comando;
 }
 
 // Runs `comando` to its end, standard input from the file `ingresso` and
@@ -544,18 +672,50 @@ void Processo(benchmark::State& stato, const std::vector<std::string>& comando,
         benchmark::Counter((Cpu_Figli() - prima) * 1000.0, benchmark::Counter::kAvgIterations);
 }
 
-void Partita_Processo(benchmark::State& stato)
-{
-    Processo(stato, Comando_Gioco(), Processi_Di_Prova().tasti.percorso());
-}
+// Registered by hand: the game and cat of its bytes, for each view run as a process.
+const bool PROCESSI_REGISTRATI = [] {
+    for (const std::unique_ptr<Processo_In_Vista>& processo : Processi_Di_Prova().viste) {
+        const Processo_In_Vista* in_vista = processo.get();
+        benchmark::RegisterBenchmark(
+            (std::string("Partita_Processo/") + in_vista->vista->nome).c_str(),
+            [in_vista](benchmark::State& stato) {
+                Processo(stato, in_vista->comando, Processi_Di_Prova().tasti.percorso());
+            })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(
+            (std::string("Cat_Dei_Suoi_Byte/") + in_vista->vista->nome).c_str(),
+            [in_vista](benchmark::State& stato) {
+                Processo(stato, {"/bin/cat"}, in_vista->schermate.percorso());
+            })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    return true;
+}();
 
-void Cat_Dei_Suoi_Byte(benchmark::State& stato)
+// Plays each view's game once into its file, for cat to copy; false, said
+// on standard error, where one did not end well or never reached the menu.
+bool Prepara_Processi()
 {
-    Processo(stato, {"/bin/cat"}, Processi_Di_Prova().schermate.percorso());
+    for (const std::unique_ptr<Processo_In_Vista>& processo : Processi_Di_Prova().viste) {
+        const int fd = processo->schermate.fd();
+        bool bene = Esegui_Processo(processo->comando, Processi_Di_Prova().tasti.percorso(), fd);
+        std::string scritto;
+        char blocco[1 << 16];
+        ssize_t letti = 0;
+        for (off_t dove = 0; bene && (letti = pread(fd, blocco, sizeof blocco, dove)) > 0;
+             dove += letti) {
+            scritto.append(blocco, static_cast<std::size_t>(letti));
+        }
+        if (!bene || scritto.find(DOMANDA_MENU) == std::string::npos) {
+            std::fprintf(stderr, "the game, view %s, did not play its scripted game to the end\n",
+                         processo->vista->nome);
+            return false;
+        }
+    }
+    return true;
 }
-
-BENCHMARK(Partita_Processo)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Cat_Dei_Suoi_Byte)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Prints the usual table and keeps the median CPU time of every benchmark
 // run with repetitions.
@@ -630,10 +790,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(quanti, argomenti.data())) {
         return 1;
     }
-    // The game's output, once, for cat to copy.
-    Processi& processi = Processi_Di_Prova();
-    if (!Esegui_Processo(Comando_Gioco(), processi.tasti.percorso(), processi.schermate.fd())) {
-        std::fputs("the game did not play its scripted game to the end\n", stderr);
+    if (!Prepara_Processi()) {
         return 1;
     }
     Rapporto rapporto;
@@ -653,10 +810,19 @@ int main(int argc, char** argv)
                         std::string("200 games, view ") + vista.nome +
                             " / the default view, in CPU (at most 1.5x)");
     }
-    Stampa_Rapporto(rapporto.mediane_reali, "Partita_Processo/", "Cat_Dei_Suoi_Byte/",
-                    "whole game / cat of its bytes");
-    Stampa_Rapporto(rapporto.mediane_cpu_figli, "Partita_Processo/", "Cat_Dei_Suoi_Byte/",
-                    "whole game / cat of its bytes, in CPU");
+    Stampa_Rapporto(rapporto.mediane_reali, "Partita_Processo/predefinita/",
+                    "Cat_Dei_Suoi_Byte/predefinita/", "whole game / cat of its bytes");
+    for (const std::unique_ptr<Processo_In_Vista>& processo : Processi_Di_Prova().viste) {
+        const std::string nome = std::string(processo->vista->nome) + "/";
+        Stampa_Rapporto(rapporto.mediane_cpu_figli, "Partita_Processo/" + nome,
+                        "Partita_Processo/predefinita/",
+                        "whole game, view " + std::string(processo->vista->nome) +
+                            " / the default view, in CPU (at most 1.5x)");
+        Stampa_Rapporto(rapporto.mediane_cpu_figli, "Partita_Processo/" + nome,
+                        "Cat_Dei_Suoi_Byte/" + nome,
+                        "whole game, view " + std::string(processo->vista->nome) +
+                            " / cat of its bytes, in CPU");
+    }
     if (rapporto.mediane.empty()) {
         std::printf("no ratios: they need --benchmark_repetitions of 2 or more\n");
     }
