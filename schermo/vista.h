@@ -11,8 +11,41 @@
 #include <iosfwd>
 #include <string>
 
+#include "caselle.h"
 #include "giocatore.h"
 #include "terminale/console.h"
+
+// The sentences of a turn in a view that is heard rather than seen: each
+// that the view gives is said in place of the engine's own longer text, and
+// each left empty leaves the engine's own. The prompts carry their line ends.
+struct Frasi {
+    std::string lancia;      // the roll's prompt, after the name
+    std::string sposta;      // the wait before a move
+    std::string rilancia;    // the wait before the same player rolls again
+    std::string visualizza;  // the wait of a stopped player's turn
+    std::string prossimo;    // the wait before the next turn
+    // The roll of `giocatore`, before it moves: who, the dice, their total,
+    // from which square to which.
+    std::function<std::string(const giocatore& giocatore, int primo, int secondo)> lancio;
+    // A bonus square sends the pawn on by `avanzata`, to `arrivo`.
+    std::function<std::string(int avanzata, int arrivo)> bonus;
+    // What the special square the pawn stopped on does to it.
+    std::function<std::string(const Casella_Speciale& casella)> arrivo;
+    // The square `piena` holds two pawns: the pawn goes to `nuova`, and with
+    // `rilancia` the same player rolls again.
+    std::function<std::string(int piena, int nuova, bool rilancia)> occupata;
+    // A roll `eccesso` squares past the finish, back to `casella`.
+    std::function<std::string(int eccesso, int casella)> rimbalzo;
+    // Why a stopped player does not roll, after the name.
+    std::function<std::string(const giocatore& giocatore)> fermo;
+    // A pawn another one has set free from the well or the prison.
+    std::function<std::string(const giocatore& giocatore)> liberata;
+    // Where every pawn stands, in one line: at the start of a round and under
+    // "?". `corrente` and `contato` as for Disegno::tavola.
+    std::function<std::string(const giocatore* giocatori, int numero_giocatori, int corrente,
+                              bool contato)>
+        posizioni;
+};
 
 // The drawing of one game, made when the game starts: its players do not
 // change until it ends, so what every drawing shares is worked out once.
@@ -35,6 +68,8 @@ struct Disegno {
     // rows a text takes there when written at the start of a line.
     int altezza = 0;
     std::function<int(const std::string& testo)> righe;
+    // The view's own sentences, for a view that is heard.
+    Frasi frasi;
 };
 
 // The help screen a player asks for at a wait with "?": the screen cleared
@@ -58,8 +93,9 @@ Vista Vista_Completa(Segni segni = Segni::colori);
 // The board in eleven lines of at most 80 columns, and the dice on one line.
 Vista Vista_Compatta(bool colori);
 
-// No drawing at all: the dice as a sentence and, after each move, one line
-// per player that says where that pawn stands.
+// No drawing at all, for a screen reader: each roll and move one sentence,
+// each square's effect said once, the pawns set free named, and where every
+// pawn stands in one line at the start of each round and under "?".
 Vista Vista_Testo();
 
 // The view of `aspetto`: its form, with or without colour.

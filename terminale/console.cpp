@@ -30,8 +30,9 @@ Regole_Filtro Regole_Di(const Aspetto& aspetto)
     regole.togli_colori = !aspetto.colori || aspetto.forma == Aspetto::Forma::testo;
     if (aspetto.forma == Aspetto::Forma::compatto) {
         regole.larghezza = 80;
-        regole.senza_righe_vuote = true;
     }
+    // Neither a small screen nor a listener has room for blank lines.
+    regole.senza_righe_vuote = aspetto.forma != Aspetto::Forma::completo;
     return regole;
 }
 

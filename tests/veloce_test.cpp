@@ -43,10 +43,21 @@ TEST(Veloce, LaStessaPartitaDelModoLentoConUnInvioATurno)
         const char* nome;
         Vista vista;
         bool pagine;  // a screen too short for a turn adds a wait
+        std::string lancio;
+        std::vector<std::string> saltate;  // the prompts of the waits fast turns skip
     };
-    for (const Caso& caso : std::vector<Caso>{{"full board", Vista_Completa(), false},
-                                              {"compact", Vista_Compatta(true), true},
-                                              {"plain", Vista_Testo(), false}}) {
+    const std::vector<std::string> saltate = {"Premere INVIO per spostare la pedina",
+                                              "Premere INVIO per rilanciare",
+                                              "Premere INVIO per passare al turno successivo",
+                                              "Premi INVIO per visualizzare la tua posizione"};
+    for (const Caso& caso :
+         std::vector<Caso>{{"full board", Vista_Completa(), false, ROLL, saltate},
+                           {"compact", Vista_Compatta(true), true, ROLL, saltate},
+                           {"plain",
+                            Vista_Testo(),
+                            false,
+                            " tira\n",
+                            {"\nMuovi.", "\nRilancia.", "\nAvanti."}}}) {
         for (int giocatori = 2; giocatori <= MAX_GIOCATORI; ++giocatori) {
             for (std::uint64_t seme = 1; seme <= 6; ++seme) {
                 SCOPED_TRACE(std::string(caso.nome) + ", " + std::to_string(giocatori) +
@@ -65,18 +76,15 @@ TEST(Veloce, LaStessaPartitaDelModoLentoConUnInvioATurno)
                 EXPECT_TRUE(veloce.generatore == lenta.generatore);
 
                 // The waits: one a roll, and the victory's.
-                const int lanci = Conta(lenta.uscita, ROLL);
+                const int lanci = Conta(lenta.uscita, caso.lancio);
                 const int attese = lanci + (lenta.fine->esito == Esito::vittoria ? 1 : 0);
-                EXPECT_EQ(Conta(veloce.uscita, ROLL), lanci);
+                EXPECT_EQ(Conta(veloce.uscita, caso.lancio), lanci);
                 if (caso.pagine) {
                     EXPECT_GE(static_cast<int>(veloce.attese.size()), attese);
                 } else {
                     EXPECT_EQ(static_cast<int>(veloce.attese.size()), attese);
                 }
-                for (const char* saltata :
-                     {"Premere INVIO per spostare la pedina", "Premere INVIO per rilanciare",
-                      "Premere INVIO per passare al turno successivo",
-                      "Premi INVIO per visualizzare la tua posizione"}) {
+                for (const std::string& saltata : caso.saltate) {
                     EXPECT_EQ(veloce.uscita.find(saltata), std::string::npos) << saltata;
                 }
             }
@@ -123,15 +131,19 @@ const std::string CARLA = "\n\n\033[1;33mCarla" + ROLL;
 TEST(Veloce, UnTurnoInUnaSchermataTestoSemplice)
 {
     const Un_Turno turno(Vista_Testo());
-    EXPECT_EQ(turno.t.scritto(), finto::PULITO + "\n\n\033[1;32mAnna" + ROLL + "\n" +
-                                     finto::PULITO +
-                                     "I dadi: 4 e 5.\n"
-                                     "Il risulato ottenuto dai dadi lanciati è: 9\n"
-                                     "\n"
-                                     "Anna: casella 27.\n"
-                                     "Bruno: casella 6.\n"
-                                     "Carla: casella 12.\n" +
-                                     MESSAGGI + CARLA + finto::FINE_INPUT);
+    // The round begins with Anna: where every pawn stands, then her roll's
+    // prompt; the roll and each hop one sentence, Bruno's stopped turn one.
+    EXPECT_EQ(turno.t.scritto(),
+              finto::PULITO +
+                  "\nPosizioni Anna alla partenza Bruno 6 ferma per 1 turno, Carla 12."
+                  "\n\n\033[1;32mAnna tira\n" +
+                  finto::PULITO +
+                  "\n4 e 5 fa 9 dalla partenza a 9."
+                  "\nBonus di 9 a 18."
+                  "\nBonus di 9 a 27."
+                  "\n\n\033[1;31mBruno ferma ancora 1 turno."
+                  "\n\n\033[1;33mCarla tira" +
+                  finto::FINE_INPUT);
     // Bruno's stop ran out in his turn: he rolls next time.
     EXPECT_FALSE(turno.stato.giocatori[1].fermo);
 }

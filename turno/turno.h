@@ -61,6 +61,9 @@ struct Stato_Lancio {
     bool ripeti_lancio = false;
     bool da_labirinto = false;
     bool da_scheletro = false;
+    // The square that sent the pawn back was said with the full square it
+    // sent it to, in the order the pawn went.
+    bool rimando_detto = false;
 };
 
 // The game itself: turns in array order until a victory or GAME OVER, and
@@ -115,8 +118,11 @@ void Mostra_Raccolta(Partita& partita, const std::string& seguito);
 void Riga_Nome(std::ostream& uscita, const giocatore& giocatore);
 
 // The name line and the prompt of a roll of `giocatore`: written, and as a text.
-void Scrivi_Richiesta_Lancio(std::ostream& uscita, const giocatore& giocatore);
-std::string Richiesta_Lancio(const giocatore& giocatore);
+void Scrivi_Richiesta_Lancio(std::ostream& uscita, const giocatore& giocatore, const Frasi& frasi);
+std::string Richiesta_Lancio(const giocatore& giocatore, const Frasi& frasi);
+
+// The view's own text where it gives one (see Frasi), else the engine's.
+std::string Propria(const std::string& propria, const std::string& altrimenti);
 
 // One whole turn of record `corrente`, from the name line to the prompt for
 // the next turn; how the game ended, if the turn ended it.

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -249,17 +250,16 @@ TEST(Testo, NessunaSequenzaNessunDisegnoEOgniRigaChiusa)
     EXPECT_EQ(testo.find("●"), std::string::npos);
     EXPECT_EQ(testo.find("GIOCATORI"), std::string::npos);
     EXPECT_EQ(testo.back(), '\n');
-    // Each roll said as a sentence, its total as the game says it.
+    // Each roll said in one sentence on a line of its own, its total the sum
+    // of its dice; no blank line.
     int lanci = 0;
-    for (std::size_t i = 0; (i = testo.find("\nI dadi: ", i)) != std::string::npos; ++i) {
-        const int primo = testo[i + 9] - '0';
-        const int secondo = testo[i + 13] - '0';
-        ASSERT_EQ(testo.substr(i + 9, 21), std::to_string(primo) + " e " + std::to_string(secondo) +
-                                               ".\n" + stranezze::RISULATO.substr(0, 14));
-        const std::string totale = stranezze::RISULATO + std::to_string(primo + secondo) + "\n";
-        EXPECT_EQ(testo.substr(i + 16, totale.size()), totale);
+    const std::regex lancio("\n([1-6]) e ([1-6]) fa ([0-9]+) da");
+    for (auto i = std::sregex_iterator(testo.begin(), testo.end(), lancio);
+         i != std::sregex_iterator(); ++i) {
+        EXPECT_EQ(std::stoi((*i)[3]), std::stoi((*i)[1]) + std::stoi((*i)[2])) << (*i)[0];
         ++lanci;
     }
+    EXPECT_EQ(testo.find("\n\n"), std::string::npos);
     EXPECT_GT(lanci, 50);
 }
 
