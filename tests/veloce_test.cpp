@@ -100,7 +100,7 @@ struct Un_Turno {
     finto::Dadi_Scritti dadi{4, 5};
     Stato_Partita stato;
 
-    explicit Un_Turno(const Vista& vista)
+    explicit Un_Turno(const Vista& vista, int prossimo = 0)
     {
         const char* const nomi[] = {"Anna", "Bruno", "Carla"};
         for (int i = 0; i < MAX_GIOCATORI; ++i) {
@@ -117,6 +117,7 @@ struct Un_Turno {
         bruno.casella_sosta = caselle::PONTE;
         bruno.attesa = 0;
         stato.giocatori[2].posizione = 12;
+        stato.prossimo = prossimo;
         // The input ends at Carla's roll.
         EXPECT_THROW(Lancia_Dadi(t.console, dadi.dadi, stato, nullptr, vista, true), Fine_Input);
     }
@@ -146,6 +147,22 @@ TEST(Veloce, UnTurnoInUnaSchermataTestoSemplice)
                   finto::FINE_INPUT);
     // Bruno's stop ran out in his turn: he rolls next time.
     EXPECT_FALSE(turno.stato.giocatori[1].fermo);
+}
+
+// A game taken up mid-round, at Carla's turn: where every pawn stands comes
+// before her prompt, as it does again when the next round begins.
+TEST(Veloce, UnaPartitaRipresaATestoSempliceDiceLePosizioni)
+{
+    const Un_Turno turno(Vista_Testo(), 2);
+    EXPECT_EQ(turno.t.scritto(),
+              finto::PULITO +
+                  "\nPosizioni Anna alla partenza Bruno 6 ferma per 1 turno, Carla 12."
+                  "\n\n\033[1;33mCarla tira\n" +
+                  finto::PULITO +
+                  "\n4 e 5 fa 9 da 12 a 21."
+                  "\nPosizioni Anna alla partenza Bruno 6 ferma per 1 turno, Carla 21."
+                  "\n\n\033[1;32mAnna tira" +
+                  finto::FINE_INPUT);
 }
 
 TEST(Veloce, UnTurnoInUnaSchermataPercorsoCompleto)

@@ -217,8 +217,8 @@ std::optional<Fine_Partita> Turno(Partita& partita, int corrente)
 
 namespace {
 
-// Where every pawn stands, said as a round begins by a view that says it,
-// once some pawn has left the start.
+// Where every pawn stands, said as a round begins (or a game is taken up) by
+// a view that says it, once some pawn has left the start.
 void Inizio_Giro(Partita& partita)
 {
     const Frasi& frasi = partita.disegno.frasi;
@@ -237,10 +237,13 @@ void Inizio_Giro(Partita& partita)
 std::optional<Fine_Partita> Turni_Da(Partita& partita, int primo)
 {
     int corrente = primo;
+    // A game taken up mid-round says where the pawns stand before its first turn.
+    bool primo_turno = true;
     while (Partita_In_Corso(partita.giocatori)) {
         for (; corrente < partita.numero_giocatori; ++corrente) {
-            if (corrente == 0) {
+            if (corrente == 0 || primo_turno) {
                 Inizio_Giro(partita);
+                primo_turno = false;
             }
             if (const std::optional<Fine_Partita> fine = Turno(partita, corrente)) {
                 return fine;
