@@ -92,7 +92,7 @@ std::string Fermo(const giocatore& giocatore)
 
 }  // namespace
 
-std::string Posizioni(const giocatore* giocatori, int numero_giocatori, int corrente)
+std::string Posizioni(const giocatore* giocatori, int numero_giocatori, int corrente, bool soste)
 {
     // No comma between two pawns, each a pause that a listener waits
     // through; one after a stop, which would run on into the next name.
@@ -107,7 +107,7 @@ std::string Posizioni(const giocatore* giocatori, int numero_giocatori, int corr
             riga += _("oltre l'arrivo");
         } else {
             riga += std::to_string(giocatore.posizione);
-            sosta = Sosta(giocatore, i == corrente);
+            sosta = soste ? Sosta(giocatore, i == corrente) : "";
         }
         if (!sosta.empty()) {
             riga += sosta;
@@ -157,6 +157,9 @@ Frasi Frasi_Testo()
     };
     frasi.posizioni = [](const giocatore* giocatori, int numero, int corrente, bool contato) {
         return "\n" + Posizioni(giocatori, numero, contato ? -1 : corrente);
+    };
+    frasi.giro = [](const giocatore* giocatori, int numero) {
+        return "\n" + Posizioni(giocatori, numero, -1, false);
     };
     return frasi;
 }

@@ -40,11 +40,14 @@ struct Frasi {
     std::function<std::string(const giocatore& giocatore)> fermo;
     // A pawn another one has set free from the well or the prison.
     std::function<std::string(const giocatore& giocatore)> liberata;
-    // Where every pawn stands, in one line: at the start of a round and under
-    // "?". `corrente` and `contato` as for Disegno::tavola.
+    // Where every pawn stands and why it waits, in one line, under "?".
+    // `corrente` and `contato` as for Disegno::tavola.
     std::function<std::string(const giocatore* giocatori, int numero_giocatori, int corrente,
                               bool contato)>
         posizioni;
+    // The same as a round begins: the squares alone, since each stopped
+    // player's turn says why it waits.
+    std::function<std::string(const giocatore* giocatori, int numero_giocatori)> giro;
 };
 
 // The drawing of one game, made when the game starts: its players do not

@@ -134,17 +134,16 @@ TEST(Veloce, UnTurnoInUnaSchermataTestoSemplice)
     const Un_Turno turno(Vista_Testo());
     // The round begins with Anna: where every pawn stands, then her roll's
     // prompt; the roll and each hop one sentence, Bruno's stopped turn one.
-    EXPECT_EQ(turno.t.scritto(),
-              finto::PULITO +
-                  "\nPosizioni Anna alla partenza Bruno 6 ferma per 1 turno, Carla 12."
-                  "\n\n\033[1;32mAnna tira\n" +
-                  finto::PULITO +
-                  "\n4 e 5 fa 9 dalla partenza a 9."
-                  "\nBonus di 9 a 18."
-                  "\nBonus di 9 a 27."
-                  "\n\n\033[1;31mBruno ferma ancora 1 turno."
-                  "\n\n\033[1;33mCarla tira" +
-                  finto::FINE_INPUT);
+    EXPECT_EQ(turno.t.scritto(), finto::PULITO +
+                                     "\nPosizioni Anna alla partenza Bruno 6 Carla 12."
+                                     "\n\n\033[1;32mAnna tira\n" +
+                                     finto::PULITO +
+                                     "\n4 e 5 fa 9 dalla partenza a 9."
+                                     "\nBonus di 9 a 18."
+                                     "\nBonus di 9 a 27."
+                                     "\n\n\033[1;31mBruno ferma ancora 1 turno."
+                                     "\n\n\033[1;33mCarla tira" +
+                                     finto::FINE_INPUT);
     // Bruno's stop ran out in his turn: he rolls next time.
     EXPECT_FALSE(turno.stato.giocatori[1].fermo);
 }
@@ -154,15 +153,14 @@ TEST(Veloce, UnTurnoInUnaSchermataTestoSemplice)
 TEST(Veloce, UnaPartitaRipresaATestoSempliceDiceLePosizioni)
 {
     const Un_Turno turno(Vista_Testo(), 2);
-    EXPECT_EQ(turno.t.scritto(),
-              finto::PULITO +
-                  "\nPosizioni Anna alla partenza Bruno 6 ferma per 1 turno, Carla 12."
-                  "\n\n\033[1;33mCarla tira\n" +
-                  finto::PULITO +
-                  "\n4 e 5 fa 9 da 12 a 21."
-                  "\nPosizioni Anna alla partenza Bruno 6 ferma per 1 turno, Carla 21."
-                  "\n\n\033[1;32mAnna tira" +
-                  finto::FINE_INPUT);
+    EXPECT_EQ(turno.t.scritto(), finto::PULITO +
+                                     "\nPosizioni Anna alla partenza Bruno 6 Carla 12."
+                                     "\n\n\033[1;33mCarla tira\n" +
+                                     finto::PULITO +
+                                     "\n4 e 5 fa 9 da 12 a 21."
+                                     "\nPosizioni Anna alla partenza Bruno 6 Carla 21."
+                                     "\n\n\033[1;32mAnna tira" +
+                                     finto::FINE_INPUT);
 }
 
 TEST(Veloce, UnTurnoInUnaSchermataPercorsoCompleto)

@@ -222,13 +222,12 @@ namespace {
 void Inizio_Giro(Partita& partita)
 {
     const Frasi& frasi = partita.disegno.frasi;
-    if (!frasi.posizioni) {
+    if (!frasi.giro) {
         return;
     }
     for (int i = 0; i < partita.numero_giocatori; ++i) {
         if (partita.giocatori[i].posizione != caselle::PARTENZA) {
-            Testo(partita) << frasi.posizioni(partita.giocatori, partita.numero_giocatori, -1,
-                                              false);
+            Testo(partita) << frasi.giro(partita.giocatori, partita.numero_giocatori);
             return;
         }
     }
