@@ -58,8 +58,7 @@ struct Disegno {
     std::function<void(Console& console, const giocatore* giocatori, int numero_giocatori,
                        int corrente)>
         percorso;
-    // The same board written under what the screen shows, with no clear;
-    // the text form says where every pawn stands even when nothing moved.
+    // The same board written under what the screen shows, with no clear.
     // `contato`: the end of the turn has already counted down the stop of
     // record `corrente`.
     std::function<void(std::ostream& uscita, const giocatore* giocatori, int numero_giocatori,

@@ -48,9 +48,12 @@ void Riga_Nome(std::ostream& uscita, const giocatore& giocatore)
     uscita << Codice_Colore(giocatore.colore) << giocatore.nome;
 }
 
-std::string Propria(const std::string& propria, const std::string& altrimenti)
+std::string Propria(const std::string& propria, std::string altrimenti)
 {
-    return propria.empty() ? altrimenti : propria;
+    if (propria.empty()) {
+        return altrimenti;
+    }
+    return propria;
 }
 
 void Scrivi_Richiesta_Lancio(std::ostream& uscita, const giocatore& giocatore, const Frasi& frasi)

@@ -122,7 +122,7 @@ void Scrivi_Richiesta_Lancio(std::ostream& uscita, const giocatore& giocatore, c
 std::string Richiesta_Lancio(const giocatore& giocatore, const Frasi& frasi);
 
 // The view's own text where it gives one (see Frasi), else the engine's.
-std::string Propria(const std::string& propria, const std::string& altrimenti);
+std::string Propria(const std::string& propria, std::string altrimenti);
 
 // One whole turn of record `corrente`, from the name line to the prompt for
 // the next turn; how the game ended, if the turn ended it.
