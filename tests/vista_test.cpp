@@ -8,7 +8,6 @@
 #include <iostream>
 #include <map>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -324,8 +323,6 @@ TEST(Testo, UnaSostaDettaSiAvvera)
 {
     constexpr int PARTITE = 40;
     int soste_viste = 0;
-    const std::regex tira("^(G[0-9]) tira$"), sosta("^(PONTE|CASA): ferma per ([0-9]) turn"),
-        ferma("^(G[0-9]) ferma ancora ([0-9]) turn");
     for (int seme = 1; seme <= PARTITE; ++seme) {
         std::mt19937 generatore(static_cast<std::uint32_t>(seme));
         const int n = 2 + seme % 5;
@@ -344,16 +341,18 @@ TEST(Testo, UnaSostaDettaSiAvvera)
         std::map<std::string, int> ancora;  // the skipped turns each player has left
         std::string corrente;
         for (const std::string& riga : Righe(testo)) {
-            std::smatch m;
-            if (std::regex_match(riga, m, tira)) {
-                corrente = m[1];
+            const std::string chi = riga.substr(0, riga.find(' '));
+            const std::string resto = chi.size() < riga.size() ? riga.substr(chi.size()) : "";
+            if (resto == " tira") {
+                corrente = chi;
                 EXPECT_EQ(ancora[corrente], 0) << "seed " << seme << ": " << corrente;
-            } else if (std::regex_search(riga, m, sosta)) {
-                ancora[corrente] = std::stoi(m[2]);
+            } else if (resto.rfind(" ferma per ", 0) == 0 && (chi == "PONTE:" || chi == "CASA:")) {
+                ancora[corrente] = std::stoi(resto.substr(11));
                 ++soste_viste;
-            } else if (std::regex_search(riga, m, ferma)) {
-                EXPECT_EQ(std::stoi(m[2]), ancora[m[1]]) << "seed " << seme << ": " << riga;
-                --ancora[m[1]];
+            } else if (resto.rfind(" ferma ancora ", 0) == 0) {
+                EXPECT_EQ(std::stoi(resto.substr(14)), ancora[chi])
+                    << "seed " << seme << ": " << riga;
+                --ancora[chi];
             }
         }
     }

@@ -2,12 +2,15 @@
 // hear, and that it says the same facts as the full board.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,16 @@ std::string Tasti()
     return tasti + "\n" + std::string(4000, '\n') + "2\n";
 }
 
+std::vector<std::string> Righe(const std::string& testo)
+{
+    std::vector<std::string> righe;
+    std::istringstream flusso(testo);
+    for (std::string riga; std::getline(flusso, riga);) {
+        righe.push_back(riga);
+    }
+    return righe;
+}
+
 // A language as the game speaks it: the last line of the set-up, and the
 // word between the two dice of a roll.
 struct Lingua {
@@ -39,8 +52,8 @@ struct Lingua {
     const char* tra_i_dadi;
 };
 
-const Lingua ITALIANO{"it", {}, "it", "Premere INVIO per iniziare il gioco...", "e"};
-const Lingua INGLESE{"en", {"LANGUAGE=en"}, "en", "Press ENTER to start the game...", "and"};
+const Lingua ITALIANO{"it", {}, "it", "Premere INVIO per iniziare il gioco...", " e "};
+const Lingua INGLESE{"en", {"LANGUAGE=en"}, "en", "Press ENTER to start the game...", " and "};
 
 // Everything written past the set-up.
 std::string Dopo_L_Impostazione(const std::string& uscita, const Lingua& lingua)
@@ -50,11 +63,20 @@ std::string Dopo_L_Impostazione(const std::string& uscita, const Lingua& lingua)
     return inizio == std::string::npos ? "" : uscita.substr(inizio);
 }
 
+// The lines that say a roll: a die, the word between, the other die.
 int Lanci(const std::string& testo, const Lingua& lingua)
 {
-    const std::regex lancio("(^|\n)[1-6] " + std::string(lingua.tra_i_dadi) + " [1-6] ");
-    return static_cast<int>(
-        std::distance(std::sregex_iterator(testo.begin(), testo.end(), lancio), {}));
+    const std::string tra = lingua.tra_i_dadi;
+    int lanci = 0;
+    for (const std::string& riga : Righe(testo)) {
+        const bool dado = riga.size() > tra.size() + 2 && riga[0] >= '1' && riga[0] <= '6';
+        const char secondo = dado ? riga[1 + tra.size()] : '0';
+        lanci += dado && riga.compare(1, tra.size(), tra) == 0 && secondo >= '1' &&
+                         secondo <= '6' && riga[2 + tra.size()] == ' '
+                     ? 1
+                     : 0;
+    }
+    return lanci;
 }
 
 std::uint32_t Parola(const std::string& byte, std::size_t dove, int quanti)
@@ -93,18 +115,33 @@ bool C_E_Espeak()
     return std::system("command -v espeak-ng >/dev/null 2>&1") == 0;
 }
 
-// Seconds of speech: espeak-ng at its default rate, or, without it, an
-// estimate fitted to espeak-ng on whole games of this view and the older one
-// (within 3 %): 0.14 s a group of vowels, 0.35 s a digit, 0.4 s a pause mark.
+// Without espeak-ng: an estimate fitted to espeak-ng on whole games of this
+// view and of the one before it (within 3 %): 0.14 s a group of vowels (a
+// byte of an accented letter among them), 0.35 s a digit, 0.4 s a pause mark.
+double Secondi_Stimati(const std::string& testo)
+{
+    const auto vocale = [](char c) {
+        return std::strchr("aeiouyAEIOUY", c) != nullptr || static_cast<unsigned char>(c) >= 0x80;
+    };
+    double secondi = 0;
+    for (std::size_t i = 0; i < testo.size(); ++i) {
+        const char c = testo[i];
+        if (vocale(c) && (i == 0 || !vocale(testo[i - 1]))) {
+            secondi += 0.14;
+        } else if (std::isdigit(static_cast<unsigned char>(c)) != 0) {
+            secondi += 0.35;
+        } else if (std::strchr(".,:;!?", c) != nullptr) {
+            secondi += 0.4;
+        }
+    }
+    return secondi;
+}
+
+// Seconds of speech: espeak-ng at its default rate, or the estimate.
 double Secondi_Di_Parlato(const std::string& testo, const Lingua& lingua)
 {
     if (!C_E_Espeak()) {
-        static const std::regex vocali("[aeiouyAEIOUY\xC3]+"), cifre("[0-9]"), pause("[.,:;!?]");
-        const auto quante = [&testo](const std::regex& r) {
-            return static_cast<double>(
-                std::distance(std::sregex_iterator(testo.begin(), testo.end(), r), {}));
-        };
-        return 0.14 * quante(vocali) + 0.35 * quante(cifre) + 0.4 * quante(pause);
+        return Secondi_Stimati(testo);
     }
     char cartella[] = "/tmp/maronda-ascolto-XXXXXX";
     EXPECT_NE(mkdtemp(cartella), nullptr);
@@ -155,56 +192,76 @@ TEST(Ascolto, UnLancioSiSenteInPochiSecondi)
 
 std::string Senza_Colori(const std::string& testo)
 {
-    static const std::regex colore("\033\\[[0-9;]*m");
-    return std::regex_replace(testo, colore, "");
+    std::string senza;
+    for (std::size_t i = 0; i < testo.size(); ++i) {
+        if (testo.compare(i, 2, "\033[") == 0) {
+            const std::size_t fine = testo.find_first_not_of("0123456789;", i + 2);
+            if (fine != std::string::npos && testo[fine] == 'm') {
+                i = fine;
+                continue;
+            }
+        }
+        senza += testo[i];
+    }
+    return senza;
 }
 
-// One kind of fact: how the full board says it and how the plain text does,
-// each with what the fact carries (a number, a square, a name) as its groups.
+// One kind of fact: where the full board says it and where the plain text
+// does. What the fact carries (a number, a name) follows right after, the
+// letters and digits there; with `chi`, the first word of the line (whose
+// turn it is) comes before it.
 struct Fatto {
     const char* nome;
     const char* completo;
     const char* testo;
+    bool chi = false;
 };
 
 const Fatto FATTI[] = {
-    {"total", "dai dadi lanciati è: ([0-9]+)", "^[1-6] e [1-6] fa ([0-9]+) "},
-    {"bonus", "BONUS, PUOI AVANZARE DI ALTRE ([0-9]+) CASELLE", "^Bonus di ([0-9]+) a "},
-    {"bridge", "CASELLA (PONTE), RIMANI", "^(PONTE): ferma per 1 turno\\."},
-    {"house", "CASELLA (CASA), RIMANI", "^(CASA): ferma per 3 turni\\."},
-    {"well", "CASELLA (POZZO), RIMANI FERMO FINCH", "^(POZZO): ferma finché"},
-    {"prison", "CASELLA (PRIGIONE), RIMANI FERMO FINCH", "^(PRIGIONE): ferma finché"},
-    {"maze", "CASELLA LABIRINTO, DEVI TORNARE ALLA CASELLA ([0-9]+)",
-     "^LABIRINTO: torni a ([0-9]+)"},
-    {"skeleton", "CASELLA SCHELETRO, DEVI TORNARE ALLA CASELLA ([0-9]+)",
-     "^SCHELETRO: torni a ([0-9]+)"},
-    {"full", "La posizione ([0-9]+) in cui", "^La ([0-9]+) è piena"},
-    {"moved aside", "verrà spostata alla casella ([0-9]+)", "^La [0-9]+ è piena: vai a ([0-9]+)"},
-    {"roll again",
-     "La posizione ([0-9]+) in cui[^\n]*\n+Non è possibile posizionare una terza pedina sulla "
-     "stessa casella\\.",
-     "^La ([0-9]+) è piena: torni a [0-9]+ e rilanci"},
-    {"bounce", "eccedeva di ([0-9]+) casella", "^Rimbalzo di ([0-9]+) a "},
-    {"stopped", "^([a-f]): Sei ancora imprigionato per ([0-9]+) turno",
-     "^([a-f]) ferma ancora ([0-9]+) turn"},
-    {"held", "^([a-f]): Sei ancora imprigionato, devi", "^([a-f]) trattenuta\\."},
-    {"winner", "IL VINCITORE È: ([a-f])", "IL VINCITORE È: ([a-f])"},
+    {"total", "dai dadi lanciati è: ", " fa "},
+    {"bonus", "PUOI AVANZARE DI ALTRE ", "Bonus di "},
+    {"bridge", "SULLA CASELLA PONTE, RIMANI", "PONTE: ferma per 1 turno."},
+    {"house", "SULLA CASELLA CASA, RIMANI", "CASA: ferma per 3 turni."},
+    {"well", "SULLA CASELLA POZZO, RIMANI", "POZZO: ferma finché"},
+    {"prison", "SULLA CASELLA PRIGIONE, RIMANI", "PRIGIONE: ferma finché"},
+    {"maze", "LABIRINTO, DEVI TORNARE ALLA CASELLA ", "LABIRINTO: torni a "},
+    {"skeleton", "SCHELETRO, DEVI TORNARE ALLA CASELLA ", "SCHELETRO: torni a "},
+    {"full", "La posizione ", "La "},
+    {"moved aside", "verrà spostata alla casella ", "è piena: vai a "},
+    {"roll again", "terza pedina sulla stessa casella.", " e rilanci."},
+    {"bounce", "eccedeva di ", "Rimbalzo di "},
+    {"stopped", ": Sei ancora imprigionato per ", " ferma ancora ", true},
+    {"held", ": Sei ancora imprigionato, devi", " trattenuta.", true},
+    {"winner", "IL VINCITORE È: ", "IL VINCITORE È: "},
 };
 
-// The facts of a game's text in the order said, one kind at a time.
+// The facts of a game's text in the order said, one kind at a time. The
+// lines of positions are no fact of a turn.
 std::map<std::string, std::vector<std::string>> Fatti(const std::string& testo, bool completo)
 {
     std::map<std::string, std::vector<std::string>> fatti;
     for (const Fatto& fatto : FATTI) {
-        const std::regex forma(completo ? fatto.completo : fatto.testo, std::regex::multiline);
-        std::vector<std::string>& detti = fatti[fatto.nome];
-        for (auto i = std::sregex_iterator(testo.begin(), testo.end(), forma);
-             i != std::sregex_iterator(); ++i) {
-            std::string detto;
-            for (std::size_t gruppo = 1; gruppo < i->size(); ++gruppo) {
-                detto += (gruppo > 1 ? " " : "") + (*i)[gruppo].str();
+        fatti[fatto.nome];
+    }
+    for (const std::string& riga : Righe(testo)) {
+        if (riga.rfind("Posizioni ", 0) == 0) {
+            continue;
+        }
+        for (const Fatto& fatto : FATTI) {
+            const std::string cercato = completo ? fatto.completo : fatto.testo;
+            const std::size_t dove = riga.find(cercato);
+            if (dove == std::string::npos) {
+                continue;
             }
-            detti.push_back(detto);
+            std::size_t fine = dove + cercato.size();
+            while (fine < riga.size() && std::isalnum(static_cast<unsigned char>(riga[fine]))) {
+                ++fine;
+            }
+            std::string detto = riga.substr(dove + cercato.size(), fine - dove - cercato.size());
+            if (fatto.chi) {
+                detto = riga.substr(0, riga.find_first_of(": ")) + " " + detto;
+            }
+            fatti[fatto.nome].push_back(detto);
         }
     }
     return fatti;
@@ -212,46 +269,46 @@ std::map<std::string, std::vector<std::string>> Fatti(const std::string& testo, 
 
 // Follows each pawn through the plain text's sentences, from the roll's
 // prompt that names the player: each roll starts where the pawn stands, each
-// line of positions agrees, and the winner ends on 90. Returns the squares.
+// line of positions agrees. Returns the squares.
 std::map<std::string, int> Segui_Le_Pedine(const std::string& testo)
 {
     std::map<std::string, int> caselle;
     for (const std::string& nome : NOMI) {
         caselle[nome] = 0;
     }
-    const std::regex tira("^([a-f]) tira$"),
-        lancio("^[1-6] e [1-6] fa [0-9]+ da ([0-9]+) a ([0-9]+)\\.$"),
-        primo("^[1-6] e [1-6] fa [0-9]+ dalla partenza a ([0-9]+)\\.$"),
-        oltre("^[1-6] e [1-6] fa [0-9]+ da ([0-9]+) oltre l'arrivo\\.$"),
-        verso("(?:Bonus di [0-9]+|torni|vai|Rimbalzo di [0-9]+) a ([0-9]+)"),
-        posizione(" ([a-f]) ([0-9]+)");
     std::string corrente;
-    std::size_t inizio = 0;
-    while (inizio < testo.size()) {
-        std::size_t fine = testo.find('\n', inizio);
-        if (fine == std::string::npos) {
-            fine = testo.size();
-        }
-        const std::string riga = testo.substr(inizio, fine - inizio);
-        inizio = fine + 1;
-        std::smatch m;
-        if (std::regex_match(riga, m, tira)) {
-            corrente = m[1];
-        } else if (std::regex_match(riga, m, lancio) || std::regex_match(riga, m, oltre)) {
-            EXPECT_EQ(std::stoi(m[1]), caselle[corrente]) << riga;
-            if (m.size() > 2 && m[2].matched) {
-                caselle[corrente] = std::stoi(m[2]);
-            }
-        } else if (std::regex_match(riga, m, primo)) {
+    for (const std::string& riga : Righe(testo)) {
+        int da = 0;
+        int a = 0;
+        int letti = 0;
+        if (riga.size() == 6 && riga.compare(1, 5, " tira") == 0) {
+            corrente = riga.substr(0, 1);
+        } else if (std::sscanf(riga.c_str(), "%*d e %*d fa %*d da %d a %d.%n", &da, &a, &letti) ==
+                       2 &&
+                   letti == static_cast<int>(riga.size())) {
+            EXPECT_EQ(da, caselle[corrente]) << riga;
+            caselle[corrente] = a;
+        } else if (std::sscanf(riga.c_str(), "%*d e %*d fa %*d da %d oltre%n", &da, &letti) == 1 &&
+                   letti > 0) {
+            EXPECT_EQ(da, caselle[corrente]) << riga;
+        } else if (std::sscanf(riga.c_str(), "%*d e %*d fa %*d dalla partenza a %d.%n", &a,
+                               &letti) == 1 &&
+                   letti == static_cast<int>(riga.size())) {
             EXPECT_EQ(caselle[corrente], 0) << riga;
-            caselle[corrente] = std::stoi(m[1]);
+            caselle[corrente] = a;
         } else if (riga.rfind("Posizioni ", 0) == 0) {
-            for (auto i = std::sregex_iterator(riga.begin(), riga.end(), posizione);
-                 i != std::sregex_iterator(); ++i) {
-                EXPECT_EQ(std::stoi((*i)[2]), caselle[(*i)[1]]) << riga;
+            std::istringstream parole(riga.substr(10));
+            std::string nome;
+            std::string dove;
+            while (parole >> nome >> dove) {
+                if (caselle.count(nome) == 1 && std::isdigit(static_cast<unsigned char>(dove[0]))) {
+                    EXPECT_EQ(std::stoi(dove), caselle[nome]) << riga;
+                }
             }
-        } else if (std::regex_search(riga, m, verso)) {
-            caselle[corrente] = std::stoi(m[1]);
+        } else if (riga.rfind("Bonus di ", 0) == 0 || riga.rfind("Rimbalzo di ", 0) == 0 ||
+                   riga.find("torni a ") != std::string::npos ||
+                   riga.find("vai a ") != std::string::npos) {
+            caselle[corrente] = std::stoi(riga.substr(riga.rfind(" a ") + 3));
         }
     }
     return caselle;
@@ -294,11 +351,17 @@ TEST(Ascolto, LaPedinaLiberataENominata)
 {
     Opzioni opzioni;
     opzioni.argomenti = {"--plain", "--seed=25"};
-    const std::string testo = Esegui(Tasti(), opzioni).uscita;
-    const std::regex liberata(
-        "\n(PRIGIONE|POZZO): ferma finché non arriva un'altra pedina\\.\n([a-f]) è libera\\.\n");
-    EXPECT_EQ(std::distance(std::sregex_iterator(testo.begin(), testo.end(), liberata), {}), 2)
-        << testo;
+    const std::vector<std::string> righe = Righe(Esegui(Tasti(), opzioni).uscita);
+    int liberate = 0;
+    for (std::size_t i = 1; i < righe.size(); ++i) {
+        if (righe[i].size() > 10 && righe[i].compare(1, std::string::npos, " è libera.") == 0) {
+            EXPECT_TRUE(righe[i - 1] == "PRIGIONE: ferma finché non arriva un'altra pedina." ||
+                        righe[i - 1] == "POZZO: ferma finché non arriva un'altra pedina.")
+                << righe[i - 1];
+            ++liberate;
+        }
+    }
+    EXPECT_EQ(liberate, 2);
 }
 
 }  // namespace

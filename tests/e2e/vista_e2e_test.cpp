@@ -2,9 +2,9 @@
 // the default output of the same game.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -253,11 +253,15 @@ TEST(Testo, NessunaSequenzaNessunDisegnoEOgniRigaChiusa)
     // Each roll said in one sentence on a line of its own, its total the sum
     // of its dice; no blank line.
     int lanci = 0;
-    const std::regex lancio("\n([1-6]) e ([1-6]) fa ([0-9]+) da");
-    for (auto i = std::sregex_iterator(testo.begin(), testo.end(), lancio);
-         i != std::sregex_iterator(); ++i) {
-        EXPECT_EQ(std::stoi((*i)[3]), std::stoi((*i)[1]) + std::stoi((*i)[2])) << (*i)[0];
-        ++lanci;
+    std::istringstream righe(testo);
+    for (std::string riga; std::getline(righe, riga);) {
+        int primo = 0;
+        int secondo = 0;
+        int totale = 0;
+        if (std::sscanf(riga.c_str(), "%d e %d fa %d da", &primo, &secondo, &totale) == 3) {
+            EXPECT_EQ(totale, primo + secondo) << riga;
+            ++lanci;
+        }
     }
     EXPECT_EQ(testo.find("\n\n"), std::string::npos);
     EXPECT_GT(lanci, 50);
