@@ -2,7 +2,6 @@
 #include "schermo/vista.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -134,45 +133,13 @@ Vista Vista_Di(const Aspetto& aspetto)
 Vista Vista_Testo()
 {
     return [](const giocatore*, int) {
-        // Within a turn the positions are said again only when they have
-        // changed: a board redrawn under a landing message says nothing new.
-        struct Ultime {
-            std::string posizioni;
-            int corrente = -1;
-            // Each player's line and what it was made of: while that stays
-            // the same, so does the line, and it is not made again.
-            std::string riga[MAX_GIOCATORI];
-            std::int64_t stato[MAX_GIOCATORI][5] = {};
-            bool fatta[MAX_GIOCATORI] = {};
-        };
-        auto ultime = std::make_shared<Ultime>();
+        // Nothing drawn: the sentences of the turn say each move once, and
+        // where every pawn stands is said at the start of a round and at "?".
         Disegno disegno;
-        disegno.percorso = [ultime](Console& console, const giocatore* g, int n, int corrente) {
-            std::string posizioni;
-            for (int i = 0; i < n && i < MAX_GIOCATORI; ++i) {
-                const std::int64_t stato[5] = {g[i].posizione, g[i].fermo ? 1 : 0,
-                                               g[i].imprigionato ? 1 : 0, g[i].attesa,
-                                               i == corrente ? 1 : 0};
-                if (!ultime->fatta[i] || !std::equal(stato, stato + 5, ultime->stato[i])) {
-                    ultime->riga[i].clear();
-                    Aggiungi_Posizione(ultime->riga[i], g[i], i == corrente);
-                    std::copy(stato, stato + 5, ultime->stato[i]);
-                    ultime->fatta[i] = true;
-                }
-                posizioni += ultime->riga[i];
-            }
-            if (posizioni != ultime->posizioni || corrente != ultime->corrente) {
-                console.uscita << "\n" << posizioni;
-                ultime->posizioni = std::move(posizioni);
-                ultime->corrente = corrente;
-            }
-        };
-        disegno.tavola = [](std::ostream& uscita, const giocatore* g, int n, int corrente,
-                            bool contato) {
-            // Once counted down, the player's stop reads as another's would.
-            uscita << "\n" << Posizioni(g, n, contato ? -1 : corrente);
-        };
-        disegno.dadi = Dadi_Testo;
+        disegno.percorso = [](Console&, const giocatore*, int, int) {};
+        disegno.tavola = [](std::ostream&, const giocatore*, int, int, bool) {};
+        disegno.dadi = [](std::ostream&, int, int) {};
+        disegno.frasi = Frasi_Testo();
         return disegno;
     };
 }
@@ -181,6 +148,10 @@ void Schermata_Aiuto(Console& console, const Disegno& disegno, const giocatore* 
                      int numero_giocatori, int corrente, bool contato)
 {
     Pulisci_Schermo(console);
-    disegno.tavola(console.uscita, giocatori, numero_giocatori, corrente, contato);
+    if (disegno.frasi.posizioni) {
+        console.uscita << disegno.frasi.posizioni(giocatori, numero_giocatori, corrente, contato);
+    } else {
+        disegno.tavola(console.uscita, giocatori, numero_giocatori, corrente, contato);
+    }
     console.uscita << Testo_Regole() << "\n\n" << _("Premere INVIO per tornare alla partita...");
 }

@@ -11,9 +11,45 @@
 #include <iosfwd>
 #include <string>
 
+#include "caselle.h"
 #include "giocatore.h"
 #include "terminale/console.h"
 #include "terminale/sfondo.h"
+
+// The sentences of a turn in a view that is heard rather than seen: each
+// that the view gives is said in place of the engine's own longer text, and
+// each left empty leaves the engine's own. The prompts carry their line ends.
+struct Frasi {
+    std::string lancia;      // the roll's prompt, after the name
+    std::string sposta;      // the wait before a move
+    std::string rilancia;    // the wait before the same player rolls again
+    std::string visualizza;  // the wait of a stopped player's turn
+    std::string prossimo;    // the wait before the next turn
+    // The roll of `giocatore`, before it moves: who, the dice, their total,
+    // from which square to which.
+    std::function<std::string(const giocatore& giocatore, int primo, int secondo)> lancio;
+    // A bonus square sends the pawn on by `avanzata`, to `arrivo`.
+    std::function<std::string(int avanzata, int arrivo)> bonus;
+    // What the special square the pawn stopped on does to it.
+    std::function<std::string(const Casella_Speciale& casella)> arrivo;
+    // The square `piena` holds two pawns: the pawn goes to `nuova`, and with
+    // `rilancia` the same player rolls again.
+    std::function<std::string(int piena, int nuova, bool rilancia)> occupata;
+    // A roll `eccesso` squares past the finish, back to `casella`.
+    std::function<std::string(int eccesso, int casella)> rimbalzo;
+    // Why a stopped player does not roll, after the name.
+    std::function<std::string(const giocatore& giocatore)> fermo;
+    // A pawn another one has set free from the well or the prison.
+    std::function<std::string(const giocatore& giocatore)> liberata;
+    // Where every pawn stands and why it waits, in one line, under "?".
+    // `corrente` and `contato` as for Disegno::tavola.
+    std::function<std::string(const giocatore* giocatori, int numero_giocatori, int corrente,
+                              bool contato)>
+        posizioni;
+    // The same as a round begins: the squares alone, since each stopped
+    // player's turn says why it waits.
+    std::function<std::string(const giocatore* giocatori, int numero_giocatori)> giro;
+};
 
 // The drawing of one game, made when the game starts: its players do not
 // change until it ends, so what every drawing shares is worked out once.
@@ -23,8 +59,7 @@ struct Disegno {
     std::function<void(Console& console, const giocatore* giocatori, int numero_giocatori,
                        int corrente)>
         percorso;
-    // The same board written under what the screen shows, with no clear;
-    // the text form says where every pawn stands even when nothing moved.
+    // The same board written under what the screen shows, with no clear.
     // `contato`: the end of the turn has already counted down the stop of
     // record `corrente`.
     std::function<void(std::ostream& uscita, const giocatore* giocatori, int numero_giocatori,
@@ -43,6 +78,8 @@ struct Disegno {
     // line, which add up text after text as the view counts them.
     int altezza = 0;
     std::function<int(const std::string& testo)> righe;
+    // The view's own sentences, for a view that is heard.
+    Frasi frasi;
 };
 
 // The help screen a player asks for at a wait with "?": the screen cleared
@@ -69,8 +106,9 @@ Vista Vista_Completa(Segni segni = Segni::colori, Tavolozza tavolozza = Tavolozz
 // its colours those of `tavolozza`.
 Vista Vista_Compatta(bool colori, Tavolozza tavolozza = Tavolozza::scura);
 
-// No drawing at all: the dice as a sentence and, after each move, one line
-// per player that says where that pawn stands.
+// No drawing at all, for a screen reader: each roll and move one sentence,
+// each square's effect said once, the pawns set free named, and where every
+// pawn stands in one line at the start of each round and under "?".
 Vista Vista_Testo();
 
 // The view of `aspetto`: its form, with or without colour.

@@ -31,11 +31,12 @@ Regole_Filtro Regole_Di(const Aspetto& aspetto)
     regole.togli_colori = !aspetto.colori || aspetto.forma == Aspetto::Forma::testo;
     if (aspetto.forma == Aspetto::Forma::compatto) {
         regole.larghezza = 80;
-        regole.senza_righe_vuote = true;
     }
     if (!regole.togli_colori) {
         regole.tavolozza = aspetto.tavolozza;
     }
+    // Neither a small screen nor a listener has room for blank lines.
+    regole.senza_righe_vuote = aspetto.forma != Aspetto::Forma::completo;
     return regole;
 }
 
@@ -93,11 +94,15 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
     termios modi{};
     const bool eco = tcgetattr(STDIN_FILENO, &modi) == 0 && (modi.c_lflag & ECHO) != 0;
     const bool compatto = aspetto.forma == Forma::compatto;
-    if (compatto || (registra && eco)) {
+    // The plain text on a terminal that echoes: the player's ENTER has ended
+    // the prompt's line, and the line end the game writes after it would
+    // leave a blank line for a screen reader to read.
+    const bool testo_a_eco = aspetto.forma == Forma::testo && eco;
+    if (compatto || testo_a_eco || (registra && eco)) {
         // Never destroyed, as the reshaping it watches; made anew when the
         // game is shown otherwise.
-        ingresso.rdbuf(new Tasti_Osservati(tasti, [compatto, registra, eco] {
-            if (compatto) {
+        ingresso.rdbuf(new Tasti_Osservati(tasti, [compatto, testo_a_eco, registra, eco] {
+            if (compatto || testo_a_eco) {
                 filtro->inizio_riga();
             }
             if (registra && eco) {

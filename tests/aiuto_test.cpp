@@ -233,9 +233,7 @@ TEST(SchermataAiuto, PercorsoCompattoConLeRegole)
 TEST(SchermataAiuto, TestoSemplice)
 {
     const std::string posizioni =
-        "Anna: casella 8.\n"
-        "Bruno: casella 6, ferma per 1 turno.\n"
-        "Carla: alla partenza.\n";
+        "Posizioni Anna 8 Bruno 6 ferma per 1 turno, Carla alla partenza.";
     EXPECT_EQ(Aiuto_In(Vista_Testo(), false), CLEAR + "\n" + posizioni + Regole_Scritte() + TORNA);
     // At the end of Anna's turn her own stop, had she one, is counted already.
     EXPECT_EQ(Aiuto_In(Vista_Testo(), true), Aiuto_In(Vista_Testo(), false));
@@ -323,12 +321,12 @@ struct Attesa_Scelta {
 TEST(DomandaInPartita, OgniTipoDiAttesaInOgniVista)
 {
     constexpr int GIOCATORI = 4;
-    // The first wait of each kind over seeded games, told in the plain view
-    // (the dice, and so the waits, are the same in every view).
+    // The first wait of each kind over seeded games, told on the full board
+    // with no clear (the dice, and so the waits, are the same in every view).
     std::map<std::string, Attesa_Scelta> scelte;
     for (std::uint64_t seme = 1; seme <= 300 && scelte.size() < TIPI.size(); ++seme) {
         const Partita_Giocata base =
-            Gioca_Seme(seme, GIOCATORI, Vista_Testo(), Schermo::senza_pulizia, Tasti(-1));
+            Gioca_Seme(seme, GIOCATORI, Vista_Completa(), Schermo::senza_pulizia, Tasti(-1));
         for (std::size_t k = 0; k < base.attese.size(); ++k) {
             const Tipo_Attesa* tipo = Tipo_Di(base.uscita, base.attese[k]);
             ASSERT_NE(tipo, nullptr) << "seed " << seme << ", wait " << k << ":\n"
@@ -358,7 +356,9 @@ TEST(DomandaInPartita, OgniTipoDiAttesaInOgniVista)
             const Partita_Giocata con =
                 Gioca_Seme(scelta.seme, GIOCATORI, caso.vista, caso.schermo, Tasti(scelta.attesa));
             const std::size_t p = base.attese[static_cast<std::size_t>(scelta.attesa)];
-            const Tipo_Attesa& tipo = *Tipo_Di(base.uscita, p);
+            const bool testo = std::string(caso.nome) == "plain";
+            const Tipo_Attesa* tipo = testo ? nullptr : Tipo_Di(base.uscita, p);
+            ASSERT_TRUE(testo || tipo != nullptr);
             ASSERT_EQ(con.uscita.substr(0, p), base.uscita.substr(0, p));
 
             // The help: a clear where the terminal clears, the rules, the prompt back.
@@ -373,8 +373,16 @@ TEST(DomandaInPartita, OgniTipoDiAttesaInOgniVista)
             std::string ritorno;
             if (caso.schermo == Schermo::tenuto) {
                 ritorno = CLEAR + prima.substr(prima.rfind(CLEAR) + CLEAR.size());
-            } else if (*tipo.richiesta != '\0') {
-                ritorno = tipo.richiesta;
+            } else if (testo) {
+                // The plain view's prompts are short lines of their own: the
+                // last line again, with the line ends before it.
+                std::size_t riga = prima.rfind('\n');
+                while (riga > 0 && prima[riga - 1] == '\n') {
+                    --riga;
+                }
+                ritorno = prima.substr(riga);
+            } else if (*tipo->richiesta != '\0') {
+                ritorno = tipo->richiesta;
             } else {
                 ritorno = prima.substr(prima.rfind("\n\n"));
             }

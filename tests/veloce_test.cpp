@@ -54,10 +54,21 @@ TEST(Veloce, LaStessaPartitaDelModoLentoConUnInvioATurno)
         const char* nome;
         Vista vista;
         bool pagine;  // a screen too short for a turn adds a wait
+        std::string lancio;
+        std::vector<std::string> saltate;  // the prompts of the waits fast turns skip
     };
-    for (const Caso& caso : std::vector<Caso>{{"full board", Vista_Completa(), true},
-                                              {"compact", Vista_Compatta(true), true},
-                                              {"plain", Vista_Testo(), false}}) {
+    const std::vector<std::string> saltate = {"Premere INVIO per spostare la pedina",
+                                              "Premere INVIO per rilanciare",
+                                              "Premere INVIO per passare al turno successivo",
+                                              "Premi INVIO per visualizzare la tua posizione"};
+    for (const Caso& caso :
+         std::vector<Caso>{{"full board", Vista_Completa(), true, ROLL, saltate},
+                           {"compact", Vista_Compatta(true), true, ROLL, saltate},
+                           {"plain",
+                            Vista_Testo(),
+                            false,
+                            " tira\n",
+                            {"\nMuovi.", "\nRilancia.", "\nAvanti."}}}) {
         for (int giocatori = 2; giocatori <= MAX_GIOCATORI; ++giocatori) {
             for (std::uint64_t seme = 1; seme <= 6; ++seme) {
                 SCOPED_TRACE(std::string(caso.nome) + ", " + std::to_string(giocatori) +
@@ -77,13 +88,16 @@ TEST(Veloce, LaStessaPartitaDelModoLentoConUnInvioATurno)
 
                 // The waits: one a roll, and the victory's; and, where a
                 // turn's screen is too short, one after each screen it fills.
-                const int lanci = Conta(lenta.uscita, ROLL);
+                const int lanci = Conta(lenta.uscita, caso.lancio);
                 const int attese = lanci + (lenta.fine->esito == Esito::vittoria ? 1 : 0);
-                EXPECT_EQ(Conta(veloce.uscita, ROLL), lanci);
+                EXPECT_EQ(Conta(veloce.uscita, caso.lancio), lanci);
+                // A roll's wait comes at the end of its prompt, before the line end.
+                const std::string richiesta =
+                    caso.lancio.substr(0, caso.lancio.find_last_not_of('\n') + 1);
                 int dopo_lancio = 0;
                 for (const std::size_t attesa : veloce.attese) {
                     const std::string prima = veloce.uscita.substr(0, attesa);
-                    const bool lancio = Finisce_Con(prima, ROLL);
+                    const bool lancio = Finisce_Con(prima, richiesta);
                     EXPECT_TRUE(lancio || Finisce_Con(prima, CONTINUA)) << prima;
                     dopo_lancio += lancio ? 1 : 0;
                 }
@@ -93,10 +107,7 @@ TEST(Veloce, LaStessaPartitaDelModoLentoConUnInvioATurno)
                 } else {
                     EXPECT_EQ(static_cast<int>(veloce.attese.size()), attese);
                 }
-                for (const char* saltata :
-                     {"Premere INVIO per spostare la pedina", "Premere INVIO per rilanciare",
-                      "Premere INVIO per passare al turno successivo",
-                      "Premi INVIO per visualizzare la tua posizione"}) {
+                for (const std::string& saltata : caso.saltate) {
                     EXPECT_EQ(veloce.uscita.find(saltata), std::string::npos) << saltata;
                 }
             }
@@ -112,7 +123,7 @@ struct Un_Turno {
     finto::Dadi_Scritti dadi{4, 5};
     Stato_Partita stato;
 
-    explicit Un_Turno(const Vista& vista)
+    explicit Un_Turno(const Vista& vista, int prossimo = 0)
     {
         const char* const nomi[] = {"Anna", "Bruno", "Carla"};
         for (int i = 0; i < MAX_GIOCATORI; ++i) {
@@ -129,6 +140,7 @@ struct Un_Turno {
         bruno.casella_sosta = caselle::PONTE;
         bruno.attesa = 0;
         stato.giocatori[2].posizione = 12;
+        stato.prossimo = prossimo;
         // The input ends at Carla's roll.
         EXPECT_THROW(Lancia_Dadi(t.console, dadi.dadi, stato, nullptr, vista, true), Fine_Input);
     }
@@ -143,17 +155,35 @@ const std::string CARLA = "\n\n\033[1;33mCarla" + ROLL;
 TEST(Veloce, UnTurnoInUnaSchermataTestoSemplice)
 {
     const Un_Turno turno(Vista_Testo());
-    EXPECT_EQ(turno.t.scritto(), finto::PULITO + "\n\n\033[1;32mAnna" + ROLL + "\n" +
+    // The round begins with Anna: where every pawn stands, then her roll's
+    // prompt; the roll and each hop one sentence, Bruno's stopped turn one.
+    EXPECT_EQ(turno.t.scritto(), finto::PULITO +
+                                     "\nPosizioni Anna alla partenza Bruno 6 Carla 12."
+                                     "\n\n\033[1;32mAnna tira\n" +
                                      finto::PULITO +
-                                     "I dadi: 4 e 5.\n"
-                                     "Il risulato ottenuto dai dadi lanciati è: 9\n"
-                                     "\n"
-                                     "Anna: casella 27.\n"
-                                     "Bruno: casella 6.\n"
-                                     "Carla: casella 12.\n" +
-                                     MESSAGGI + CARLA + finto::FINE_INPUT);
+                                     "\n4 e 5 fa 9 dalla partenza a 9."
+                                     "\nBonus di 9 a 18."
+                                     "\nBonus di 9 a 27."
+                                     "\n\n\033[1;31mBruno ferma ancora 1 turno."
+                                     "\n\n\033[1;33mCarla tira" +
+                                     finto::FINE_INPUT);
     // Bruno's stop ran out in his turn: he rolls next time.
     EXPECT_FALSE(turno.stato.giocatori[1].fermo);
+}
+
+// A game taken up mid-round, at Carla's turn: where every pawn stands comes
+// before her prompt, as it does again when the next round begins.
+TEST(Veloce, UnaPartitaRipresaATestoSempliceDiceLePosizioni)
+{
+    const Un_Turno turno(Vista_Testo(), 2);
+    EXPECT_EQ(turno.t.scritto(), finto::PULITO +
+                                     "\nPosizioni Anna alla partenza Bruno 6 Carla 12."
+                                     "\n\n\033[1;33mCarla tira\n" +
+                                     finto::PULITO +
+                                     "\n4 e 5 fa 9 da 12 a 21."
+                                     "\nPosizioni Anna alla partenza Bruno 6 Carla 21."
+                                     "\n\n\033[1;32mAnna tira" +
+                                     finto::FINE_INPUT);
 }
 
 // The full board's fast screen puts the two dice side by side beside the

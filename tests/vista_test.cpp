@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <streambuf>
@@ -294,9 +295,9 @@ TEST(Filtro, UnaScritturaSolaOUnByteAllaVoltaDannoLoStessoSchermo)
 }
 
 // ---------------------------------------------------------------------------
-// The plain text: where each pawn stands and why it waits.
+// The plain text: where each pawn stands and why it waits, and each roll.
 
-TEST(Testo, UnaRigaPerGiocatoreConLaCasellaEIlPercheAspetta)
+TEST(Testo, LePosizioniInUnaRigaColPercheAspetta)
 {
     finto::Giocatori g{{"Anna", 0}, {"Bruno", 19}, {"Carla", 30}, {"Dario", 6}, {"Elio", 93}};
     g.g[1].fermo = true;
@@ -306,23 +307,33 @@ TEST(Testo, UnaRigaPerGiocatoreConLaCasellaEIlPercheAspetta)
     g.g[2].attesa = 7;  // the turn it arrived
     g.g[3].fermo = true;
     g.g[3].attesa = 0;  // its one stop is this turn
-    EXPECT_EQ(Posizioni(g.g, g.n, 0),
-              "Anna: alla partenza.\n"
-              "Bruno: casella 19, ferma per 3 turni.\n"
-              "Carla: casella 30, ferma finché non arriva un'altra pedina.\n"
-              "Dario: casella 6, ferma per 1 turno.\n"
-              "Elio: oltre l'arrivo.\n");
-    // On its own turn the stop has not been counted down yet: Dario's board
-    // after his skipped turn shows him free to play next time.
-    EXPECT_EQ(Posizioni(g.g, g.n, 3).find("Dario: casella 6.\n") != std::string::npos, true);
-    EXPECT_NE(Posizioni(g.g, g.n, 1).find("Bruno: casella 19, ferma per 2 turni.\n"),
-              std::string::npos);
+    EXPECT_EQ(Posizioni(g.g, g.n, -1),
+              "Posizioni Anna alla partenza Bruno 19 ferma per 3 turni, Carla 30 trattenuta, "
+              "Dario 6 ferma per 1 turno, Elio oltre l'arrivo.");
+    // On its own turn the stop has not been counted down yet: after his
+    // skipped turn Dario is free to play next time.
+    EXPECT_NE(Posizioni(g.g, g.n, 3).find(" Dario 6 Elio "), std::string::npos);
+    EXPECT_NE(Posizioni(g.g, g.n, 1).find(" Bruno 19 ferma per 2 turni, "), std::string::npos);
 }
 
-// A plain game in-process: after each drawing, the lines say what the records
-// say, and a pawn said to wait N turns has exactly N skipped turns before it
-// plays again.
-TEST(Testo, LePosizioniDiUnaPartitaSeguonoIRecordELeSosteSiAvverano)
+TEST(Testo, UnLancioInUnaFraseDaUnaCasellaAUnAltra)
+{
+    struct Caso {
+        int da, primo, secondo;
+        const char* frase;
+    };
+    for (const Caso& caso :
+         {Caso{0, 4, 1, "4 e 1 fa 5 dalla partenza a 5."},
+          Caso{10, 6, 6, "6 e 6 fa 12 da 10 a 22."}, Caso{84, 3, 3, "3 e 3 fa 6 da 84 a 90."},
+          Caso{85, 5, 3, "5 e 3 fa 8 da 85 oltre l'arrivo."}}) {
+        finto::Giocatori g{{"Anna", caso.da}};
+        EXPECT_EQ(Frase_Lancio(g.g[0], caso.primo, caso.secondo), caso.frase);
+    }
+}
+
+// Plain games in-process: a pawn said to stop N turns on landing is said to
+// stop N, N-1, ... 1 more on its skipped turns, and then rolls.
+TEST(Testo, UnaSostaDettaSiAvvera)
 {
     constexpr int PARTITE = 40;
     int soste_viste = 0;
@@ -335,55 +346,28 @@ TEST(Testo, LePosizioniDiUnaPartitaSeguonoIRecordELeSosteSiAvverano)
         }
         tasti += std::string(4000, '\n') + "2\n";
         finto::Terminale t(tasti);
-        std::vector<std::string> attese;  // the lines each drawing should write
         Memoria memoria;
-        memoria.vista = [&attese, &t](const giocatore* giocatori, int numero) {
-            Disegno disegno = Vista_Testo()(giocatori, numero);
-            auto percorso = disegno.percorso;
-            disegno.percorso = [percorso, &attese, &t](Console& console, const giocatore* g, int n,
-                                                       int corrente) {
-                const std::size_t prima = t.uscita.str().size();
-                percorso(console, g, n, corrente);
-                const std::string scritto = t.uscita.str().substr(prima);
-                if (scritto.empty()) {
-                    return;  // said already in this turn
-                }
-                // Each line against the record it names.
-                const std::vector<std::string> righe = Righe(scritto.substr(1));
-                ASSERT_EQ(righe.size(), static_cast<std::size_t>(n)) << scritto;
-                for (int i = 0; i < n; ++i) {
-                    const std::string inizio = g[i].nome + ": ";
-                    const int casella = g[i].posizione;
-                    const std::string dove = casella == 0 ? "alla partenza"
-                                             : casella > caselle::ARRIVO
-                                                 ? "oltre l'arrivo"
-                                                 : "casella " + std::to_string(casella);
-                    EXPECT_EQ(righe[static_cast<std::size_t>(i)].rfind(inizio + dove, 0), 0u)
-                        << righe[static_cast<std::size_t>(i)];
-                    attese.push_back(righe[static_cast<std::size_t>(i)]);
-                }
-            };
-            return disegno;
-        };
+        memoria.vista = Vista_Testo();
         Dadi casuali{[] {}, [&generatore] { return static_cast<int>(generatore() % 6) + 1; }};
         Gioca(t.console, casuali, memoria);
         const std::string testo = Senza_Colori(t.scritto());
         ASSERT_NE(testo.find("OPERAZIONI POSSIBILI"), std::string::npos);
-        // Each skipped turn's count is the one the player's last line said
-        // before it.
-        for (std::size_t da = 0;
-             (da = testo.find(": Sei ancora imprigionato per ", da)) != std::string::npos; ++da) {
-            const std::size_t inizio_riga = testo.rfind('\n', da) + 1;
-            const std::string nome = testo.substr(inizio_riga, da - inizio_riga);
-            const int detti = std::stoi(testo.substr(da + 30));
-            const std::size_t riga = testo.rfind("\n" + nome + ": casella ", da);
-            ASSERT_NE(riga, std::string::npos);
-            const std::string posizione =
-                testo.substr(riga + 1, testo.find('\n', riga + 1) - riga - 1);
-            const std::string atteso =
-                ", ferma per " + std::to_string(detti) + (detti == 1 ? " turno." : " turni.");
-            EXPECT_EQ(posizione.substr(posizione.find(',')), atteso) << "seed " << seme;
-            ++soste_viste;
+        std::map<std::string, int> ancora;  // the skipped turns each player has left
+        std::string corrente;
+        for (const std::string& riga : Righe(testo)) {
+            const std::string chi = riga.substr(0, riga.find(' '));
+            const std::string resto = chi.size() < riga.size() ? riga.substr(chi.size()) : "";
+            if (resto == " tira") {
+                corrente = chi;
+                EXPECT_EQ(ancora[corrente], 0) << "seed " << seme << ": " << corrente;
+            } else if (resto.rfind(" ferma per ", 0) == 0 && (chi == "PONTE:" || chi == "CASA:")) {
+                ancora[corrente] = std::stoi(resto.substr(11));
+                ++soste_viste;
+            } else if (resto.rfind(" ferma ancora ", 0) == 0) {
+                EXPECT_EQ(std::stoi(resto.substr(14)), ancora[chi])
+                    << "seed " << seme << ": " << riga;
+                --ancora[chi];
+            }
         }
     }
     EXPECT_GT(soste_viste, 10) << "the games should meet the bridge and the house";

@@ -30,6 +30,28 @@ bool Trattenuta(int casella)
 
 // Frees the pawn that arrived first wherever two stand in the well or the
 // prison. True for the two-player deadlock: one held in each.
+bool Liberazioni(Partita& partita);
+
+// The same, naming each pawn set free where the view says so.
+bool Liberazioni_Dette(Partita& partita)
+{
+    const Frasi& frasi = partita.disegno.frasi;
+    if (!frasi.liberata) {
+        return Liberazioni(partita);
+    }
+    bool trattenuti[MAX_GIOCATORI] = {};
+    for (int i = 0; i < partita.numero_giocatori && i < MAX_GIOCATORI; ++i) {
+        trattenuti[i] = partita.giocatori[i].imprigionato;
+    }
+    const bool stallo = Liberazioni(partita);
+    for (int i = 0; i < partita.numero_giocatori && i < MAX_GIOCATORI; ++i) {
+        if (trattenuti[i] && !partita.giocatori[i].imprigionato) {
+            Testo(partita) << frasi.liberata(partita.giocatori[i]);
+        }
+    }
+    return stallo;
+}
+
 bool Liberazioni(Partita& partita)
 {
     giocatore* giocatori = partita.giocatori;
@@ -75,6 +97,21 @@ void Rimbalzo(Partita& partita, int corrente)
     std::ostream& uscita = Testo(partita);
     const int eccesso = giocatore.posizione - caselle::ARRIVO;
     giocatore.posizione = caselle::ARRIVO - eccesso;
+    const Frasi& frasi = partita.disegno.frasi;
+    if (frasi.rimbalzo && frasi.occupata) {
+        // The bounce said once, then each full square it passes.
+        uscita << frasi.rimbalzo(eccesso, giocatore.posizione);
+        while (Altre_Pedine(partita, corrente, giocatore.posizione) >= 2) {
+            --giocatore.posizione;
+            uscita << frasi.occupata(giocatore.posizione + 1, giocatore.posizione, false);
+            if (!partita.veloce) {
+                uscita << frasi.sposta;
+                Attendi_Giocatore(partita, corrente, frasi.sposta);
+            }
+        }
+        Ridisegna(partita, corrente);
+        return;
+    }
 
     bool collisione = false;
     while (Altre_Pedine(partita, corrente, giocatore.posizione) >= 2) {
@@ -132,7 +169,7 @@ std::optional<Fine_Partita> Fine_Turno(Partita& partita, int corrente)
     Ridisegna(partita, corrente);
     Conto_Alla_Rovescia(partita.giocatori[corrente]);
     partita.contato = true;
-    if (Liberazioni(partita)) {
+    if (Liberazioni_Dette(partita)) {
         Mostra_Raccolta(partita, "");
         return Fine_Partita{Esito::game_over};
     }
@@ -149,7 +186,8 @@ std::optional<Fine_Partita> Traguardo(Partita& partita, int corrente)
         Rimbalzo(partita, corrente);
     }
     const std::string prossimo =
-        "\n\n   " + std::string(_("Premere INVIO per passare al turno successivo..."));
+        Propria(partita.disegno.frasi.prossimo,
+                "\n\n   " + std::string(_("Premere INVIO per passare al turno successivo...")));
     if (!partita.veloce) {
         partita.console.uscita << prossimo;
     }
@@ -161,7 +199,8 @@ std::optional<Fine_Partita> Traguardo(Partita& partita, int corrente)
     if (partita.veloce) {
         // A stopped player's turn joins this screen; a roll closes it.
         if (!partita.giocatori[seguente].fermo) {
-            Mostra_Raccolta(partita, Richiesta_Lancio(partita.giocatori[seguente]));
+            Mostra_Raccolta(partita,
+                            Richiesta_Lancio(partita.giocatori[seguente], partita.disegno.frasi));
         }
         return std::nullopt;
     }

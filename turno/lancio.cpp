@@ -31,9 +31,10 @@ void Ridisegna(Partita& partita, int corrente)
 namespace {
 
 // The roll's prompt after the name, the colon still in the player's colour.
-std::string Lancia()
+std::string Lancia(const Frasi& frasi)
 {
-    return ":\033[1;m " + std::string(_("Premi INVIO per lanciare i dadi..."));
+    return Propria(frasi.lancia,
+                   ":\033[1;m " + std::string(_("Premi INVIO per lanciare i dadi...")));
 }
 
 }  // namespace
@@ -46,15 +47,23 @@ void Riga_Nome(std::ostream& uscita, const giocatore& giocatore)
     uscita << Codice_Colore(giocatore.colore) << giocatore.nome;
 }
 
-void Scrivi_Richiesta_Lancio(std::ostream& uscita, const giocatore& giocatore)
+std::string Propria(const std::string& propria, std::string altrimenti)
 {
-    Riga_Nome(uscita, giocatore);
-    uscita << Lancia();
+    if (propria.empty()) {
+        return altrimenti;
+    }
+    return propria;
 }
 
-std::string Richiesta_Lancio(const giocatore& giocatore)
+void Scrivi_Richiesta_Lancio(std::ostream& uscita, const giocatore& giocatore, const Frasi& frasi)
 {
-    return "\n\n" + std::string(Codice_Colore(giocatore.colore)) + giocatore.nome + Lancia();
+    Riga_Nome(uscita, giocatore);
+    uscita << Lancia(frasi);
+}
+
+std::string Richiesta_Lancio(const giocatore& giocatore, const Frasi& frasi)
+{
+    return "\n\n" + std::string(Codice_Colore(giocatore.colore)) + giocatore.nome + Lancia(frasi);
 }
 
 void Attendi_Giocatore(Partita& partita, int corrente, const std::string& richiesta)
@@ -86,13 +95,28 @@ void Attendi_Giocatore(Partita& partita, int corrente, const std::function<void(
 
 namespace {
 
+// The dice of a roll as the view shows them, or its sentence of the roll.
+void Dadi_Del_Lancio(const Partita& partita, std::ostream& uscita, const giocatore& giocatore,
+                     int primo, int secondo)
+{
+    const Disegno& disegno = partita.disegno;
+    if (disegno.frasi.lancio) {
+        uscita << disegno.frasi.lancio(giocatore, primo, secondo);
+    } else {
+        disegno.dadi(uscita, primo, secondo);
+    }
+}
+
 // Steps after the move; a void roll leaves ripeti_lancio set.
 void Lancio(Partita& partita, int corrente, Stato_Lancio& lancio)
 {
     giocatore& giocatore = partita.giocatori[corrente];
     std::ostream& uscita = partita.console.uscita;
 
-    const auto richiesta = [&uscita, &giocatore] { Scrivi_Richiesta_Lancio(uscita, giocatore); };
+    const Frasi& frasi = partita.disegno.frasi;
+    const auto richiesta = [&uscita, &giocatore, &frasi] {
+        Scrivi_Richiesta_Lancio(uscita, giocatore, frasi);
+    };
     richiesta();
     Attendi_Giocatore(partita, corrente, richiesta);
     Fine_Riga(uscita);
@@ -102,10 +126,15 @@ void Lancio(Partita& partita, int corrente, Stato_Lancio& lancio)
     lancio.somma_dadi = primo + secondo;
     if (partita.veloce) {
         Inizia_Raccolta(partita, corrente, primo, secondo);
+        // A view that says the roll in a sentence says it as the pawn stands now.
+        if (partita.disegno.frasi.lancio) {
+            partita.raccolta.frase = partita.disegno.frasi.lancio(giocatore, primo, secondo);
+        }
     } else {
-        partita.disegno.dadi(uscita, primo, secondo);
-        const std::string sposta =
-            "\n\n" + std::string(_("Premere INVIO per spostare la pedina sul percorso..."));
+        Dadi_Del_Lancio(partita, uscita, giocatore, primo, secondo);
+        const std::string sposta = Propria(
+            frasi.sposta,
+            "\n\n" + std::string(_("Premere INVIO per spostare la pedina sul percorso...")));
         uscita << sposta;
         Attendi_Giocatore(partita, corrente, sposta);
     }
@@ -116,7 +145,7 @@ void Lancio(Partita& partita, int corrente, Stato_Lancio& lancio)
     Controllo_Occupazione(partita, corrente, lancio);
     Messaggio_Arrivo(partita, corrente, lancio);
     if (partita.veloce && lancio.ripeti_lancio) {
-        Mostra_Raccolta(partita, Richiesta_Lancio(giocatore));
+        Mostra_Raccolta(partita, Richiesta_Lancio(giocatore, frasi));
     }
 }
 
@@ -149,8 +178,11 @@ void Turno_Fermo(Partita& partita, int corrente)
         Inizia_Raccolta(partita, corrente, 0, 0);  // a resumed game's first turn
     }
     std::ostream& uscita = Testo(partita);
+    const Frasi& frasi = partita.disegno.frasi;
     Riga_Nome(uscita, giocatore);
-    if (giocatore.imprigionato) {
+    if (frasi.fermo) {
+        uscita << frasi.fermo(giocatore);
+    } else if (giocatore.imprigionato) {
         uscita << ":\033[1;m "
                << _("Sei ancora imprigionato, devi aspettare che una pedina arrivi sulla tua "
                     "casella.");
@@ -165,8 +197,9 @@ void Turno_Fermo(Partita& partita, int corrente)
     if (partita.veloce) {
         return;
     }
-    const std::string visualizza =
-        "\n\n\n" + std::string(_("Premi INVIO per visualizzare la tua posizione sul percorso..."));
+    const std::string visualizza = Propria(
+        frasi.visualizza,
+        "\n\n\n" + std::string(_("Premi INVIO per visualizzare la tua posizione sul percorso...")));
     uscita << visualizza;
     Attendi_Giocatore(partita, corrente, visualizza);
     Pulisci_Schermo(partita.console);
@@ -188,11 +221,33 @@ std::optional<Fine_Partita> Turno(Partita& partita, int corrente)
 
 namespace {
 
+// Where every pawn stands, said as a round begins (or a game is taken up) by
+// a view that says it, once some pawn has left the start.
+void Inizio_Giro(Partita& partita)
+{
+    const Frasi& frasi = partita.disegno.frasi;
+    if (!frasi.giro) {
+        return;
+    }
+    for (int i = 0; i < partita.numero_giocatori; ++i) {
+        if (partita.giocatori[i].posizione != caselle::PARTENZA) {
+            Testo(partita) << frasi.giro(partita.giocatori, partita.numero_giocatori);
+            return;
+        }
+    }
+}
+
 std::optional<Fine_Partita> Turni_Da(Partita& partita, int primo)
 {
     int corrente = primo;
+    // A game taken up mid-round says where the pawns stand before its first turn.
+    bool primo_turno = true;
     while (Partita_In_Corso(partita.giocatori)) {
         for (; corrente < partita.numero_giocatori; ++corrente) {
+            if (corrente == 0 || primo_turno) {
+                Inizio_Giro(partita);
+                primo_turno = false;
+            }
             if (const std::optional<Fine_Partita> fine = Turno(partita, corrente)) {
                 return fine;
             }

@@ -39,22 +39,57 @@ const Casella_Speciale* Rimandata_Da(const Stato_Lancio& lancio)
     return nullptr;
 }
 
+// The full square said in the view's own sentence, and its wait.
+void Occupata_In_Breve(Partita& partita, int corrente, Stato_Lancio& lancio)
+{
+    giocatore& giocatore = partita.giocatori[corrente];
+    const Frasi& frasi = partita.disegno.frasi;
+    const int piena = giocatore.posizione;
+    std::string richiesta = frasi.sposta;
+    if (const Casella_Speciale* rimando = Rimandata_Da(lancio)) {
+        if (frasi.arrivo) {
+            Testo(partita) << frasi.arrivo(*rimando);
+            lancio.rimando_detto = true;
+        }
+        giocatore.posizione = rimando->riserva;
+    } else {
+        giocatore.posizione -= lancio.somma_dadi;
+        giocatore.fermo = false;
+        giocatore.imprigionato = false;
+        lancio.ripeti_lancio = true;
+        richiesta = frasi.rilancia;
+    }
+    Testo(partita) << frasi.occupata(piena, giocatore.posizione, lancio.ripeti_lancio);
+    if (!partita.veloce) {
+        partita.console.uscita << richiesta;
+        Attendi_Giocatore(partita, corrente, richiesta);
+        Pulisci_Schermo(partita.console);
+    }
+}
+
 }  // namespace
 
 void Catena_Bonus(Partita& partita, int corrente, const Stato_Lancio& lancio)
 {
     giocatore& giocatore = partita.giocatori[corrente];
+    const Frasi& frasi = partita.disegno.frasi;
     for (const Apertura_Bonus& apertura : APERTURE_BONUS) {
         if (Effetto_Di(giocatore.posizione) != Effetto::bonus) {
             return;
         }
         Ridisegna(partita, corrente);
-        Testo(partita) << "\n\n   "
-                       << Riempi(ngettext(apertura.singolare, apertura.plurale,
-                                          static_cast<unsigned long>(lancio.somma_dadi)),
-                                 lancio.somma_dadi);
+        if (frasi.bonus) {
+            Testo(partita) << frasi.bonus(lancio.somma_dadi,
+                                          giocatore.posizione + lancio.somma_dadi);
+        } else {
+            Testo(partita) << "\n\n   "
+                           << Riempi(ngettext(apertura.singolare, apertura.plurale,
+                                              static_cast<unsigned long>(lancio.somma_dadi)),
+                                     lancio.somma_dadi);
+        }
         if (!partita.veloce) {
-            const std::string sposta = "\n\n   " + std::string(_(SPOSTA_PEDINA));
+            const std::string sposta =
+                Propria(frasi.sposta, "\n\n   " + std::string(_(SPOSTA_PEDINA)));
             partita.console.uscita << sposta;
             Attendi_Giocatore(partita, corrente, sposta);
         }
@@ -102,6 +137,10 @@ void Controllo_Occupazione(Partita& partita, int corrente, Stato_Lancio& lancio)
     if (Altre_Pedine(partita, corrente, giocatore.posizione) < 2) {
         return;
     }
+    if (partita.disegno.frasi.occupata) {
+        Occupata_In_Breve(partita, corrente, lancio);
+        return;
+    }
     uscita << "\n\n\033[1;31m" << _(ATTENZIONE) << "\033[1;m\n\n"
            << Riempi(_(POSIZIONE_OCCUPATA), giocatore.posizione);
 
@@ -134,11 +173,16 @@ void Messaggio_Arrivo(Partita& partita, int corrente, const Stato_Lancio& lancio
     }
     const giocatore& giocatore = partita.giocatori[corrente];
     std::ostream& uscita = Testo(partita);
+    const Frasi& frasi = partita.disegno.frasi;
     if (const Casella_Speciale* rimando = Rimandata_Da(lancio)) {
         Ridisegna(partita, corrente);
-        uscita << "\n\n   " << Traduci(rimando->messaggio);
+        if (!lancio.rimando_detto) {
+            uscita << (frasi.arrivo ? frasi.arrivo(*rimando)
+                                    : "\n\n   " + std::string(Traduci(rimando->messaggio)));
+        }
         if (!partita.veloce) {
-            const std::string sposta = "\n\n   " + std::string(_(SPOSTA_PEDINA));
+            const std::string sposta =
+                Propria(frasi.sposta, "\n\n   " + std::string(_(SPOSTA_PEDINA)));
             uscita << sposta;
             Attendi_Giocatore(partita, corrente, sposta);
         }
@@ -149,7 +193,9 @@ void Messaggio_Arrivo(Partita& partita, int corrente, const Stato_Lancio& lancio
         (casella->effetto == Effetto::sosta || casella->effetto == Effetto::trattenuta)) {
         Ridisegna(partita, corrente);
         // The sentence is the prompt: its wait follows it.
-        const std::string messaggio = "\n\n   " + std::string(Traduci(casella->messaggio));
+        const std::string messaggio = frasi.arrivo
+                                          ? frasi.arrivo(*casella)
+                                          : "\n\n   " + std::string(Traduci(casella->messaggio));
         uscita << messaggio;
         if (!partita.veloce) {
             Attendi_Giocatore(partita, corrente, messaggio);

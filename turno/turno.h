@@ -34,6 +34,7 @@ struct Raccolta {
     int corrente = -1;  // the record whose roll (or stopped turn) the screen shows
     int primo = 0;      // the dice, 0 for a screen without a roll
     int secondo = 0;
+    std::string frase;  // the roll said in a sentence, where the view says it so
     std::ostringstream messaggi;
 };
 
@@ -62,6 +63,9 @@ struct Stato_Lancio {
     bool ripeti_lancio = false;
     bool da_labirinto = false;
     bool da_scheletro = false;
+    // The square that sent the pawn back was said with the full square it
+    // sent it to, in the order the pawn went.
+    bool rimando_detto = false;
 };
 
 // The game itself: turns in array order until a victory or GAME OVER, and
@@ -116,8 +120,11 @@ void Mostra_Raccolta(Partita& partita, const std::string& seguito);
 void Riga_Nome(std::ostream& uscita, const giocatore& giocatore);
 
 // The name line and the prompt of a roll of `giocatore`: written, and as a text.
-void Scrivi_Richiesta_Lancio(std::ostream& uscita, const giocatore& giocatore);
-std::string Richiesta_Lancio(const giocatore& giocatore);
+void Scrivi_Richiesta_Lancio(std::ostream& uscita, const giocatore& giocatore, const Frasi& frasi);
+std::string Richiesta_Lancio(const giocatore& giocatore, const Frasi& frasi);
+
+// The view's own text where it gives one (see Frasi), else the engine's.
+std::string Propria(const std::string& propria, std::string altrimenti);
 
 // One whole turn of record `corrente`, from the name line to the prompt for
 // the next turn; how the game ended, if the turn ended it.

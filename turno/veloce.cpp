@@ -49,6 +49,7 @@ void Inizia_Raccolta(Partita& partita, int corrente, int primo, int secondo)
     raccolta.corrente = corrente;
     raccolta.primo = primo;
     raccolta.secondo = secondo;
+    raccolta.frase.clear();
     raccolta.messaggi.str("");
 }
 
@@ -76,7 +77,9 @@ void Mostra_Raccolta(Partita& partita, const std::string& seguito)
             disegno.tavola_con_dadi(tavola, partita.giocatori, partita.numero_giocatori,
                                     raccolta.corrente, true, raccolta.primo, raccolta.secondo);
     } else {
-        if (lancio) {
+        if (lancio && !raccolta.frase.empty()) {
+            dadi << raccolta.frase;
+        } else if (lancio) {
             disegno.dadi(dadi, raccolta.primo, raccolta.secondo);
         }
         disegno.tavola(tavola, partita.giocatori, partita.numero_giocatori, raccolta.corrente,

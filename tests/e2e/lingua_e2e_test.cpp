@@ -510,6 +510,9 @@ struct Vista_Di_Gioco {
     const char* nome;
     std::vector<std::string> argomenti;
     bool righe_uguali;  // the compact view wraps sentences, so its lines may differ
+    // The prompt to the next turn, in Italian and in English.
+    const char* prossimo_it = "Premere INVIO per passare al turno successivo...";
+    const char* prossimo_en = "Press ENTER to go on to the next turn...";
 };
 
 class Partita_Inglese : public testing::TestWithParam<Vista_Di_Gioco> {};
@@ -545,9 +548,9 @@ TEST_P(Partita_Inglese, SenzaItalianoConLaStessaForma)
         }
         return quante;
     };
-    const std::size_t turni = volte(inglese.uscita, "Press ENTER to go on to the next turn...");
+    const std::size_t turni = volte(inglese.uscita, vista.prossimo_en);
     EXPECT_GT(turni, 50U);
-    EXPECT_EQ(turni, volte(italiana.uscita, "Premere INVIO per passare al turno successivo..."));
+    EXPECT_EQ(turni, volte(italiana.uscita, vista.prossimo_it));
     EXPECT_EQ(volte(inglese.uscita, "WHAT NEXT:"), 1U);
     for (std::size_t s = 0; s < schermate_it.size(); ++s) {
         const std::vector<std::string> righe_it = Righe(schermate_it[s]);
@@ -570,14 +573,13 @@ TEST_P(Partita_Inglese, SenzaItalianoConLaStessaForma)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Viste, Partita_Inglese,
-                         testing::Values(Vista_Di_Gioco{"Percorso", {}, true},
-                                         Vista_Di_Gioco{"SenzaColori", {"--no-color"}, true},
-                                         Vista_Di_Gioco{"Compatta", {"--compact"}, false},
-                                         Vista_Di_Gioco{"Testo", {"--plain"}, true}),
-                         [](const testing::TestParamInfo<Vista_Di_Gioco>& info) {
-                             return info.param.nome;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Viste, Partita_Inglese,
+    testing::Values(Vista_Di_Gioco{"Percorso", {}, true},
+                    Vista_Di_Gioco{"SenzaColori", {"--no-color"}, true},
+                    Vista_Di_Gioco{"Compatta", {"--compact"}, false},
+                    Vista_Di_Gioco{"Testo", {"--plain"}, true, "\nAvanti.\n", "\nNext.\n"}),
+    [](const testing::TestParamInfo<Vista_Di_Gioco>& info) { return info.param.nome; });
 
 // The player's locale changes the words and nothing else: under an Italian
 // locale (its numbers written with other separators, its own character
@@ -597,7 +599,8 @@ TEST(Lingua, UnaLocaleItalianaNonCambiaUnByte)
         const Esito c = Partita(argomenti, false);
         const Esito italiana = Partita(argomenti, false, ambiente);
         EXPECT_EQ(italiana.uscita, c.uscita) << (argomenti.empty() ? "" : argomenti[0]);
-        EXPECT_GT(c.uscita.size(), 20000U) << "a whole game";
+        EXPECT_NE(c.uscita.find("OPERAZIONI POSSIBILI"), std::string::npos) << "a whole game";
+        EXPECT_GT(c.uscita.size(), argomenti.empty() || argomenti[0] != "--plain" ? 20000U : 4000U);
     }
 }
 

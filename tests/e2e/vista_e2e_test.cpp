@@ -2,6 +2,7 @@
 // the default output of the same game.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -249,17 +250,20 @@ TEST(Testo, NessunaSequenzaNessunDisegnoEOgniRigaChiusa)
     EXPECT_EQ(testo.find("●"), std::string::npos);
     EXPECT_EQ(testo.find("GIOCATORI"), std::string::npos);
     EXPECT_EQ(testo.back(), '\n');
-    // Each roll said as a sentence, its total as the game says it.
+    // Each roll said in one sentence on a line of its own, its total the sum
+    // of its dice; no blank line.
     int lanci = 0;
-    for (std::size_t i = 0; (i = testo.find("\nI dadi: ", i)) != std::string::npos; ++i) {
-        const int primo = testo[i + 9] - '0';
-        const int secondo = testo[i + 13] - '0';
-        ASSERT_EQ(testo.substr(i + 9, 21), std::to_string(primo) + " e " + std::to_string(secondo) +
-                                               ".\n" + stranezze::RISULATO.substr(0, 14));
-        const std::string totale = stranezze::RISULATO + std::to_string(primo + secondo) + "\n";
-        EXPECT_EQ(testo.substr(i + 16, totale.size()), totale);
-        ++lanci;
+    std::istringstream righe(testo);
+    for (std::string riga; std::getline(righe, riga);) {
+        int primo = 0;
+        int secondo = 0;
+        int totale = 0;
+        if (std::sscanf(riga.c_str(), "%d e %d fa %d da", &primo, &secondo, &totale) == 3) {
+            EXPECT_EQ(totale, primo + secondo) << riga;
+            ++lanci;
+        }
     }
+    EXPECT_EQ(testo.find("\n\n"), std::string::npos);
     EXPECT_GT(lanci, 50);
 }
 
