@@ -108,19 +108,74 @@ int Turno_Salvato(const std::string& testo)
     return dove == std::string::npos ? -1 : std::atoi(testo.c_str() + dove + 7);
 }
 
-// The output from the clear that starts turn `turno` (2 or later).
-std::string Dal_Turno(const std::string& uscita, int turno)
+// Where the output of turn `turno` (2 or later) begins: right after the
+// prompt that ends the turn before; npos if the game never got there.
+std::size_t Inizio_Turno(const std::string& uscita, int turno)
 {
     std::size_t dove = 0;
     for (int fatti = 0; fatti < turno - 1; ++fatti) {
         dove = uscita.find(FINE_TURNO, dove);
         if (dove == std::string::npos) {
-            return "";
+            return dove;
         }
         dove += FINE_TURNO.size();
     }
-    dove = uscita.find(CLEAR, dove);
+    return dove;
+}
+
+// The output from the clear that starts turn `turno` (2 or later).
+std::string Dal_Turno(const std::string& uscita, int turno)
+{
+    const std::size_t inizio = Inizio_Turno(uscita, turno);
+    const std::size_t dove = inizio == std::string::npos ? inizio : uscita.find(CLEAR, inizio);
     return dove == std::string::npos ? "" : uscita.substr(dove);
+}
+
+// A game resumed at turn `turno`, whose output is `ripresa`, against the game
+// that never stopped, `intera`: the same from the clear that starts that
+// turn, but that the board as the turn before left it stands first, under
+// that clear and above the first prompt. The board is the one at the top of
+// the last screen of the turn before, down to its last band (the finish's).
+// Without clears (the text form), the positions of the players stand first,
+// one line each.
+void Come_Ripresa(const std::string& ripresa, const std::string& intera, int turno,
+                  int giocatori = 3)
+{
+    const std::size_t inizio = Inizio_Turno(intera, turno);
+    ASSERT_NE(inizio, std::string::npos) << "the game never reached turn " << turno;
+    const std::size_t pulizia = intera.find(CLEAR, inizio);
+    const bool con_pulizie = pulizia != std::string::npos;
+    const std::string resto =
+        con_pulizie ? intera.substr(pulizia + CLEAR.size()) : intera.substr(inizio);
+    const std::string davanti = con_pulizie ? CLEAR : "";
+    ASSERT_EQ(ripresa.rfind(davanti, 0), 0U) << ripresa.substr(0, 200);
+    ASSERT_GE(ripresa.size(), davanti.size() + resto.size());
+    const std::size_t fine_tavola = ripresa.size() - resto.size();
+    EXPECT_TRUE(ripresa.compare(fine_tavola, resto.size(), resto) == 0)
+        << "turn " << turno << ": after the board, the resumed game is not the one that went on";
+    const std::string tavola = ripresa.substr(davanti.size(), fine_tavola - davanti.size());
+    ASSERT_FALSE(tavola.empty()) << "turn " << turno << ": no board before the first prompt";
+    EXPECT_EQ(tavola.back(), '\n');
+    if (con_pulizie) {
+        const std::size_t prima = intera.rfind(CLEAR, pulizia - 1);
+        ASSERT_NE(prima, std::string::npos);
+        const std::string schermata =
+            intera.substr(prima + CLEAR.size(), pulizia - prima - CLEAR.size());
+        EXPECT_EQ(schermata.rfind(tavola, 0), 0U)
+            << "turn " << turno << ": not the board the turn before left:\n"
+            << tavola;
+        EXPECT_NE(tavola.find("ARRIVO"), std::string::npos) << tavola;
+        EXPECT_EQ(schermata.find("ARRIVO", tavola.size()), std::string::npos)
+            << "turn " << turno << ": only part of the board:\n"
+            << tavola;
+    } else {
+        // One line a player, without the prompt that follows.
+        EXPECT_EQ(std::count(tavola.begin(), tavola.end(), '\n'), giocatori + 1) << tavola;
+        EXPECT_EQ(tavola.find("Premi"), std::string::npos) << tavola;
+        for (const char* nome : {"\nAnna: ", "\nbruno: ", "\ncarla: "}) {
+            EXPECT_NE(tavola.find(nome), std::string::npos) << nome << " in\n" << tavola;
+        }
+    }
 }
 
 // Puts in `cartella` the save the seeded game writes at the end of turn
@@ -187,14 +242,7 @@ TEST(Salvataggio, UnaPartitaRipresaDopoUnoSgancioVaAvantiComeSeNonSiFosseFermata
         const Esito ripresa = Esegui(TASTI_PARTITA, Con_Seme(&cartella, {"--resume"}));
         EXPECT_EQ(ripresa.stato, 0);
         EXPECT_EQ(ripresa.errori, "");
-        const std::string attesa = Dal_Turno(intera, turno);
-        ASSERT_FALSE(attesa.empty());
-        EXPECT_TRUE(ripresa.uscita == attesa)
-            << "turn " << turno << ": the resumed game differs from byte "
-            << std::mismatch(ripresa.uscita.begin(), ripresa.uscita.end(), attesa.begin(),
-                             attesa.end())
-                       .first -
-                   ripresa.uscita.begin();
+        Come_Ripresa(ripresa.uscita, intera, turno);
         EXPECT_FALSE(fs::exists(cartella.salvataggio()));
     }
     EXPECT_EQ(turni_ripresi.size(), 4U);
@@ -232,13 +280,13 @@ TEST(Salvataggio, UnaNuovaPartitaChiedePrimaDiSostituireQuellaInterrotta)
             attesa += "Riprenderla? (s/n): ";
         }
         if (caso.ripresa) {
-            attesa += Dal_Turno(intera, turno);
-        } else if (caso.nuova) {
-            attesa += intera;
+            ASSERT_EQ(esito.uscita.rfind(attesa, 0), 0U) << esito.uscita.substr(0, 400);
+            Come_Ripresa(esito.uscita.substr(attesa.size()), intera, turno);
         } else {
-            attesa += "\033[1;m\n";  // the end of input: the colour reset, the line closed
+            // A new game, or the end of input: the colour reset, the line closed.
+            attesa += caso.nuova ? intera : "\033[1;m\n";
+            EXPECT_TRUE(esito.uscita == attesa) << esito.uscita.substr(0, 400);
         }
-        EXPECT_TRUE(esito.uscita == attesa) << esito.uscita.substr(0, 400);
         if (caso.ripresa || caso.nuova) {
             EXPECT_FALSE(fs::exists(cartella.salvataggio())) << "a won game keeps its save";
         } else {
@@ -362,7 +410,7 @@ TEST(Salvataggio, UnAccountNuovoSalvaERiprende)
     const Esito ripresa_esito = Esegui(TASTI_PARTITA, ripresa);
     EXPECT_EQ(ripresa_esito.stato, 0);
     EXPECT_EQ(ripresa_esito.errori, "");
-    EXPECT_TRUE(ripresa_esito.uscita == Dal_Turno(Partita_Intera(), turno));
+    Come_Ripresa(ripresa_esito.uscita, Partita_Intera(), turno);
     EXPECT_FALSE(fs::exists(salvataggio));
 
     // A HOME that does not exist is never made.
@@ -412,15 +460,12 @@ TEST(Salvataggio, LaRipresaMostraLaPartitaComEraStata)
         EXPECT_EQ(ripresa.stato, 0);
         EXPECT_EQ(ripresa.errori, "");
         if (caso.attesa == &testo) {
-            // The text form has no clears: the game from the resumed turn on
-            // is how the one that never stopped ends.
-            const std::string& r = ripresa.uscita;
-            ASSERT_GT(r.size(), 1000U);
-            EXPECT_EQ(r.find(CLEAR), std::string::npos);
-            EXPECT_TRUE(testo.size() > r.size() &&
-                        testo.compare(testo.size() - r.size(), r.size(), r) == 0);
+            // The text form has no clears: after the players' positions, the
+            // game from the resumed turn on is how the one that never stopped ends.
+            EXPECT_EQ(ripresa.uscita.find(CLEAR), std::string::npos);
+            Come_Ripresa(ripresa.uscita, testo, turno);
         } else if (caso.attesa != nullptr) {
-            EXPECT_TRUE(ripresa.uscita == Dal_Turno(*caso.attesa, turno));
+            Come_Ripresa(ripresa.uscita, *caso.attesa, turno);
         } else {
             EXPECT_EQ(ripresa.uscita.find('\033'), std::string::npos);
             EXPECT_NE(ripresa.uscita, Dal_Turno(senza_colori, turno));
@@ -813,7 +858,7 @@ TEST(Salvataggio, UnKillNoveInOgniIstanteLasciaIlVecchioOIlNuovoSalvataggio)
     const Esito ripresa = Esegui(TASTI_PARTITA, Con_Seme(&cartella, {"--resume"}));
     EXPECT_EQ(ripresa.stato, 0);
     EXPECT_EQ(ripresa.errori, "");
-    EXPECT_EQ(ripresa.uscita, Dal_Turno(Partita_Intera(), Turno_Salvato(ultimo)));
+    Come_Ripresa(ripresa.uscita, Partita_Intera(), Turno_Salvato(ultimo));
 }
 
 }  // namespace
