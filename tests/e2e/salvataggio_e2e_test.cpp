@@ -295,6 +295,69 @@ TEST(Salvataggio, UnaNuovaPartitaChiedePrimaDiSostituireQuellaInterrotta)
     }
 }
 
+// The question takes the answers of the players' language, in any case,
+// and shows that language's short ones; an answer of the other language is
+// another word, and the question comes again.
+TEST(Salvataggio, LaDomandaPrendeLeRisposteDellaLingua)
+{
+    enum class Dopo { ripresa, nuova, ancora };
+    const struct Lingua {
+        std::vector<std::string> ambiente;
+        std::string domanda;  // the question's second line
+        std::string primo;    // the interrupted game's first prompt
+        std::string titolo;   // a new game's first question
+    } italiano{{},
+               "Riprenderla? (s/n): ",
+               "Premi INVIO per lanciare i dadi...",
+               "Quanti giocatori vogliono giocare?"},
+        inglese{{"LANGUAGE=en"},
+                "Resume it? (y/n): ",
+                "Press ENTER to roll the dice...",
+                "How many players want to play?"};
+    const struct {
+        const Lingua* lingua;
+        const char* risposta;
+        Dopo dopo;
+    } casi[] = {
+        {&italiano, "sì", Dopo::ripresa}, {&italiano, "SÌ", Dopo::ripresa},
+        {&italiano, "Si", Dopo::ripresa}, {&italiano, "No", Dopo::nuova},
+        {&italiano, "y", Dopo::ancora},   {&italiano, "yes", Dopo::ancora},
+        {&inglese, "y", Dopo::ripresa},   {&inglese, "YES", Dopo::ripresa},
+        {&inglese, "Yes", Dopo::ripresa}, {&inglese, "N", Dopo::nuova},
+        {&inglese, "no", Dopo::nuova},    {&inglese, "s", Dopo::ancora},
+        {&inglese, "sì", Dopo::ancora},
+    };
+    Cartella cartella;
+    const std::string prima = Salvataggio_Di_Prima(cartella, 4);
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(std::string(caso.risposta) + (caso.lingua == &inglese ? " in English" : ""));
+        Opzioni opzioni = Con_Seme(&cartella);
+        opzioni.ambiente.insert(opzioni.ambiente.end(), caso.lingua->ambiente.begin(),
+                                caso.lingua->ambiente.end());
+        // The answer alone, then the end of input: nothing is played, nothing saved.
+        const Esito esito = Esegui(std::string(caso.risposta) + "\n", opzioni);
+        EXPECT_EQ(esito.stato, 0);
+        const std::string& uscita = esito.uscita;
+        const std::size_t domanda = uscita.find(caso.lingua->domanda);
+        ASSERT_NE(domanda, std::string::npos) << uscita.substr(0, 300);
+        const std::string dopo = uscita.substr(domanda + caso.lingua->domanda.size());
+        switch (caso.dopo) {
+        case Dopo::ripresa:
+            EXPECT_EQ(dopo.rfind(CLEAR, 0), 0U) << dopo.substr(0, 300);
+            EXPECT_NE(dopo.find(caso.lingua->primo), std::string::npos) << dopo.substr(0, 300);
+            break;
+        case Dopo::nuova:
+            EXPECT_EQ(dopo.rfind("\nMARONDA\n", 0), 0U) << dopo.substr(0, 300);
+            EXPECT_NE(dopo.find(caso.lingua->titolo), std::string::npos) << dopo.substr(0, 300);
+            break;
+        case Dopo::ancora:
+            EXPECT_EQ(dopo, caso.lingua->domanda + "\033[1;m\n");
+            break;
+        }
+        EXPECT_TRUE(Leggi(cartella.salvataggio()) == prima);
+    }
+}
+
 // A new game replaces the save at its first save, and is the one resumed.
 TEST(Salvataggio, UnaNuovaPartitaSostituisceIlSalvataggioAlPrimoTurno)
 {
