@@ -4,14 +4,15 @@
 # turns; its window is closed (the game gets SIGHUP); `maronda --resume` in a
 # new window shows at once, with no set-up, the size warning, the board as
 # the saved turn left it and the saved turn's player's prompt under it, and
-# the game goes on and saves again.
+# the game goes on and saves again. Dropped again, a new game in English asks
+# about it with (y/n), and YES takes it up on the English board.
 # Usage: ripresa_terminale.sh MARONDA
-# Exit 77 (skipped) where tmux or clear is missing.
+# Exit 77 (skipped) where tmux, clear or pgrep is missing.
 set -u
 
 maronda=$(realpath "$1")
 
-programmi=(tmux clear)
+programmi=(tmux clear pgrep)
 # shellcheck source=tmux_comune.sh
 source "$(dirname "$0")/tmux_comune.sh"
 salvataggio=$cartella/maronda/partita
@@ -69,4 +70,20 @@ for _ in $(seq 1 40); do
   sleep 0.1
 done
 entro_20_secondi salvato_almeno $((turno + 2)) || fallisci "the resumed game did not go on saving"
-echo "PASSED: resumed at turn $turno with $atteso, saved again at turn $(turno_salvato)"
+
+# Dropped again, and found by a new game in English: the question shows the
+# English short answers, "YES" takes the game up, and it comes back on the
+# English board. The new game starts once the old one is gone with its lock.
+gioco=$(pgrep -P "$(tm display-message -p -t gioco '#{pane_pid}')" -x "$(basename "$maronda")")
+tm kill-window -t gioco
+finito() { ! kill -0 "$gioco" 2>/dev/null; }
+entro_20_secondi finito || fallisci "the game outlived its window"
+tm new-window -t gioco \
+  "env LANGUAGE=en TERM=xterm-256color XDG_STATE_HOME='$cartella' $(printf '%q' "$maronda"); sleep 600"
+attendi "Resume it? (y/n):"
+tm send-keys -t gioco "YES" Enter
+attendi "Press ENTER to roll the dice..."
+sullo_schermo "FINISH" || fallisci "no English board on the game taken up again"
+sullo_schermo "ARRIVO" && fallisci "the Italian board in an English game"
+echo "PASSED: resumed at turn $turno with $atteso, saved again at turn $(turno_salvato)," \
+  "taken up again in English"
