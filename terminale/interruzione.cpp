@@ -152,7 +152,7 @@ extern "C" void Sospeso(int segnale)
 extern "C" void Ripreso(int /*segnale*/)
 {
     if (fermato == 0) {
-        return;  // stopped by some other means: the colour never went off
+        return;  // stopped by some other means (SIGSTOP): nothing was changed
     }
     const int errno_salvato = errno;
     // Resumed in the background (bg), the colour would tint the shell's

@@ -11,9 +11,10 @@
 // Colore_In_Attesa), and the wait for a key paints the screen again as after
 // a resize (see Prepara_Ridimensionamenti). Without `colori` (an output with
 // no colour to turn off or back on) an interrupt writes the line end alone,
-// and Ctrl-Z and fg no colour. A read interrupted by any of them goes on. A signal that is
-// ignored when the game starts stays ignored. Called once, before main does
-// anything that may take time.
+// and Ctrl-Z and fg no colour. A read interrupted by any of them goes on. A
+// signal that is ignored when the game starts stays ignored. Called before
+// main does anything that may take time, and again when the game is to be
+// shown otherwise.
 void Prepara_Interruzioni(bool colori);
 
 // The colour sequence (static text) a name is being typed in, nullptr once
