@@ -132,14 +132,15 @@ Scelta Nuova_Partita(Console& console, Dadi& dadi)
 Scelta Nuova_Partita(Console& console, Dadi& dadi, Memoria& memoria)
 {
     Stato_Partita stato;
-    if (memoria.ripresa) {
+    const bool ripresa = memoria.ripresa.has_value();
+    if (ripresa) {
         stato = *memoria.ripresa;
         memoria.ripresa.reset();
     } else {
         stato.numero_giocatori = Imposta_Partita(console, stato.giocatori.data());
     }
-    const std::optional<Fine_Partita> fine =
-        Lancia_Dadi(console, dadi, stato, memoria.fine_del_turno, memoria.vista, memoria.veloce);
+    const std::optional<Fine_Partita> fine = Lancia_Dadi(
+        console, dadi, stato, memoria.fine_del_turno, memoria.vista, memoria.veloce, ripresa);
     if (!fine) {
         return Scelta::esci;  // the game loop stopped by its own test: nothing to choose
     }

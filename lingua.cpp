@@ -5,10 +5,33 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <memory>
+#include <sstream>
+
 #include <locale.h>
 #include <unistd.h>
+#include <utf8proc.h>
 
 namespace {
+
+struct Libera {
+    void operator()(utf8proc_uint8_t* testo) const { std::free(testo); }
+};
+
+// `parola` composed and case-folded; empty for a word that is not UTF-8.
+std::string Piegata(const std::string& parola)
+{
+    utf8proc_uint8_t* piegata = nullptr;
+    const utf8proc_ssize_t lunghezza = utf8proc_map(
+        reinterpret_cast<const utf8proc_uint8_t*>(parola.data()),
+        static_cast<utf8proc_ssize_t>(parola.size()), &piegata,
+        static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD));
+    const std::unique_ptr<utf8proc_uint8_t, Libera> tenuta(piegata);
+    if (lunghezza < 0 || piegata == nullptr) {
+        return "";
+    }
+    return std::string(reinterpret_cast<const char*>(piegata), static_cast<std::size_t>(lunghezza));
+}
 
 // Where the catalogues are. The program this build made (the README's Play
 // command runs it from there) reads the ones built beside it; an installed
@@ -99,4 +122,27 @@ std::string Riempi_Con(std::string_view modello, const std::string_view* valori,
         testo += modello[i];  // not a placeholder: the sign as it stands
     }
     return testo;
+}
+
+bool Parola_In_Elenco(const std::string& parola, const std::string& elenco)
+{
+    const std::string cercata = Piegata(parola);
+    if (cercata.empty()) {
+        return false;
+    }
+    std::istringstream parole(elenco);
+    for (std::string voce; parole >> voce;) {
+        if (Piegata(voce) == cercata) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Prima_Parola(const std::string& elenco)
+{
+    std::istringstream parole(elenco);
+    std::string prima;
+    parole >> prima;
+    return prima;
 }

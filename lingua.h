@@ -36,6 +36,15 @@ const char* Traduci(const char* testo);
 // every language, as the game has always written it.
 std::string Testo_Errore(int errore);
 
+// Whether `parola` is one of the words of `elenco`, a translated list of
+// words parted by blanks (the answers a question takes), in any case: both
+// are compared composed (NFC) and case-folded, so that "S", "Sì" and "SÌ"
+// answer as "sì". A word that is not UTF-8 is none of them.
+bool Parola_In_Elenco(const std::string& parola, const std::string& elenco);
+
+// The first word of such a list: the answer a question shows.
+std::string Prima_Parola(const std::string& elenco);
+
 // A translated pattern with its values put in. "%s" and "%d" take the next
 // value, "%1$s" (and "%1$d") the value of that place, so that a translation
 // may put them in another order; "%%" is a percent sign. The values go in as

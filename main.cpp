@@ -122,6 +122,14 @@ Ripresa Da_Riprendere(const std::optional<Posto>& posto)
 // The players' answer to the question about an interrupted game.
 enum class Risposta { riprendi, nuova };
 
+// The answers to it, in the players' language.
+// TRANSLATORS: the answers that take the interrupted game up again, in small
+// letters, parted by blanks: the game takes each of them in capitals too, and
+// the question shows the first. Keep them apart from the answers for a new game.
+const char* const RISPOSTE_SI = N_("s si sì");
+// TRANSLATORS: the answers that start a new game instead, as above.
+const char* const RISPOSTE_NO = N_("n no");
+
 // Asks whether to take up the interrupted game `stato` before a new one
 // replaces it. The answer is the first word of a line, and the rest of that
 // line goes with it. Throws Fine_Input at the end of the input.
@@ -133,14 +141,19 @@ Risposta Chiedi_Ripresa(Console& console, const Stato_Partita& stato)
     }
     console.uscita << Riempi(_("C'è una partita interrotta: %s, turno %s.\n"),
                              {nomi, std::to_string(stato.numero_turno)});
+    const std::string si = _(RISPOSTE_SI);
+    const std::string no = _(RISPOSTE_NO);
+    // TRANSLATORS: the first answer for yes, then the first for no.
+    const char* const modello = _("Riprenderla? (%s/%s): ");
+    const std::string domanda = Riempi(modello, {Prima_Parola(si), Prima_Parola(no)});
     while (true) {
-        console.uscita << _("Riprenderla? (s/n): ");
+        console.uscita << domanda;
         const std::string parola = Leggi_Parola(console);
         Attendi_Invio(console);
-        if (parola == "s" || parola == "S") {
+        if (Parola_In_Elenco(parola, si)) {
             return Risposta::riprendi;
         }
-        if (parola == "n" || parola == "N") {
+        if (Parola_In_Elenco(parola, no)) {
             return Risposta::nuova;
         }
     }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs those of the Debian packages named on the command line that are not
 # installed yet: with apt-get as root, or through sudo; failing both, it names
-# the packages to install and stops.
+# the packages to install and stops. Another apt-get or dpkg at work holds the
+# package manager's lock: both calls wait for it, up to five minutes, rather
+# than fail at once.
 set -euo pipefail
 
 mancanti=()
@@ -23,6 +25,21 @@ else
   echo "Missing packages. As root, run: apt-get install ${mancanti[*]}" >&2
   exit 1
 fi
+apt_get() {
+  "${come_root[@]}" env DEBIAN_FRONTEND=noninteractive LC_ALL=C \
+    apt-get -o DPkg::Lock::Timeout=300 "$@"
+}
 echo "Installing: ${mancanti[*]}"
-"${come_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${come_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${mancanti[@]}"
+# The lists' lock, which update takes, may not be waited for as dpkg's is:
+# tried again every 5 seconds while another holds it, for as long.
+for prova in $(seq 1 60); do
+  if errori=$(apt_get update -qq 2>&1 >/dev/null); then
+    break
+  fi
+  if [[ $errori != *"Could not get lock"* || $prova -eq 60 ]]; then
+    echo "$errori" >&2
+    exit 1
+  fi
+  sleep 5
+done
+apt_get install -y -qq "${mancanti[@]}"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "colonne.h"
 #include "lingua.h"
 
 namespace {
@@ -18,7 +19,16 @@ std::string Sostituisci(std::string testo, const std::string& segnaposto, const 
 }
 
 // Columns before a named square's rule: its number, then its name.
-constexpr std::size_t COLONNA_REGOLA = 17;
+constexpr int COLONNA_REGOLA = 17;
+
+// The square's name as the full board of the players' language writes it,
+// without the blanks that keep its place in a cell.
+std::string Nome_Casella(const Casella_Speciale& casella)
+{
+    std::string nome = Traduci(casella.nome);
+    nome.erase(nome.find_last_not_of(' ') + 1);
+    return nome;
+}
 
 }  // namespace
 
@@ -60,8 +70,8 @@ std::vector<std::string> Righe_Regole()
         } else if (casella.effetto != Effetto::via) {  // VIA has no rule to tell
             const std::string numero = std::to_string(casella.numero);
             std::string riga = std::string(4 - std::min<std::size_t>(numero.size(), 2), ' ') +
-                               numero + "  " + casella.nome;
-            riga.resize(std::max(riga.size() + 2, COLONNA_REGOLA), ' ');
+                               numero + "  " + Nome_Casella(casella);
+            riga.append(static_cast<std::size_t>(std::max(2, COLONNA_REGOLA - Colonne(riga))), ' ');
             righe.push_back(riga + Regola(casella));
         }
     }

@@ -35,8 +35,21 @@ volatile std::sig_atomic_t colore_spento = 0;
 // Set for an output with no colour: no reset, no colour again after fg.
 volatile std::sig_atomic_t senza_colore = 0;
 
-// Set by a resize, taken by the wait for a key.
+// Set by a resize, and by fg after Ctrl-Z; taken by the wait for a key,
+// which paints the screen again.
 volatile std::sig_atomic_t ridimensionato = 0;
+
+// Set by Ctrl-Z, cleared when the game is back in the foreground.
+volatile std::sig_atomic_t fermato = 0;
+
+// Set while the game waits for a key: Ctrl-Z and fg then cut the read
+// short, as a resize does, so that the screen is painted again at once.
+// Anything else they interrupt goes on.
+volatile std::sig_atomic_t tasti_attesi = 0;
+
+// Whether Ctrl-Z and fg have the game's handlers, which the wait for a key
+// sets to cut it short. Never read in signal context.
+bool sospensione_gestita = false;
 
 // The functions below run in signal context: only async-signal-safe calls.
 
@@ -79,8 +92,10 @@ void Azione(int segnale, void (*gestore)(int))
     azione.sa_handler = gestore;
     azione.sa_mask = Gestiti();
     // A read interrupted by a handler that returns (Ctrl-Z, fg) goes on
-    // instead of failing like the end of input.
-    azione.sa_flags = SA_RESTART;
+    // instead of failing like the end of input; the wait for a key is cut
+    // short, and goes on itself.
+    const bool interrompe = tasti_attesi != 0 && (segnale == SIGTSTP || segnale == SIGCONT);
+    azione.sa_flags = interrompe ? 0 : SA_RESTART;
     sigaction(segnale, &azione, nullptr);
 }
 
@@ -120,6 +135,7 @@ extern "C" void Sospeso(int segnale)
         Scrivi(CHIUSURA, LUNGHEZZA_RESET);
         colore_spento = 1;
     }
+    fermato = 1;
 
     // Stop as the default action would. SIGCONT, blocked here, wakes the
     // program all the same, and Ripreso runs once this handler returns.
@@ -135,19 +151,22 @@ extern "C" void Sospeso(int segnale)
 
 extern "C" void Ripreso(int /*segnale*/)
 {
-    if (colore_spento == 0) {
-        return;  // stopped by some other means: the colour never went off
+    if (fermato == 0) {
+        return;  // stopped by some other means (SIGSTOP): nothing was changed
     }
     const int errno_salvato = errno;
     // Resumed in the background (bg), the colour would tint the shell's
     // lines; it waits for fg, which sends SIGCONT again.
     const pid_t primo_piano = tcgetpgrp(STDOUT_FILENO);
     if (primo_piano < 0 || primo_piano == getpgrp()) {
-        colore_spento = 0;
+        fermato = 0;
+        // The shell wrote on the game's screen: painted again, as after a resize.
+        ridimensionato = 1;
         const char* colore = colore_in_attesa.load();
-        if (colore != nullptr) {
+        if (colore_spento != 0 && colore != nullptr) {
             Scrivi(colore, std::strlen(colore));
         }
+        colore_spento = 0;
     }
     errno = errno_salvato;
 }
@@ -186,7 +205,7 @@ void Prepara_Interruzioni(bool colori)
         Installa(segnale, Interrotto);
     }
     if (Installa(SIGTSTP, Sospeso)) {
-        Installa(SIGCONT, Ripreso);
+        sospensione_gestita = Installa(SIGCONT, Ripreso);
     }
 }
 
@@ -211,6 +230,11 @@ void Prepara_Ridimensionamenti()
 
 void Attesa_Tasti(bool aperta)
 {
+    tasti_attesi = aperta ? 1 : 0;
+    if (sospensione_gestita) {
+        Azione(SIGTSTP, Sospeso);
+        Azione(SIGCONT, Ripreso);
+    }
     Maschera_Uno(aperta ? SIG_UNBLOCK : SIG_BLOCK, SIGWINCH);
 }
 

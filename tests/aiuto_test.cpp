@@ -11,6 +11,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "caselle.h"
@@ -117,8 +118,29 @@ TEST(Regole, IlManualeHaLeRegoleDelGioco)
     const std::size_t fine = pagina.find("\n.fi\n", sezione);
     ASSERT_LT(inizio, fine);
     ASSERT_LT(fine, pagina.find("\n.SH ", sezione + 1));
-    // The block is the help screen's rules, line for line.
-    EXPECT_EQ(pagina.substr(inizio + 5, fine - inizio - 5), In_Roff(Testo_Regole().substr(2)));
+    // The block is the help screen's rules, line for line, a rule too long
+    // for `man` at 80 columns (which indents it by 7) going on on the next
+    // line from the rules' column: put back on one line, they are the same.
+    constexpr int RIENTRO_MAN = 7;
+    const std::string seguito(17, ' ');
+    std::string unito;
+    std::istringstream blocco(pagina.substr(inizio + 5, fine - inizio - 5));
+    for (std::string riga; std::getline(blocco, riga);) {
+        std::string letta = riga;
+        for (const auto& [roff, lettera] :
+             {std::pair<std::string, std::string>{"\\('e", "é"}, {"\\(`e", "è"}}) {
+            for (std::size_t dove; (dove = letta.find(roff)) != std::string::npos;) {
+                letta.replace(dove, roff.size(), lettera);
+            }
+        }
+        EXPECT_LE(finto::Colonne(letta) + RIENTRO_MAN, 80) << riga;
+        if (riga.rfind(seguito, 0) == 0 && !unito.empty()) {
+            unito += " " + riga.substr(seguito.size());
+        } else {
+            unito += (unito.empty() ? "" : "\n") + riga;
+        }
+    }
+    EXPECT_EQ(unito, In_Roff(Testo_Regole().substr(2)));
 }
 
 TEST(Regole, INomiSonoQuelliCheIlPercorsoScrive)

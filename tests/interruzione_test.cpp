@@ -454,6 +454,54 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.nome);
     });
 
+// On a terminal the game can clear, fg paints the screen again at once, as a
+// resize does: after the colour back, the clear and every byte written since
+// the last clear (the first screen has none before it), before a key is
+// typed; the key then goes to the same wait.
+class Sospensione_Ridipinta : public ::testing::TestWithParam<Sospensione_Caso> {
+protected:
+    static void SetUpTestSuite() { signal(SIGPIPE, SIG_IGN); }
+};
+
+TEST_P(Sospensione_Ridipinta, FgRiscriveLoSchermoComEra)
+{
+    const std::string pulizia = "\033[H\033[2J\033[3J";  // xterm's clear, scrollback included
+    const Sospensione_Caso caso = GetParam();
+    Partita partita(0, nullptr, "TERM=xterm-256color");
+    partita.Scrivi(caso.tasti);
+    ASSERT_TRUE(partita.Leggi_Fino_A(caso.prompt)) << ::testing::PrintToString(partita.uscita());
+    const std::string prima = partita.uscita();
+    const std::size_t ultima = prima.rfind(pulizia);
+    const std::string schermata =
+        ultima == std::string::npos ? prima : prima.substr(ultima + pulizia.size());
+
+    partita.Segnala(SIGTSTP);
+    ASSERT_TRUE(WIFSTOPPED(partita.Attendi_Arresto()));
+    ASSERT_TRUE(partita.Leggi_Fino_A("\033[1;m")) << ::testing::PrintToString(partita.uscita());
+    partita.Segnala(SIGCONT);
+    const std::string ridipinta = prima + "\033[1;m" + caso.ripresa + pulizia + schermata;
+    ASSERT_TRUE(partita.Leggi_Fino_A(pulizia + schermata))
+        << ::testing::PrintToString(partita.uscita());
+    EXPECT_EQ(partita.uscita(), ridipinta);
+
+    partita.Scrivi(caso.poi);
+    ASSERT_TRUE(partita.Leggi_Fino_A(caso.seguito)) << ::testing::PrintToString(partita.uscita());
+    EXPECT_EQ(partita.uscita().compare(0, ridipinta.size(), ridipinta), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Segnali, Sospensione_Ridipinta,
+    ::testing::Values(Sospensione_Caso{"NumeroGiocatori", "", "(MIN: 2, MAX: 6): ", "", "2\n",
+                                       "\n\nInserisci nome giocatore 1: \033[1;32m"},
+                      Sospensione_Caso{"SecondoNome", "3 Zoe\n", PROMPT_NOME_2, "\033[1;31m",
+                                       "Ugo\n", "\033[1;m\nInserisci nome giocatore 3: \033[1;33m"},
+                      Sospensione_Caso{"Lancio", "2\nAnna\nBruno\n\n",
+                                       "Premi INVIO per lanciare i dadi...", "", "\n",
+                                       "\n\nPremere INVIO per spostare la pedina sul percorso..."}),
+    [](const ::testing::TestParamInfo<Sospensione_Caso>& info) {
+        return std::string(info.param.nome);
+    });
+
 // Without colour, by option, by NO_COLOR or by a terminal that shows none,
 // Ctrl-Z, fg and Ctrl-C write no escape byte at all: the interrupt its line
 // end alone.

@@ -39,6 +39,50 @@ TEST(Lingua, RiempiMetteIValoriDoveIlModelloLiChiede)
     EXPECT_EQ(Riempi("%2$s in %1$s", {"casa", "Anna"}), "Anna in casa");
 }
 
+TEST(Lingua, UnaRispostaEUnaParolaDellElencoInOgniMaiuscola)
+{
+    const char* const si = "s si sì";  // the Italian answers
+    const char* const yes = "y yes";   // the English ones
+    struct Caso {
+        const char* parola;
+        const char* elenco;
+        bool presa;
+    };
+    const Caso casi[] = {
+        {"s", si, true},
+        {"S", si, true},
+        {"si", si, true},
+        {"SI", si, true},
+        {"sI", si, true},
+        {"sì", si, true},
+        {"Sì", si, true},
+        {"SÌ", si, true},
+        {"si\xCC\x80", si, true},  // "sì" with the grave as a combining mark
+        {"S\xCC\x80", si, false},  // a mark makes another word
+        {"sí", si, false},         // the acute is not the grave
+        {"y", si, false},
+        {"s", yes, false},
+        {"sì", yes, false},
+        {"y", yes, true},
+        {"Y", yes, true},
+        {"yes", yes, true},
+        {"YeS", yes, true},
+        {"ye", yes, false},
+        {"yess", yes, false},
+        {"", yes, false},
+        {"\xFF", "\xFF y", false},  // not UTF-8:
+                                    // never an answer
+        {"y", "", false},
+    };
+    for (const Caso& caso : casi) {
+        EXPECT_EQ(Parola_In_Elenco(caso.parola, caso.elenco), caso.presa)
+            << caso.parola << " in " << caso.elenco;
+    }
+    EXPECT_EQ(Prima_Parola(si), "s");
+    EXPECT_EQ(Prima_Parola("  y yes"), "y");
+    EXPECT_EQ(Prima_Parola(""), "");
+}
+
 TEST(Lingua, SenzaCatalogoITestiRestanoQuelliItaliani)
 {
     // The tests never choose a language: gettext gives the text itself.

@@ -82,3 +82,34 @@ foreach(atteso
     message(FATAL_ERROR "the rendered page lacks '${atteso}':\n${testo}")
   endif()
 endforeach()
+
+# At 80 columns, as `man` lays it out in a terminal of that width, no line of
+# the page is wider: groff at a line length of 80 and mandoc at a width of 80.
+# Each character counts one: a UTF-8 sequence is counted as one sign, and an
+# overstrike (mandoc's bold and underline) as the sign it makes.
+string(ASCII 8 indietro)
+string(ASCII 128 continua_da)
+string(ASCII 191 continua_a)
+string(ASCII 192 guida_da)
+string(ASCII 255 guida_a)
+string(REPEAT "[^\n]" 81 troppo_larga)
+execute_process(
+  COMMAND "${GROFF}" -man -ww -Tutf8 -rLL=80n -P-cbou "${PAGINA}"
+  OUTPUT_VARIABLE groff_80
+  ERROR_QUIET)
+execute_process(
+  COMMAND "${MANDOC}" -T utf8 -O width=80 "${PAGINA}"
+  OUTPUT_VARIABLE mandoc_80
+  ERROR_QUIET)
+foreach(resa groff_80 mandoc_80)
+  string(REGEX REPLACE "[${guida_da}-${guida_a}][${continua_da}-${continua_a}]*" "?" segni
+    "${${resa}}")
+  string(REGEX REPLACE "[^\n]${indietro}" "" segni "${segni}")
+  if(segni STREQUAL "")
+    message(FATAL_ERROR "${resa}: the page rendered empty")
+  endif()
+  string(REGEX MATCH "${troppo_larga}[^\n]*" larga "${segni}")
+  if(NOT larga STREQUAL "")
+    message(FATAL_ERROR "${resa}: a line of the page is wider than 80 columns: '${larga}'")
+  endif()
+endforeach()

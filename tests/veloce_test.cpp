@@ -398,4 +398,58 @@ TEST(Veloce, UnTurnoTroppoLungoPerLoSchermoCompattoVaSuDueSchermate)
     EXPECT_NE(schermate[3].find(std::string(63, 'A') + "z" + ROLL), std::string::npos);
 }
 
+// A game taken up again opens on the board as the turn before left it, once
+// and before the first prompt, whether its first turn is played or stopped,
+// slow or fast (where a stopped turn's screen brings its own board).
+TEST(Ripresa, IlPrimoSchermoHaIlPercorsoUnaVolta)
+{
+    struct Caso {
+        const char* nome;
+        Vista vista;
+        const char* segno;  // what each board of the view shows once
+        bool veloce;
+        int prossimo;  // 0: Anna plays; 1: Bruno is stopped on the bridge
+    };
+    for (const Caso& caso : std::vector<Caso>{
+             {"full, slow, played", Vista_Completa(), "ARRIVO", false, 0},
+             {"full, slow, stopped", Vista_Completa(), "ARRIVO", false, 1},
+             {"full, fast, played", Vista_Completa(), "ARRIVO", true, 0},
+             {"full, fast, stopped", Vista_Completa(), "ARRIVO", true, 1},
+             {"compact, fast, stopped", Vista_Compatta(true), "Turno di", true, 1},
+             {"compact, slow, played", Vista_Compatta(true), "Turno di", false, 0},
+         }) {
+        SCOPED_TRACE(caso.nome);
+        Stato_Partita stato;
+        for (int i = 0; i < MAX_GIOCATORI; ++i) {
+            stato.giocatori[i].colore = TABELLA_COLORI[i].nome;
+        }
+        stato.giocatori[0].nome = "Anna";
+        stato.giocatori[0].posizione = 8;
+        giocatore& bruno = stato.giocatori[1];
+        bruno.nome = "Bruno";
+        bruno.posizione = caselle::PONTE;
+        bruno.fermo = true;
+        bruno.casella_sosta = caselle::PONTE;
+        bruno.attesa = 0;
+        stato.numero_giocatori = 2;
+        stato.numero_turno = 7;
+        stato.prossimo = caso.prossimo;
+        finto::Terminale t;  // the input ends at the first wait
+        finto::Dadi_Scritti dadi;
+        EXPECT_THROW(
+            Lancia_Dadi(t.console, dadi.dadi, stato, nullptr, caso.vista, caso.veloce, true),
+            Fine_Input);
+        const std::string uscita = t.scritto();
+        EXPECT_EQ(uscita.rfind(finto::PULITO, 0), 0U) << uscita;
+        EXPECT_EQ(Conta(uscita, finto::PULITO), 1) << uscita;
+        EXPECT_EQ(Conta(uscita, caso.segno), 1) << uscita;
+        // The board, then the first turn's name line and its prompt.
+        const std::string nome = caso.prossimo == 0 ? "Anna:" : "Bruno:";
+        EXPECT_LT(uscita.find(caso.segno), uscita.rfind(nome)) << uscita;
+        EXPECT_NE(uscita.find(caso.prossimo == 0 ? ROLL : "Sei ancora imprigionato"),
+                  std::string::npos)
+            << uscita;
+    }
+}
+
 }  // namespace

@@ -269,9 +269,27 @@ std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, giocatore*
     return Turni_Da(partita, 0);
 }
 
+namespace {
+
+// A game taken up again opens on the board as the turn before left it, as
+// that turn's fast screen has it; a stopped player's fast turn, first, draws
+// that screen itself.
+void Mostra_Ripresa(Partita& partita, int prossimo)
+{
+    const int n = partita.numero_giocatori;
+    if (n <= 0 || prossimo < 0 || prossimo >= n ||
+        (partita.veloce && partita.giocatori[prossimo].fermo)) {
+        return;
+    }
+    partita.disegno.tavola(partita.console.uscita, partita.giocatori, n, (prossimo + n - 1) % n,
+                           true);
+}
+
+}  // namespace
+
 std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, Stato_Partita& stato,
                                         const Fine_Del_Turno& fine_del_turno, const Vista& vista,
-                                        bool veloce)
+                                        bool veloce, bool ripresa)
 {
     Pulisci_Schermo(console);
     Partita partita{console,
@@ -282,6 +300,9 @@ std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, Stato_Part
                     vista(stato.giocatori.data(), stato.numero_giocatori)};
     partita.fine_del_turno = fine_del_turno;
     partita.veloce = veloce;
+    if (ripresa) {
+        Mostra_Ripresa(partita, stato.prossimo);
+    }
     dadi.semina();
     const std::optional<Fine_Partita> fine = Turni_Da(partita, stato.prossimo);
     stato.numero_turno = partita.numero_turno;

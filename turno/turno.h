@@ -79,10 +79,13 @@ std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, giocatore*
 // turn of record `stato.prossimo` on, telling `fine_del_turno` (may be empty)
 // where every turn that does not end the game leaves it. From a state that
 // `fine_del_turno` was told, the game goes on as it would have.
-// With `veloce`, one ENTER a turn (see Partita::veloce).
+// With `veloce`, one ENTER a turn (see Partita::veloce). With `ripresa`, a
+// game taken up again: its first screen shows the board as the turn before
+// left it, above the first prompt.
 std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, Stato_Partita& stato,
                                         const Fine_Del_Turno& fine_del_turno,
-                                        const Vista& vista = Vista_Completa(), bool veloce = false);
+                                        const Vista& vista = Vista_Completa(), bool veloce = false,
+                                        bool ripresa = false);
 
 // The records, the counter and whose turn comes next, as a plain record.
 Stato_Partita Stato_Di(const Partita& partita, int prossimo);

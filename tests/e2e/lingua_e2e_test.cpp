@@ -409,7 +409,8 @@ std::vector<std::string> Pezzi(const std::string& testo)
 }
 
 // Six players, so that every colour is on the board; the clock gives a long
-// game with full squares, bonus chains and held pawns.
+// game with full squares, bonus chains and held pawns. At the first roll the
+// players ask for the rules with "?".
 const std::vector<std::string> NOMI = {"zoe", "Anna", "bruno", "3D", "Èlia", "anna"};
 
 Esito Partita(const std::vector<std::string>& argomenti, bool inglese,
@@ -419,7 +420,7 @@ Esito Partita(const std::vector<std::string>& argomenti, bool inglese,
     for (const std::string& nome : NOMI) {
         tasti += nome + "\n";
     }
-    tasti += "\n" + std::string(30000, '\n') + "2\n";
+    tasti += "\n?\n" + std::string(30000, '\n') + "2\n";
     Opzioni opzioni;
     opzioni.tempo = 1000000017;
     opzioni.argomenti = argomenti;
@@ -580,6 +581,68 @@ INSTANTIATE_TEST_SUITE_P(
                     Vista_Di_Gioco{"Compatta", {"--compact"}, false},
                     Vista_Di_Gioco{"Testo", {"--plain"}, true, "\nAvanti.\n", "\nNext.\n"}),
     [](const testing::TestParamInfo<Vista_Di_Gioco>& info) { return info.param.nome; });
+
+// The rules at "?" name the squares as the board of the players' language
+// does, in English too, each line within 80 columns.
+TEST(Lingua, LeRegoleChiamanoLeCaselleComeIlPercorso)
+{
+    struct Caso {
+        std::vector<std::string> ambiente;
+        const char* intestazione;
+        const char* ritorno;
+        std::vector<std::string> regole;
+        std::vector<std::string> nomi;  // the board's own labels
+    };
+    const std::vector<Caso> lingue = {
+        {{},
+         "REGOLE DELLE CASELLE:",
+         "Premere INVIO per tornare alla partita...",
+         {"   6  PONTE      fermo/a per 1 turno.", "  19  CASA       fermo/a per 3 turni.",
+          "  30  POZZO      fermo/a finché arriva un'altra pedina, che ne prende il posto.",
+          "  42  LABIRINTO  si torna alla casella 39 (alla 38 se la 39 è piena).",
+          "  52  PRIGIONE   fermo/a finché arriva un'altra pedina, che ne prende il posto.",
+          "  58  SCHELETRO  si torna alla casella 1 (alla 2 se la 1 è piena).",
+          "  90  ARRIVO     si vince con un tiro esatto; oltre si rimbalza indietro.",
+          "  BONUS X2 su 5 9 18 22 31 35 44 48 57 61 70 79 83: avanti di nuovo del tiro."},
+         {"PONTE", "CASA", "POZZO", "LABIRINTO", "PRIGIONE", "SCHELETRO", "ARRIVO"}},
+        {{INGLESE},
+         "RULES OF THE SQUARES:",
+         "Press ENTER to go back to the game...",
+         {"   6  BRIDGE     stopped for 1 turn.", "  19  HOUSE      stopped for 3 turns.",
+          "  30  WELL       held until another pawn arrives, which takes its place.",
+          "  42  MAZE       back to square 39 (to 38 when 39 is full).",
+          "  52  PRISON     held until another pawn arrives, which takes its place.",
+          "  58  SKELETON   back to square 1 (to 2 when 1 is full).",
+          "  90  FINISH     won by an exact roll; a longer one bounces back.",
+          "  BONUS X2 on 5 9 18 22 31 35 44 48 57 61 70 79 83: on again by the same roll."},
+         {"BRIDGE", "HOUSE", "WELL", "MAZE", "PRISON", "SKELETON", "FINISH"}},
+    };
+    for (const Caso& caso : lingue) {
+        SCOPED_TRACE(caso.intestazione);
+        Opzioni opzioni;
+        opzioni.ambiente = caso.ambiente;
+        const Esito esito = Esegui("2 Anna Bruno\n\n?\n", opzioni);
+        EXPECT_EQ(esito.stato, 0);
+        const std::string& uscita = esito.uscita;
+        const std::size_t aiuto = uscita.rfind(CLEAR);
+        const std::size_t inizio = uscita.find(std::string("\n\n") + caso.intestazione + "\n");
+        const std::size_t fine = uscita.find(std::string("\n\n") + caso.ritorno, inizio + 1);
+        ASSERT_TRUE(aiuto != std::string::npos && inizio != std::string::npos &&
+                    fine != std::string::npos && aiuto < inizio)
+            << uscita.substr(uscita.size() > 3000 ? uscita.size() - 3000 : 0);
+        const std::string tavola = uscita.substr(aiuto, inizio - aiuto);
+        const std::size_t prima_riga = inizio + 3 + std::string(caso.intestazione).size();
+        const std::vector<std::string> righe = Righe(uscita.substr(prima_riga, fine - prima_riga));
+        EXPECT_EQ(righe, caso.regole);
+        for (const std::string& riga : righe) {
+            EXPECT_LE(Colonne(riga).size(), 80U) << riga;
+        }
+        // Each name the rules give, the board above them writes.
+        for (const std::string& nome : caso.nomi) {
+            EXPECT_NE(tavola.find(nome), std::string::npos) << nome;
+        }
+    }
+}
 
 // The player's locale changes the words and nothing else: under an Italian
 // locale (its numbers written with other separators, its own character

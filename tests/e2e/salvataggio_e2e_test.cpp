@@ -108,19 +108,88 @@ int Turno_Salvato(const std::string& testo)
     return dove == std::string::npos ? -1 : std::atoi(testo.c_str() + dove + 7);
 }
 
-// The output from the clear that starts turn `turno` (2 or later).
-std::string Dal_Turno(const std::string& uscita, int turno)
+// Where the output of turn `turno` (2 or later) begins: right after the
+// prompt that ends the turn before; npos if the game never got there.
+std::size_t Inizio_Turno(const std::string& uscita, int turno,
+                         const std::string& fine_turno = FINE_TURNO)
 {
     std::size_t dove = 0;
     for (int fatti = 0; fatti < turno - 1; ++fatti) {
-        dove = uscita.find(FINE_TURNO, dove);
+        dove = uscita.find(fine_turno, dove);
         if (dove == std::string::npos) {
-            return "";
+            return dove;
         }
-        dove += FINE_TURNO.size();
+        dove += fine_turno.size();
+        // Where the wait of a stopped turn and the end of the turn say the
+        // same, the end is the second of the two.
+        if (uscita.compare(dove, fine_turno.size(), fine_turno) == 0) {
+            dove += fine_turno.size();
+        }
     }
-    dove = uscita.find(CLEAR, dove);
+    return dove;
+}
+
+// The output from the clear that starts turn `turno` (2 or later).
+std::string Dal_Turno(const std::string& uscita, int turno)
+{
+    const std::size_t inizio = Inizio_Turno(uscita, turno);
+    const std::size_t dove = inizio == std::string::npos ? inizio : uscita.find(CLEAR, inizio);
     return dove == std::string::npos ? "" : uscita.substr(dove);
+}
+
+// A game resumed at turn `turno`, whose output is `ripresa`, against the game
+// that never stopped, `intera`: the same from the clear that starts that
+// turn, but that the board as the turn before left it stands first, under
+// that clear and above the first prompt. The board is the one at the top of
+// the last screen of the turn before, down to its last band (the finish's).
+// Without clears (the text form), the positions of the players stand first,
+// one line each.
+void Come_Ripresa(const std::string& ripresa, const std::string& intera, int turno,
+                  const std::string& fine_turno = FINE_TURNO)
+{
+    const std::size_t inizio = Inizio_Turno(intera, turno, fine_turno);
+    ASSERT_NE(inizio, std::string::npos) << "the game never reached turn " << turno;
+    const std::size_t pulizia = intera.find(CLEAR, inizio);
+    const bool con_pulizie = pulizia != std::string::npos;
+    const std::string resto =
+        con_pulizie ? intera.substr(pulizia + CLEAR.size()) : intera.substr(inizio);
+    const std::string davanti = con_pulizie ? CLEAR : "";
+    if (!con_pulizie && resto.rfind("\nPosizioni ", 0) == 0) {
+        // Resumed at a round's start, the text form says where the pawns
+        // stand once, as the round's own line, at the top of the output.
+        EXPECT_TRUE(ripresa == resto.substr(1)) << ripresa.substr(0, 200);
+        return;
+    }
+    ASSERT_EQ(ripresa.rfind(davanti, 0), 0U) << ripresa.substr(0, 200);
+    ASSERT_GE(ripresa.size(), davanti.size() + resto.size());
+    const std::size_t fine_tavola = ripresa.size() - resto.size();
+    EXPECT_TRUE(ripresa.compare(fine_tavola, resto.size(), resto) == 0)
+        << "turn " << turno << ": after the board, the resumed game is not the one that went on";
+    const std::string tavola = ripresa.substr(davanti.size(), fine_tavola - davanti.size());
+    ASSERT_FALSE(tavola.empty()) << "turn " << turno << ": no board before the first prompt";
+    if (con_pulizie) {
+        EXPECT_EQ(tavola.back(), '\n');
+        const std::size_t prima = intera.rfind(CLEAR, pulizia - 1);
+        ASSERT_NE(prima, std::string::npos);
+        const std::string schermata =
+            intera.substr(prima + CLEAR.size(), pulizia - prima - CLEAR.size());
+        EXPECT_EQ(schermata.rfind(tavola, 0), 0U)
+            << "turn " << turno << ": not the board the turn before left:\n"
+            << tavola;
+        EXPECT_NE(tavola.find("ARRIVO"), std::string::npos) << tavola;
+        EXPECT_EQ(schermata.find("ARRIVO", tavola.size()), std::string::npos)
+            << "turn " << turno << ": only part of the board:\n"
+            << tavola;
+    } else {
+        // Where every pawn stands, in one line at the top of the output,
+        // without the prompt that follows on the next.
+        EXPECT_EQ(tavola.rfind("Posizioni ", 0), 0U) << tavola;
+        EXPECT_EQ(std::count(tavola.begin(), tavola.end(), '\n'), 0) << tavola;
+        EXPECT_EQ(tavola.find(" tira"), std::string::npos) << tavola;
+        for (const char* nome : {" Anna ", " bruno ", " carla "}) {
+            EXPECT_NE(tavola.find(nome), std::string::npos) << nome << " in\n" << tavola;
+        }
+    }
 }
 
 // Puts in `cartella` the save the seeded game writes at the end of turn
@@ -187,14 +256,7 @@ TEST(Salvataggio, UnaPartitaRipresaDopoUnoSgancioVaAvantiComeSeNonSiFosseFermata
         const Esito ripresa = Esegui(TASTI_PARTITA, Con_Seme(&cartella, {"--resume"}));
         EXPECT_EQ(ripresa.stato, 0);
         EXPECT_EQ(ripresa.errori, "");
-        const std::string attesa = Dal_Turno(intera, turno);
-        ASSERT_FALSE(attesa.empty());
-        EXPECT_TRUE(ripresa.uscita == attesa)
-            << "turn " << turno << ": the resumed game differs from byte "
-            << std::mismatch(ripresa.uscita.begin(), ripresa.uscita.end(), attesa.begin(),
-                             attesa.end())
-                       .first -
-                   ripresa.uscita.begin();
+        Come_Ripresa(ripresa.uscita, intera, turno);
         EXPECT_FALSE(fs::exists(cartella.salvataggio()));
     }
     EXPECT_EQ(turni_ripresi.size(), 4U);
@@ -232,18 +294,81 @@ TEST(Salvataggio, UnaNuovaPartitaChiedePrimaDiSostituireQuellaInterrotta)
             attesa += "Riprenderla? (s/n): ";
         }
         if (caso.ripresa) {
-            attesa += Dal_Turno(intera, turno);
-        } else if (caso.nuova) {
-            attesa += intera;
+            ASSERT_EQ(esito.uscita.rfind(attesa, 0), 0U) << esito.uscita.substr(0, 400);
+            Come_Ripresa(esito.uscita.substr(attesa.size()), intera, turno);
         } else {
-            attesa += "\033[1;m\n";  // the end of input: the colour reset, the line closed
+            // A new game, or the end of input: the colour reset, the line closed.
+            attesa += caso.nuova ? intera : "\033[1;m\n";
+            EXPECT_TRUE(esito.uscita == attesa) << esito.uscita.substr(0, 400);
         }
-        EXPECT_TRUE(esito.uscita == attesa) << esito.uscita.substr(0, 400);
         if (caso.ripresa || caso.nuova) {
             EXPECT_FALSE(fs::exists(cartella.salvataggio())) << "a won game keeps its save";
         } else {
             EXPECT_TRUE(Leggi(cartella.salvataggio()) == prima);
         }
+    }
+}
+
+// The question takes the answers of the players' language, in any case,
+// and shows that language's short ones; an answer of the other language is
+// another word, and the question comes again.
+TEST(Salvataggio, LaDomandaPrendeLeRisposteDellaLingua)
+{
+    enum class Dopo { ripresa, nuova, ancora };
+    const struct Lingua {
+        std::vector<std::string> ambiente;
+        std::string domanda;  // the question's second line
+        std::string primo;    // the interrupted game's first prompt
+        std::string titolo;   // a new game's first question
+    } italiano{{},
+               "Riprenderla? (s/n): ",
+               "Premi INVIO per lanciare i dadi...",
+               "Quanti giocatori vogliono giocare?"},
+        inglese{{"LANGUAGE=en"},
+                "Resume it? (y/n): ",
+                "Press ENTER to roll the dice...",
+                "How many players want to play?"};
+    const struct {
+        const Lingua* lingua;
+        const char* risposta;
+        Dopo dopo;
+    } casi[] = {
+        {&italiano, "sì", Dopo::ripresa}, {&italiano, "SÌ", Dopo::ripresa},
+        {&italiano, "Si", Dopo::ripresa}, {&italiano, "No", Dopo::nuova},
+        {&italiano, "y", Dopo::ancora},   {&italiano, "yes", Dopo::ancora},
+        {&inglese, "y", Dopo::ripresa},   {&inglese, "YES", Dopo::ripresa},
+        {&inglese, "Yes", Dopo::ripresa}, {&inglese, "N", Dopo::nuova},
+        {&inglese, "no", Dopo::nuova},    {&inglese, "s", Dopo::ancora},
+        {&inglese, "sì", Dopo::ancora},
+    };
+    Cartella cartella;
+    const std::string prima = Salvataggio_Di_Prima(cartella, 4);
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(std::string(caso.risposta) + (caso.lingua == &inglese ? " in English" : ""));
+        Opzioni opzioni = Con_Seme(&cartella);
+        opzioni.ambiente.insert(opzioni.ambiente.end(), caso.lingua->ambiente.begin(),
+                                caso.lingua->ambiente.end());
+        // The answer alone, then the end of input: nothing is played, nothing saved.
+        const Esito esito = Esegui(std::string(caso.risposta) + "\n", opzioni);
+        EXPECT_EQ(esito.stato, 0);
+        const std::string& uscita = esito.uscita;
+        const std::size_t domanda = uscita.find(caso.lingua->domanda);
+        ASSERT_NE(domanda, std::string::npos) << uscita.substr(0, 300);
+        const std::string dopo = uscita.substr(domanda + caso.lingua->domanda.size());
+        switch (caso.dopo) {
+        case Dopo::ripresa:
+            EXPECT_EQ(dopo.rfind(CLEAR, 0), 0U) << dopo.substr(0, 300);
+            EXPECT_NE(dopo.find(caso.lingua->primo), std::string::npos) << dopo.substr(0, 300);
+            break;
+        case Dopo::nuova:
+            EXPECT_EQ(dopo.rfind("\nMARONDA\n", 0), 0U) << dopo.substr(0, 300);
+            EXPECT_NE(dopo.find(caso.lingua->titolo), std::string::npos) << dopo.substr(0, 300);
+            break;
+        case Dopo::ancora:
+            EXPECT_EQ(dopo, caso.lingua->domanda + "\033[1;m\n");
+            break;
+        }
+        EXPECT_TRUE(Leggi(cartella.salvataggio()) == prima);
     }
 }
 
@@ -408,7 +533,7 @@ TEST(Salvataggio, UnAccountNuovoSalvaERiprende)
     const Esito ripresa_esito = Esegui(TASTI_PARTITA, ripresa);
     EXPECT_EQ(ripresa_esito.stato, 0);
     EXPECT_EQ(ripresa_esito.errori, "");
-    EXPECT_TRUE(ripresa_esito.uscita == Dal_Turno(Partita_Intera(), turno));
+    Come_Ripresa(ripresa_esito.uscita, Partita_Intera(), turno);
     EXPECT_FALSE(fs::exists(salvataggio));
 
     // A HOME that does not exist is never made.
@@ -437,9 +562,13 @@ TEST(Salvataggio, LaRipresaMostraLaPartitaComEraStata)
         std::vector<std::string> prima;  // the options of the interrupted game
         std::vector<std::string> dopo;   // those of --resume
         const std::string* attesa;       // the game that never stopped
+        int volte = 5;                   // the ends of turns before it stops
+        bool a_righe = false;            // its keys given a line at a time
     } casi[] = {
         {"compatta", {"--compact"}, {}, &compatta},
         {"compatta_poi_testo", {"--compact"}, {"--plain"}, &testo},
+        // Keys a line at a time: it stops at the fifth turn, mid-round.
+        {"compatta_poi_testo_a_meta_giro", {"--compact"}, {"--plain"}, &testo, 5, true},
         {"senza_colori", {"--no-color"}, {}, &senza_colori},
         {"senza_colori_poi_compatta", {"--no-color"}, {"--compact"}, nullptr},
     };
@@ -449,7 +578,8 @@ TEST(Salvataggio, LaRipresaMostraLaPartitaComEraStata)
         Opzioni fermata = Con_Seme(&cartella, caso.prima);
         fermata.segnale = SIGHUP;
         fermata.segnale_dopo = FINE_TURNO;
-        fermata.segnale_volte = 5;
+        fermata.segnale_volte = caso.volte;
+        fermata.a_righe = caso.a_righe;
         ASSERT_EQ(Esegui(IMPOSTAZIONE + TASTI_PARTITA, fermata).stato, 128 + SIGHUP);
         const int turno = Turno_Salvato(Leggi(cartella.salvataggio()));
         std::vector<std::string> dopo = caso.dopo;
@@ -458,15 +588,12 @@ TEST(Salvataggio, LaRipresaMostraLaPartitaComEraStata)
         EXPECT_EQ(ripresa.stato, 0);
         EXPECT_EQ(ripresa.errori, "");
         if (caso.attesa == &testo) {
-            // The text form has no clears: the game from the resumed turn on
-            // is how the one that never stopped ends.
-            const std::string& r = ripresa.uscita;
-            ASSERT_GT(r.size(), 1000U);
-            EXPECT_EQ(r.find(CLEAR), std::string::npos);
-            EXPECT_TRUE(testo.size() > r.size() &&
-                        testo.compare(testo.size() - r.size(), r.size(), r) == 0);
+            // The text form has no clears: after the players' positions, the
+            // game from the resumed turn on is how the one that never stopped ends.
+            EXPECT_EQ(ripresa.uscita.find(CLEAR), std::string::npos);
+            Come_Ripresa(ripresa.uscita, testo, turno, "\nAvanti.");
         } else if (caso.attesa != nullptr) {
-            EXPECT_TRUE(ripresa.uscita == Dal_Turno(*caso.attesa, turno));
+            Come_Ripresa(ripresa.uscita, *caso.attesa, turno);
         } else {
             EXPECT_EQ(ripresa.uscita.find('\033'), std::string::npos);
             EXPECT_NE(ripresa.uscita, Dal_Turno(senza_colori, turno));
@@ -1027,7 +1154,7 @@ TEST(Salvataggio, UnKillNoveInOgniIstanteLasciaIlVecchioOIlNuovoSalvataggio)
     const Esito ripresa = Esegui(TASTI_PARTITA, Con_Seme(&cartella, {"--resume"}));
     EXPECT_EQ(ripresa.stato, 0);
     EXPECT_EQ(ripresa.errori, "");
-    EXPECT_EQ(ripresa.uscita, Dal_Turno(Partita_Intera(), Turno_Salvato(ultimo)));
+    Come_Ripresa(ripresa.uscita, Partita_Intera(), Turno_Salvato(ultimo));
 }
 
 }  // namespace

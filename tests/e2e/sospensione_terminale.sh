@@ -4,7 +4,9 @@
 # At a name prompt, Ctrl-Z turns the colours off before the shell reports the
 # stop, fg brings the player's colour back before the name is typed, and the
 # name is taken. During play, the ENTER wait cut by Ctrl-Z and fg still takes
-# its key. Every byte the terminal receives is logged with pipe-pane.
+# its key. After each fg the screen is painted again, as after a resize: a
+# clear, then the screen as it stood, the shell's lines gone from it. Every
+# byte the terminal receives is logged with pipe-pane.
 # Usage: sospensione_terminale.sh MARONDA
 # Exit 77 (skipped) where tmux or bash is missing.
 set -u
@@ -47,9 +49,16 @@ riprendi() {
   tm send-keys -t gioco "fg" Enter
   entro_20_secondi in_primo_piano || fallisci "fg did not bring the game back"
 }
+# After fg, the clear and then the screen's last text $1 reached the
+# terminal, and the screen shows $1 with no trace of the shell's lines.
+ridipinta() {
+  dopo_l_ultimo "Stopped" && [[ $dopo == *"$PULIZIA"*"$1"* ]] &&
+    sullo_schermo "$1" && ! sullo_schermo "Stopped" && ! sullo_schermo "shell\$"
+}
 
 VERDE=$'\e[1;32m'
 RESET=$'\e[1;m'
+PULIZIA=$(TERM=xterm-256color tput clear) || fallisci "no clear for xterm-256color"
 
 tm new-session -d -s gioco -x 110 -y 80 \
   "env -i PATH='$cartella' TERM=xterm-256color HOME='$cartella' HISTFILE=/dev/null \
@@ -70,6 +79,8 @@ sospendi "$prompt"
 # fg: the green again, before the name is typed.
 riprendi
 entro_20_secondi segue "Stopped" "$VERDE" || fallisci "fg did not bring the green back"
+entro_20_secondi ridipinta "Inserisci nome giocatore 1:" ||
+  fallisci "fg at a name prompt did not paint the screen again"
 tm send-keys -t gioco "Anna" Enter
 attendi "Inserisci nome giocatore 2:"
 dopo_l_ultimo "Stopped"
@@ -83,8 +94,10 @@ attendi "Anna: Premi INVIO per lanciare i dadi..."
 # Ctrl-Z during play: the reset, and after fg the wait takes ENTER as before.
 sospendi "Premi INVIO per lanciare i dadi..."
 riprendi
+entro_20_secondi ridipinta "Premi INVIO per lanciare i dadi..." ||
+  fallisci "fg during play did not paint the screen again"
 tm send-keys -t gioco Enter
 attendi "Premere INVIO per spostare la pedina sul percorso..."
 
-echo "passed: Ctrl-Z and fg at a name prompt and during play"
+echo "passed: Ctrl-Z and fg at a name prompt and during play, the screen painted again"
 exit 0
