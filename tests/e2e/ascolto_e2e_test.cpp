@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "partita_sei.h"
 #include "processo.h"
 
 namespace e2e {
@@ -189,22 +190,6 @@ TEST(Ascolto, UnLancioSiSenteInPochiSecondi)
 
 // ---------------------------------------------------------------------------
 // The same game on the full board and in plain text.
-
-std::string Senza_Colori(const std::string& testo)
-{
-    std::string senza;
-    for (std::size_t i = 0; i < testo.size(); ++i) {
-        if (testo.compare(i, 2, "\033[") == 0) {
-            const std::size_t fine = testo.find_first_not_of("0123456789;", i + 2);
-            if (fine != std::string::npos && testo[fine] == 'm') {
-                i = fine;
-                continue;
-            }
-        }
-        senza += testo[i];
-    }
-    return senza;
-}
 
 // One kind of fact: where the full board says it and where the plain text
 // does. What the fact carries (a number, a name) follows right after, the

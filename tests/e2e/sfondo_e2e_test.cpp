@@ -19,34 +19,14 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include "partita_sei.h"
 #include "processo.h"
 #include "supporto/contrasto.h"
 
 namespace e2e {
 namespace {
 
-const std::vector<std::string> NOMI = {"zoe", "Anna", "bruno", "3D", "Èlia", "anna"};
-constexpr long TEMPO = 1000000017;
 const std::string TERM_256 = "TERM=maronda-256";
-
-// A whole six-player game through a pipe: every colour, the winner's line too.
-Esito Partita(const std::vector<std::string>& argomenti, const std::vector<std::string>& ambiente)
-{
-    std::string tasti = std::to_string(NOMI.size()) + "\n";
-    for (const std::string& nome : NOMI) {
-        tasti += nome + "\n";
-    }
-    tasti += "\n" + std::string(30000, '\n') + "2\n";
-    Opzioni opzioni;
-    opzioni.tempo = TEMPO;
-    opzioni.argomenti = argomenti;
-    opzioni.ambiente = ambiente;
-    const Esito esito = Esegui(tasti, opzioni);
-    EXPECT_FALSE(esito.scaduto);
-    EXPECT_EQ(esito.stato, 0);
-    EXPECT_EQ(esito.errori, "");
-    return esito;
-}
 
 // The bytes of the whole "\033[...m" at `i`, 0 for none.
 std::size_t Sequenza_A(const std::string& testo, std::size_t i)
@@ -183,9 +163,9 @@ TEST(Sfondo, LOpzionePoiColorfgbgDiconoLoSfondo)
     for (const Caso& caso : casi) {
         std::string& scuro = scuri[caso.argomenti_scuri];
         if (scuro.empty()) {
-            scuro = Partita(caso.argomenti_scuri, {}).uscita;
+            scuro = Partita_Sei(caso.argomenti_scuri, {}).uscita;
         }
-        Controlla_Colori(scuro, Partita(caso.argomenti, caso.ambiente).uscita, caso.atteso,
+        Controlla_Colori(scuro, Partita_Sei(caso.argomenti, caso.ambiente).uscita, caso.atteso,
                          caso.nome);
     }
 }
@@ -344,7 +324,7 @@ TEST(Sfondo, IlTerminaleChiestoUnaVoltaRispondeBiancoNeroONiente)
     const std::string bianco_bel = "\033]11;rgb:ff/fa/f0\a" + DA1;
     const std::string nero = "\033]11;rgb:0000/0000/0000\033\\" + DA1;
     std::string nomi;
-    for (const std::string& nome : NOMI) {
+    for (const std::string& nome : NOMI_SEI) {
         nomi += nome + "\n";
     }
     struct Caso {

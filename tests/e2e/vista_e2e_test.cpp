@@ -11,57 +11,18 @@
 
 #include <utf8proc.h>
 
+#include "partita_sei.h"
 #include "processo.h"
 #include "testi.h"
 
 namespace e2e {
 namespace {
 
-// Six players, so that every colour is on the board, bianco's bare dot too;
-// the clock gives a long game with full squares (as in the whole-game tests).
-const std::vector<std::string> NOMI = {"zoe", "Anna", "bruno", "3D", "Èlia", "anna"};
-constexpr long TEMPO = 1000000017;
-
-Esito Partita(const std::vector<std::string>& argomenti,
-              const std::vector<std::string>& ambiente = {})
-{
-    std::string tasti = std::to_string(NOMI.size()) + "\n";
-    for (const std::string& nome : NOMI) {
-        tasti += nome + "\n";
-    }
-    tasti += "\n" + std::string(30000, '\n') + "2\n";
-    Opzioni opzioni;
-    opzioni.tempo = TEMPO;
-    opzioni.argomenti = argomenti;
-    opzioni.ambiente = ambiente;
-    const Esito esito = Esegui(tasti, opzioni);
-    EXPECT_FALSE(esito.scaduto);
-    EXPECT_EQ(esito.stato, 0);
-    EXPECT_EQ(esito.errori, "");
-    return esito;
-}
-
 void Sostituisci(std::string& testo, const std::string& da, const std::string& a)
 {
     for (std::size_t i = 0; (i = testo.find(da, i)) != std::string::npos; i += a.size()) {
         testo.replace(i, da.size(), a);
     }
-}
-
-std::string Senza_Colori(const std::string& testo)
-{
-    std::string pulito;
-    for (std::size_t i = 0; i < testo.size(); ++i) {
-        if (testo.compare(i, 2, "\033[") == 0) {
-            const std::size_t fine = testo.find_first_not_of("0123456789;", i + 2);
-            if (fine != std::string::npos && testo[fine] == 'm') {
-                i = fine;
-                continue;
-            }
-        }
-        pulito += testo[i];
-    }
-    return pulito;
 }
 
 // The default output as it should look without colour: the board's pawns and
@@ -109,28 +70,28 @@ std::string Senza_Colori_Da(const std::string& predefinita, bool inverse = false
 
 TEST(SenzaColori, LUscitaPredefinitaSenzaColoriEConINumeriAlPostoDellePedine)
 {
-    const Esito predefinita = Partita({});
+    const Esito predefinita = Partita_Sei({});
     ASSERT_NE(predefinita.uscita.find("IL VINCITORE"), std::string::npos);
     const std::string attesa = Senza_Colori_Da(predefinita.uscita);
     // Some pawns of every colour were drawn, bianco's too, so the check bites.
     ASSERT_NE(attesa, Senza_Colori(predefinita.uscita));
-    EXPECT_EQ(Partita({"--no-color"}).uscita, attesa);
-    EXPECT_EQ(Partita({}, {"NO_COLOR=1"}).uscita, attesa);
+    EXPECT_EQ(Partita_Sei({"--no-color"}).uscita, attesa);
+    EXPECT_EQ(Partita_Sei({}, {"NO_COLOR=1"}).uscita, attesa);
     // An empty NO_COLOR asks for nothing.
-    EXPECT_EQ(Partita({}, {"NO_COLOR="}).uscita, predefinita.uscita);
+    EXPECT_EQ(Partita_Sei({}, {"NO_COLOR="}).uscita, predefinita.uscita);
 }
 
 // Where the terminal's description has reverse video, each pawn on the board
 // stands in it; nothing else changes, and no other sequence is written.
 TEST(SenzaColori, LePedineInVideoInversoDoveIlTerminaleLoHa)
 {
-    const Esito predefinita = Partita({});
+    const Esito predefinita = Partita_Sei({});
     const std::string attesa = Senza_Colori_Da(predefinita.uscita, true);
     ASSERT_NE(attesa.find("\033[7m6\033[27m"), std::string::npos);
-    EXPECT_EQ(Partita({"--no-color"}, {"TERM=maronda-inverso"}).uscita, attesa);
-    EXPECT_EQ(Partita({}, {"TERM=maronda-inverso", "NO_COLOR=1"}).uscita, attesa);
+    EXPECT_EQ(Partita_Sei({"--no-color"}, {"TERM=maronda-inverso"}).uscita, attesa);
+    EXPECT_EQ(Partita_Sei({}, {"TERM=maronda-inverso", "NO_COLOR=1"}).uscita, attesa);
     // In colour the same terminal changes nothing.
-    EXPECT_EQ(Partita({}, {"TERM=maronda-inverso"}).uscita, predefinita.uscita);
+    EXPECT_EQ(Partita_Sei({}, {"TERM=maronda-inverso"}).uscita, predefinita.uscita);
 }
 
 // A terminal that shows no colour (TERM unset, empty or "dumb") gets none, as
@@ -209,7 +170,7 @@ TEST(Compatto, NomiLarghiOgniRigaIn80Colonne)
         tasti += std::string(400, '\n') + "2\n";
         for (const char* colore : {"", "--no-color"}) {
             Opzioni opzioni;
-            opzioni.tempo = TEMPO;
+            opzioni.tempo = TEMPO_SEI;
             opzioni.argomenti = {"--compact"};
             if (*colore != '\0') {
                 opzioni.argomenti.push_back(colore);
@@ -239,7 +200,7 @@ TEST(Compatto, NomiLarghiOgniRigaIn80Colonne)
 
 TEST(Testo, NessunaSequenzaNessunDisegnoEOgniRigaChiusa)
 {
-    const Esito esito = Partita({"--plain"});
+    const Esito esito = Partita_Sei({"--plain"});
     const std::string& testo = esito.uscita;
     ASSERT_NE(testo.find("IL VINCITORE"), std::string::npos);
     for (const char c : testo) {
