@@ -21,16 +21,14 @@ std::string Sostituisci(std::string testo, const std::string& segnaposto, const 
 // Columns before a named square's rule: its number, then its name.
 constexpr int COLONNA_REGOLA = 17;
 
-// The square's name as the full board of the players' language writes it,
-// without the blanks that keep its place in a cell.
+}  // namespace
+
 std::string Nome_Casella(const Casella_Speciale& casella)
 {
     std::string nome = Traduci(casella.nome);
     nome.erase(nome.find_last_not_of(' ') + 1);
     return nome;
 }
-
-}  // namespace
 
 std::string Regola(const Casella_Speciale& casella)
 {

@@ -8,6 +8,10 @@
 
 #include "caselle.h"
 
+// The square's name as the full board of the players' language writes it,
+// without the blanks that keep its place in a cell.
+std::string Nome_Casella(const Casella_Speciale& casella);
+
 // What the square does, in one short sentence: how long a pawn stays, where
 // it is sent, what frees it, that a bonus square repeats the move.
 std::string Regola(const Casella_Speciale& casella);

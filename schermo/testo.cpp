@@ -2,6 +2,7 @@
 
 #include "caselle.h"
 #include "lingua.h"
+#include "schermo/regole.h"
 
 namespace {
 
@@ -35,30 +36,9 @@ std::string Occupata(int piena, int nuova, bool rilancia)
                             : Riempi(_("La %d è piena: vai a %d."), piena, nuova));
 }
 
-// The name of a square that stops the pawn or sends it back, as the board
-// of the language writes it.
-const char* Nome(const Casella_Speciale& casella)
-{
-    struct Nome_Casella {
-        int numero;
-        const char* nome;
-    };
-    static constexpr Nome_Casella NOMI[] = {
-        {caselle::PONTE, N_("PONTE")},       {caselle::CASA, N_("CASA")},
-        {caselle::POZZO, N_("POZZO")},       {caselle::LABIRINTO, N_("LABIRINTO")},
-        {caselle::PRIGIONE, N_("PRIGIONE")}, {caselle::SCHELETRO, N_("SCHELETRO")},
-    };
-    for (const Nome_Casella& nome : NOMI) {
-        if (nome.numero == casella.numero) {
-            return Traduci(nome.nome);
-        }
-    }
-    return Traduci(casella.nome);
-}
-
 std::string Arrivo(const Casella_Speciale& casella)
 {
-    const char* nome = Nome(casella);
+    const std::string nome = Nome_Casella(casella);
     switch (casella.effetto) {
     case Effetto::sosta:
         return "\n" + Riempi(ngettext("%s: ferma per %d turno.", "%s: ferma per %d turni.",
