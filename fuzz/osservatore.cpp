@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "colonne.h"
 #include "terminale/console.h"
 
 namespace fuzz {
@@ -49,7 +50,7 @@ const std::string& Domanda_Nome(int k)
 }
 
 // Columns of a text without escape sequences: one for every UTF-8 character.
-int Colonne(const char* testo)
+int Colonne_Righe_Lunghe(const char* testo)
 {
     int colonne = 0;
     for (; *testo != '\0'; ++testo) {
@@ -91,12 +92,25 @@ Tasti::int_type Tasti::underflow()
         return traits_type::eof();
     }
     setg(eback(), gptr(), gptr() + 1);
+    if (*gptr() == '\n' && eco_) {
+        eco_();
+    }
     return traits_type::to_int_type(*gptr());
 }
 
-Schermo_Controllato::Schermo_Controllato(const Tasti& tasti) : tasti_(tasti)
+// Bytes of a line kept for its measure: far past the widest line that fits.
+constexpr std::size_t RIGA_MISURATA = 4096;
+
+Schermo_Controllato::Schermo_Controllato(const Tasti& tasti, Controlli controlli)
+    : tasti_(tasti), controlli_(controlli)
 {
     Fine_Riga();
+}
+
+void Schermo_Controllato::scritto()
+{
+    letture();
+    dopo_scarico_ = false;
 }
 
 void Schermo_Controllato::pulito()
@@ -139,15 +153,19 @@ void Schermo_Controllato::letture()
 
 std::streamsize Schermo_Controllato::xsputn(const char* testo, std::streamsize n)
 {
-    letture();
+    // Past a reshaping, the game's writes are told by what stands before it.
+    if (domande_ == this) {
+        scritto();
+    }
     dopo_scarico_ = false;
     const auto quanti = static_cast<std::size_t>(n);
     bool nome = false;
-    for (int i = 0; i < numero_nomi_ && !nome; ++i) {
+    for (int i = 0; i < numero_nomi_ && controlli_.tavola && !nome; ++i) {
         nome = nomi_[i].size() == quanti && std::memcmp(nomi_[i].data(), testo, quanti) == 0;
     }
     if (nome) {
         byte_pallino_ = 0;
+        eco_ = false;
     } else {
         Scritto(testo, quanti);
     }
@@ -167,15 +185,31 @@ void Schermo_Controllato::Scritto(const char* testo, std::size_t n)
     for (std::size_t i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(testo[i]);
         if (in_sequenza_) {
-            in_sequenza_ = c != 'm';
+            // "\033[", parameters and a final byte; or the escape and one byte.
+            if (sequenza_.size() < 16) {
+                sequenza_ += static_cast<char>(c);
+            }
+            in_sequenza_ = sequenza_.size() == 1 ? c == '[' : (c < 0x40 || c > 0x7E);
+            if (!in_sequenza_ && !controlli_.colori && c == 'm' && sequenza_ != "[7m" &&
+                sequenza_ != "[27m") {
+                Guasto("a colour on a screen without colour: \\033" + sequenza_);
+            }
             continue;
         }
         if (c == 033) {
             in_sequenza_ = true;
+            sequenza_.clear();
             continue;
         }
+        eco_ = false;  // a byte that shows, after the echo
         if (c == '\n') {
             Fine_Riga();
+            continue;
+        }
+        if (controlli_.larghezza > 0 && riga_.size() < RIGA_MISURATA) {
+            riga_ += static_cast<char>(c);
+        }
+        if (!controlli_.tavola) {
             continue;
         }
         if (lunghezza_inizio_ < INIZIO_RIGA) {
@@ -207,6 +241,10 @@ void Schermo_Controllato::Scritto(const char* testo, std::size_t n)
 
 void Schermo_Controllato::Fine_Riga()
 {
+    if (controlli_.larghezza > 0 && Colonne(riga_) > controlli_.larghezza) {
+        Guasto("a line wider than " + std::to_string(controlli_.larghezza) + " columns: " + riga_);
+    }
+    riga_.clear();
     colonne_ = 0;
     limite_ = LARGHEZZA;
     lunghezza_inizio_ = 0;
@@ -220,7 +258,7 @@ void Schermo_Controllato::Troppo_Larga()
         for (const char* lunga : RIGHE_LUNGHE) {
             const std::size_t confronto = std::min(lunghezza_inizio_, std::strlen(lunga));
             if (std::memcmp(inizio_riga_.data(), lunga, confronto) == 0) {
-                limite_ = Colonne(lunga) + CIFRE_E_PUNTO;
+                limite_ = Colonne_Righe_Lunghe(lunga) + CIFRE_E_PUNTO;
                 break;
             }
         }
@@ -232,14 +270,14 @@ void Schermo_Controllato::Troppo_Larga()
 
 Domanda Schermo_Controllato::Domanda_In_Corso(int& k) const
 {
-    if (termina_con(DOMANDA_MENU)) {
+    if (domande_->termina_con(DOMANDA_MENU)) {
         return Domanda::menu;
     }
-    if (termina_con(DOMANDA_NUMERO)) {
+    if (domande_->termina_con(DOMANDA_NUMERO)) {
         return Domanda::numero_giocatori;
     }
     for (k = 1; k <= MAX_GIOCATORI; ++k) {
-        if (termina_con(Domanda_Nome(k).c_str())) {
+        if (domande_->termina_con(Domanda_Nome(k).c_str())) {
             return Domanda::nome;
         }
     }
@@ -300,6 +338,20 @@ void Schermo_Controllato::Controlla_Lettura(std::size_t da, std::size_t a)
     case Domanda::invio:
         break;
     }
+}
+
+std::streamsize Scritti_Del_Gioco::xsputn(const char* testo, std::streamsize n)
+{
+    schermo_.scritto();
+    Schermo_Scartato::xsputn(testo, n);
+    return destinazione_.sputn(testo, n);
+}
+
+int Scritti_Del_Gioco::sync()
+{
+    const int esito = destinazione_.pubsync();
+    schermo_.scaricato_tutto();
+    return esito;
 }
 
 }  // namespace fuzz
