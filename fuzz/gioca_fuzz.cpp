@@ -17,7 +17,7 @@
 // sees the records after each.
 //
 // The seeds in corpus/, all shown on the full board in colour with slow
-// turns but the last five: two and six players; a refused count, a name
+// turns but the last six: two and six players; a refused count, a name
 // given twice, names refused (too long, a control character, broken UTF-8),
 // names that hide (a bidi override, a zero width, a blank letter, a tag, a
 // name equal to another once composed); the menu refused, then a new game; a
@@ -28,8 +28,9 @@
 // bounce from 90; six players crowding full squares, up to the two lines the
 // rules make wider than the board; GAME OVER, the menu refused, then a new
 // game cut short. Then the help asked for at the waits of fast turns on the
-// full board, of the compact board with and without colour, and of the plain
-// text; and a game won in fast compact turns, with seeded saves.
+// full board, of slow and fast turns on the compact board, of slow ones
+// without colour, and of the plain text; and a game won in fast compact
+// turns, with seeded saves.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +45,7 @@
 #include "Maronda.h"
 #include "osservatore.h"
 #include "salvataggio/formato.h"
+#include "schermo/compatto.h"
 #include "schermo/vista.h"
 #include "supporto/arbitro.h"
 #include "terminale/console.h"
@@ -238,6 +240,11 @@ Scelta Una_Partita(Tavolo& tavolo)
         }
         Salva_E_Rileggi(salvata);
     };
+    // Each screen of a fast turn on the compact board fits the terminal it
+    // is made for.
+    if (modo.veloce && modo.aspetto.forma == Aspetto::Forma::compatto) {
+        schermo.righe_massime(ALTEZZA_COMPATTA);
+    }
     arbitro::Arbitro arbitro;
     for (int corrente = 0;; corrente = (corrente + 1) % n) {
         std::vector<std::string> errori;
@@ -260,6 +267,7 @@ Scelta Una_Partita(Tavolo& tavolo)
         if (detto) {
             fuzz::Guasto("a turn that ended the game told a state to go on from");
         }
+        schermo.righe_massime(0);
         const Scelta scelta = Menu_Fine_Partita(tavolo.console, Testo_Iniziale(*fine));
         schermo.letture();
         const char* attesa = scelta == Scelta::esci ? "2" : "1";

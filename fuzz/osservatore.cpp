@@ -83,10 +83,8 @@ Tasti::Tasti(const char* tasti, std::size_t quanti) : totale_(quanti)
 Tasti::int_type Tasti::underflow()
 {
     // Here a terminal would keep the game waiting, the end of input included.
-    if (schermo_ != nullptr && !schermo_->scaricato()) {
-        Guasto(
-            "the game waited for a key while something written was not yet flushed to the "
-            "screen");
+    if (schermo_ != nullptr) {
+        schermo_->attesa();
     }
     if (letti() == totale_) {
         return traits_type::eof();
@@ -118,6 +116,22 @@ void Schermo_Controllato::pulito()
     letture();
     dopo_scarico_ = false;
     Fine_Riga();
+    righe_ = 0;
+}
+
+void Schermo_Controllato::attesa() const
+{
+    if (!dopo_scarico_) {
+        Guasto(
+            "the game waited for a key while something written was not yet flushed to the "
+            "screen");
+    }
+    // The cursor stands on the row after the last line end: one more would
+    // have pushed the top row off the screen.
+    if (righe_massime_ > 0 && righe_ >= righe_massime_) {
+        Guasto("a screen of more than " + std::to_string(righe_massime_) +
+               " rows before a wait: " + std::to_string(righe_ + 1));
+    }
 }
 
 void Schermo_Controllato::nomi(const giocatore* giocatori, int numero_giocatori)
@@ -204,6 +218,7 @@ void Schermo_Controllato::Scritto(const char* testo, std::size_t n)
         eco_ = false;  // a byte that shows, after the echo
         if (c == '\n') {
             Fine_Riga();
+            ++righe_;
             continue;
         }
         if (controlli_.larghezza > 0 && riga_.size() < RIGA_MISURATA) {

@@ -6,7 +6,8 @@
 // every line at most 104 columns and no square drawn with more than five
 // pawns, where two lines are longer by the rules' own words and a player's
 // name, up to 64 characters, is the player's, the only allowances
-// (osservatore.cpp); on the compact screens every line at most 80 columns.
+// (osservatore.cpp); on the compact screens every line at most 80 columns,
+// and in fast turns every screen at most 24 rows up to its wait.
 #pragma once
 
 #include <array>
@@ -79,6 +80,7 @@ public:
     void a_capo()
     {
         Fine_Riga();
+        ++righe_;
         eco_ = true;
     }
     // Whether an echoed ENTER came after the last byte written that shows.
@@ -98,6 +100,10 @@ public:
     void letture();
     // Whether all that was written has been flushed.
     bool scaricato() const { return dopo_scarico_; }
+    // The game waits for a key: the screen must show all it was given.
+    void attesa() const;
+    // Rows a screen may take from its clear to a wait, 0 for no limit.
+    void righe_massime(int righe) { righe_massime_ = righe; }
 
     // Forgets the answers of the last set-up.
     void nuova_impostazione();
@@ -134,6 +140,8 @@ private:
     std::size_t letti_ = 0;
     bool dopo_scarico_ = true;
     bool eco_ = false;
+    int righe_ = 0;  // line ends since the last clear, ENTERs echoed included
+    int righe_massime_ = 0;
     Domanda domanda_ = Domanda::invio;
     int giocatore_chiesto_ = 0;
     std::string numero_giocatori_;
