@@ -31,6 +31,8 @@
 // full board, of slow and fast turns on the compact board, of slow ones
 // without colour, and of the plain text; and a game won in fast compact
 // turns, with seeded saves.
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -50,11 +52,56 @@
 #include "supporto/arbitro.h"
 #include "terminale/console.h"
 #include "terminale/filtro.h"
+#include "terminale/uscita.h"
 #include "turno/dadi.h"
 #include "turno/stato.h"
 #include "turno/turno.h"
 
 namespace {
+
+// Every write to both.
+class Due_Uscite : public std::streambuf {
+public:
+    Due_Uscite(std::streambuf& prima, std::streambuf& seconda) : prima_(prima), seconda_(seconda) {}
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            const char carattere = traits_type::to_char_type(c);
+            xsputn(&carattere, 1);
+        }
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* testo, std::streamsize n) override
+    {
+        prima_.sputn(testo, n);
+        return seconda_.sputn(testo, n);
+    }
+    int sync() override
+    {
+        const int prima = prima_.pubsync();
+        return seconda_.pubsync() == 0 ? prima : -1;
+    }
+
+private:
+    std::streambuf& prima_;
+    std::streambuf& seconda_;
+};
+
+// The clear the screen's record looks for.
+constexpr const char* PULIZIA = "\033[H\033[2J";
+
+// Nowhere, for the game's own output buffer: the fuzzer keeps only its
+// record of the screen.
+int Da_Nessuna_Parte()
+{
+    static const int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        fuzz::Guasto("/dev/null cannot be opened");
+    }
+    return fd;
+}
 
 // How the games of one input are shown and saved.
 struct Modo {
@@ -296,42 +343,64 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
     fuzz::Schermo_Controllato schermo(tasti, Controlli_Di(modo));
     tasti.osserva(schermo);
 
-    // As the game's own console puts it together for the view: the
-    // reshaping between the game and the screen, the ENTERs echoed that
-    // start a line in the compact form, no clear in the text form.
+    // As the game's own console puts it together for the view at a terminal
+    // that clears and echoes: the reshaping between the game and the screen;
+    // the game's own output buffer keeping the record of what the screen
+    // shows, which brings it back after the help (its bytes go nowhere, the
+    // checks have them); the ENTERs echoed, which the record keeps and
+    // which start a line in the compact form; no clear and no record in the
+    // text form.
     using Forma = Aspetto::Forma;
+    const bool compatto = modo.aspetto.forma == Forma::compatto;
+    const bool registra = modo.aspetto.forma != Forma::testo;
+    Uscita_Descrittore registro(Da_Nessuna_Parte());
+    registro.registra(PULIZIA);
+    Due_Uscite terminale(schermo, registro);
+    std::streambuf& fondo =
+        registra ? static_cast<std::streambuf&>(terminale) : static_cast<std::streambuf&>(schermo);
     const Regole_Filtro regole = Regole_Di(modo.aspetto);
     std::unique_ptr<Uscita_Filtrata> filtro;
     if (regole.togli_colori || regole.larghezza > 0) {
-        filtro = std::make_unique<Uscita_Filtrata>(schermo, regole);
+        filtro = std::make_unique<Uscita_Filtrata>(fondo, regole);
     }
     Uscita_Filtrata* const rimodellata = filtro.get();
-    fuzz::Scritti_Del_Gioco scritti(schermo, rimodellata != nullptr
-                                                 ? static_cast<std::streambuf&>(*rimodellata)
-                                                 : static_cast<std::streambuf&>(schermo));
+    fuzz::Scritti_Del_Gioco scritti(
+        schermo, rimodellata != nullptr ? static_cast<std::streambuf&>(*rimodellata) : fondo);
     schermo.domande_da(scritti);
     std::ostream uscita(&scritti);
-    const bool compatto = modo.aspetto.forma == Forma::compatto;
-    if (compatto) {
-        tasti.a_capo([rimodellata, &schermo] {
+    tasti.a_capo([&registro, &schermo, rimodellata, registra, compatto] {
+        if (registra) {
+            registro.invio_eco();
+        }
+        if (compatto) {
             rimodellata->inizio_riga();
             schermo.a_capo();
-        });
-    }
+        }
+    });
     std::istream ingresso(&tasti);
-    Console console{ingresso, uscita, [&schermo, rimodellata, compatto] {
+    Console console{ingresso, uscita, [&schermo, &registro, rimodellata, compatto] {
                         if (rimodellata != nullptr) {
                             rimodellata->libera();
                         }
                         schermo.pulito();
+                        registro.sputn(PULIZIA, static_cast<std::streamsize>(
+                                                    std::char_traits<char>::length(PULIZIA)));
                         if (compatto) {
                             rimodellata->inizio_riga();
                         }
                     }};
-    if (modo.aspetto.forma == Forma::testo) {
+    if (registra) {
+        console.schermata = [&registro] { return registro.schermata(); };
+        console.riscrivi = [&registro, &schermo, &uscita](const std::string& schermata) {
+            const std::string tutto = PULIZIA + schermata;
+            registro.sputn(tutto.data(), static_cast<std::streamsize>(tutto.size()));
+            schermo.ridisegnato(schermata);
+            uscita.flush();
+        };
+    } else {
         console.pulisci = [] {};
     }
-    fuzz::Scritti_Del_Gioco diretti(schermo, schermo);
+    fuzz::Scritti_Del_Gioco diretti(schermo, fondo);
     if (rimodellata != nullptr) {
         console.diretta = [rimodellata, &diretti]() -> std::streambuf* {
             rimodellata->libera();

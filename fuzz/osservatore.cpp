@@ -119,6 +119,14 @@ void Schermo_Controllato::pulito()
     righe_ = 0;
 }
 
+void Schermo_Controllato::ridisegnato(const std::string& schermata)
+{
+    pulito();
+    Schermo_Scartato::xsputn(schermata.data(), static_cast<std::streamsize>(schermata.size()));
+    righe_ = static_cast<int>(std::count(schermata.begin(), schermata.end(), '\n'));
+    eco_ = false;
+}
+
 void Schermo_Controllato::attesa() const
 {
     if (!dopo_scarico_) {

@@ -76,6 +76,9 @@ public:
     // The game wrote, to a reshaping that may hold it or straight past it: the reads before
     // are done, and the screen is not up to date until the next flush.
     void scritto();
+    // The screen was cleared and painted again with `schermata`, lines that
+    // were all checked when they were first written.
+    void ridisegnato(const std::string& schermata);
     // The terminal echoed an ENTER: the cursor is at the start of a line.
     void a_capo()
     {
