@@ -17,7 +17,7 @@
 // sees the records after each.
 //
 // The seeds in corpus/, all shown on the full board in colour with slow
-// turns but the last six: two and six players; a refused count, a name
+// turns but the last seven: two and six players; a refused count, a name
 // given twice, names refused (too long, a control character, broken UTF-8),
 // names that hide (a bidi override, a zero width, a blank letter, a tag, a
 // name equal to another once composed); the menu refused, then a new game; a
@@ -29,8 +29,9 @@
 // rules make wider than the board; GAME OVER, the menu refused, then a new
 // game cut short. Then the help asked for at the waits of fast turns on the
 // full board, of slow and fast turns on the compact board, of slow ones
-// without colour, and of the plain text; and a game won in fast compact
-// turns, with seeded saves.
+// without colour, and of the plain text; the end of the keys at a compact
+// prompt painted back after the help; and a game won in fast compact turns,
+// with seeded saves.
 #include <fcntl.h>
 
 #include <algorithm>
@@ -391,10 +392,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
                     }};
     if (registra) {
         console.schermata = [&registro] { return registro.schermata(); };
-        console.riscrivi = [&registro, &schermo, &uscita](const std::string& schermata) {
+        console.riscrivi = [&registro, &schermo, &uscita,
+                            rimodellata](const std::string& schermata) {
             const std::string tutto = PULIZIA + schermata;
             registro.sputn(tutto.data(), static_cast<std::streamsize>(tutto.size()));
             schermo.ridisegnato(schermata);
+            if (rimodellata != nullptr) {
+                rimodellata->ridipinta(schermata);
+            }
             uscita.flush();
         };
     } else {
