@@ -370,12 +370,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
     schermo.domande_da(scritti);
     std::ostream uscita(&scritti);
     tasti.a_capo([&registro, &schermo, rimodellata, registra, compatto] {
-        if (registra) {
-            registro.invio_eco();
-        }
         if (compatto) {
             rimodellata->inizio_riga();
             schermo.a_capo();
+        }
+        if (registra) {
+            registro.invio_eco();
+            schermo.eco();
         }
     });
     std::istream ingresso(&tasti);
@@ -391,12 +392,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
                         }
                     }};
     if (registra) {
+        schermo.tieni_schermata();
         console.schermata = [&registro] { return registro.schermata(); };
         console.riscrivi = [&registro, &schermo, &uscita,
                             rimodellata](const std::string& schermata) {
             const std::string tutto = PULIZIA + schermata;
             registro.sputn(tutto.data(), static_cast<std::streamsize>(tutto.size()));
-            schermo.ridisegnato(schermata);
+            schermo.ridisegnato(schermata, SCHERMATA_MASSIMA);
             if (rimodellata != nullptr) {
                 rimodellata->ridipinta(schermata);
             }

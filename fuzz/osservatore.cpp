@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "colonne.h"
 #include "terminale/console.h"
@@ -96,6 +98,9 @@ Tasti::int_type Tasti::underflow()
     return traits_type::to_int_type(*gptr());
 }
 
+// Bytes of the screen kept: more than any record of it the game keeps.
+constexpr std::size_t SCHERMATA_TENUTA = std::size_t{256} * 1024;
+
 // Bytes of a line kept for its measure: far past the widest line that fits.
 constexpr std::size_t RIGA_MISURATA = 4096;
 
@@ -117,11 +122,32 @@ void Schermo_Controllato::pulito()
     dopo_scarico_ = false;
     Fine_Riga();
     righe_ = 0;
+    if (tieni_) {
+        precedente_.swap(schermata_);
+        schermata_.clear();
+    }
 }
 
-void Schermo_Controllato::ridisegnato(const std::string& schermata)
+void Schermo_Controllato::ridisegnato(const std::string& schermata, std::size_t massimo)
 {
+    // The screen the help's clear took away.
+    const std::string atteso = std::move(precedente_);
     pulito();
+    if (tieni_) {
+        std::string_view prima = atteso;
+        if (!prima.empty() && prima.back() == '\n') {
+            prima.remove_suffix(1);
+        }
+        const bool uguale = prima.size() <= massimo
+                                ? schermata == prima
+                                : schermata.size() <= massimo &&
+                                      prima.substr(prima.size() - schermata.size()) == schermata;
+        if (!uguale) {
+            Guasto("the screen painted again is not the one the player was at:\n" + schermata +
+                   "\n--- instead of ---\n" + std::string(prima));
+        }
+        schermata_ = schermata;
+    }
     Schermo_Scartato::xsputn(schermata.data(), static_cast<std::streamsize>(schermata.size()));
     righe_ = static_cast<int>(std::count(schermata.begin(), schermata.end(), '\n'));
     eco_ = false;
@@ -181,6 +207,13 @@ std::streamsize Schermo_Controllato::xsputn(const char* testo, std::streamsize n
     }
     dopo_scarico_ = false;
     const auto quanti = static_cast<std::size_t>(n);
+    if (tieni_) {
+        // Only its end is ever compared: a flood of lines costs no more.
+        schermata_.append(testo, quanti);
+        if (schermata_.size() > 2 * SCHERMATA_TENUTA) {
+            schermata_.erase(0, schermata_.size() - SCHERMATA_TENUTA);
+        }
+    }
     bool nome = false;
     for (int i = 0; i < numero_nomi_ && controlli_.tavola && !nome; ++i) {
         nome = nomi_[i].size() == quanti && std::memcmp(nomi_[i].data(), testo, quanti) == 0;

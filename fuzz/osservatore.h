@@ -7,7 +7,9 @@
 // pawns, where two lines are longer by the rules' own words and a player's
 // name, up to 64 characters, is the player's, the only allowances
 // (osservatore.cpp); on the compact screens every line at most 80 columns,
-// and in fast turns every screen at most 24 rows up to its wait.
+// and in fast turns every screen at most 24 rows up to its wait. Where the
+// screen is kept for painting it again, the screen painted back after the
+// help is the one the player was at.
 #pragma once
 
 #include <array>
@@ -76,9 +78,22 @@ public:
     // The game wrote, to a reshaping that may hold it or straight past it: the reads before
     // are done, and the screen is not up to date until the next flush.
     void scritto();
+    // From now on keeps what the screen shows since its last clear, as a
+    // terminal's would be kept for painting it again.
+    void tieni_schermata() { tieni_ = true; }
     // The screen was cleared and painted again with `schermata`, lines that
-    // were all checked when they were first written.
-    void ridisegnato(const std::string& schermata);
+    // were all checked when they were first written: with the screen kept,
+    // it must be the one the clear before took away, but for the ENTER
+    // echoed last, which the game takes off. A record kept of at most
+    // `massimo` bytes may have lost the start of a larger screen.
+    void ridisegnato(const std::string& schermata, std::size_t massimo);
+    // The terminal echoed an ENTER on the screen kept.
+    void eco()
+    {
+        if (tieni_) {
+            schermata_ += '\n';
+        }
+    }
     // The terminal echoed an ENTER: the cursor is at the start of a line.
     void a_capo()
     {
@@ -145,6 +160,10 @@ private:
     bool eco_ = false;
     int righe_ = 0;  // line ends since the last clear, ENTERs echoed included
     int righe_massime_ = 0;
+    // The screen kept since its last clear, and the one before it.
+    bool tieni_ = false;
+    std::string schermata_;
+    std::string precedente_;
     Domanda domanda_ = Domanda::invio;
     int giocatore_chiesto_ = 0;
     std::string numero_giocatori_;
