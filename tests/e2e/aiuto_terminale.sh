@@ -76,7 +76,7 @@ tm send-keys -t gioco Enter
 entro_20_secondi uguale_a "$prima" || fallisci "the screen did not come back before the end"
 tm send-keys -t gioco C-d
 attendi "FINE 0"
-riga_a_capo() { tm capture-pane -p -t gioco | grep -q '^FINE 0$'; }
-riga_a_capo || fallisci "the end of the input left the prompt's line open"
+tm capture-pane -p -t gioco | grep -q '^FINE 0$' ||
+  fallisci "the end of the input left the prompt's line open"
 echo "passed: ? at 9 roll prompts, 8 fast turns on an 80x24 terminal, the end of the input"
 exit 0
