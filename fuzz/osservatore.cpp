@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "colonne.h"
 #include "terminale/console.h"
 
 namespace fuzz {
@@ -49,7 +52,7 @@ const std::string& Domanda_Nome(int k)
 }
 
 // Columns of a text without escape sequences: one for every UTF-8 character.
-int Colonne(const char* testo)
+int Colonne_Righe_Lunghe(const char* testo)
 {
     int colonne = 0;
     for (; *testo != '\0'; ++testo) {
@@ -82,21 +85,35 @@ Tasti::Tasti(const char* tasti, std::size_t quanti) : totale_(quanti)
 Tasti::int_type Tasti::underflow()
 {
     // Here a terminal would keep the game waiting, the end of input included.
-    if (schermo_ != nullptr && !schermo_->scaricato()) {
-        Guasto(
-            "the game waited for a key while something written was not yet flushed to the "
-            "screen");
+    if (schermo_ != nullptr) {
+        schermo_->attesa();
     }
     if (letti() == totale_) {
         return traits_type::eof();
     }
     setg(eback(), gptr(), gptr() + 1);
+    if (*gptr() == '\n' && eco_) {
+        eco_();
+    }
     return traits_type::to_int_type(*gptr());
 }
 
-Schermo_Controllato::Schermo_Controllato(const Tasti& tasti) : tasti_(tasti)
+// Bytes of the screen kept: more than any record of it the game keeps.
+constexpr std::size_t SCHERMATA_TENUTA = std::size_t{256} * 1024;
+
+// Bytes of a line kept for its measure: far past the widest line that fits.
+constexpr std::size_t RIGA_MISURATA = 4096;
+
+Schermo_Controllato::Schermo_Controllato(const Tasti& tasti, Controlli controlli)
+    : tasti_(tasti), controlli_(controlli)
 {
     Fine_Riga();
+}
+
+void Schermo_Controllato::scritto()
+{
+    letture();
+    dopo_scarico_ = false;
 }
 
 void Schermo_Controllato::pulito()
@@ -104,6 +121,51 @@ void Schermo_Controllato::pulito()
     letture();
     dopo_scarico_ = false;
     Fine_Riga();
+    righe_ = 0;
+    if (tieni_) {
+        precedente_.swap(schermata_);
+        schermata_.clear();
+    }
+}
+
+void Schermo_Controllato::ridisegnato(const std::string& schermata, std::size_t massimo)
+{
+    // The screen the help's clear took away.
+    const std::string atteso = std::move(precedente_);
+    pulito();
+    if (tieni_) {
+        std::string_view prima = atteso;
+        if (!prima.empty() && prima.back() == '\n') {
+            prima.remove_suffix(1);
+        }
+        const bool uguale = prima.size() <= massimo
+                                ? schermata == prima
+                                : schermata.size() <= massimo &&
+                                      prima.substr(prima.size() - schermata.size()) == schermata;
+        if (!uguale) {
+            Guasto("the screen painted again is not the one the player was at:\n" + schermata +
+                   "\n--- instead of ---\n" + std::string(prima));
+        }
+        schermata_ = schermata;
+    }
+    Schermo_Scartato::xsputn(schermata.data(), static_cast<std::streamsize>(schermata.size()));
+    righe_ = static_cast<int>(std::count(schermata.begin(), schermata.end(), '\n'));
+    eco_ = false;
+}
+
+void Schermo_Controllato::attesa() const
+{
+    if (!dopo_scarico_) {
+        Guasto(
+            "the game waited for a key while something written was not yet flushed to the "
+            "screen");
+    }
+    // The cursor stands on the row after the last line end: one more would
+    // have pushed the top row off the screen.
+    if (righe_massime_ > 0 && righe_ >= righe_massime_) {
+        Guasto("a screen of more than " + std::to_string(righe_massime_) +
+               " rows before a wait: " + std::to_string(righe_ + 1));
+    }
 }
 
 void Schermo_Controllato::nomi(const giocatore* giocatori, int numero_giocatori)
@@ -139,15 +201,26 @@ void Schermo_Controllato::letture()
 
 std::streamsize Schermo_Controllato::xsputn(const char* testo, std::streamsize n)
 {
-    letture();
+    // Past a reshaping, the game's writes are told by what stands before it.
+    if (domande_ == this) {
+        scritto();
+    }
     dopo_scarico_ = false;
     const auto quanti = static_cast<std::size_t>(n);
+    if (tieni_) {
+        // Only its end is ever compared: a flood of lines costs no more.
+        schermata_.append(testo, quanti);
+        if (schermata_.size() > 2 * SCHERMATA_TENUTA) {
+            schermata_.erase(0, schermata_.size() - SCHERMATA_TENUTA);
+        }
+    }
     bool nome = false;
-    for (int i = 0; i < numero_nomi_ && !nome; ++i) {
+    for (int i = 0; i < numero_nomi_ && controlli_.tavola && !nome; ++i) {
         nome = nomi_[i].size() == quanti && std::memcmp(nomi_[i].data(), testo, quanti) == 0;
     }
     if (nome) {
         byte_pallino_ = 0;
+        eco_ = false;
     } else {
         Scritto(testo, quanti);
     }
@@ -167,15 +240,32 @@ void Schermo_Controllato::Scritto(const char* testo, std::size_t n)
     for (std::size_t i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(testo[i]);
         if (in_sequenza_) {
-            in_sequenza_ = c != 'm';
+            // "\033[", parameters and a final byte; or the escape and one byte.
+            if (sequenza_.size() < 16) {
+                sequenza_ += static_cast<char>(c);
+            }
+            in_sequenza_ = sequenza_.size() == 1 ? c == '[' : (c < 0x40 || c > 0x7E);
+            if (!in_sequenza_ && !controlli_.colori && c == 'm' && sequenza_ != "[7m" &&
+                sequenza_ != "[27m") {
+                Guasto("a colour on a screen without colour: \\033" + sequenza_);
+            }
             continue;
         }
         if (c == 033) {
             in_sequenza_ = true;
+            sequenza_.clear();
             continue;
         }
+        eco_ = false;  // a byte that shows, after the echo
         if (c == '\n') {
             Fine_Riga();
+            ++righe_;
+            continue;
+        }
+        if (controlli_.larghezza > 0 && riga_.size() < RIGA_MISURATA) {
+            riga_ += static_cast<char>(c);
+        }
+        if (!controlli_.tavola) {
             continue;
         }
         if (lunghezza_inizio_ < INIZIO_RIGA) {
@@ -207,6 +297,10 @@ void Schermo_Controllato::Scritto(const char* testo, std::size_t n)
 
 void Schermo_Controllato::Fine_Riga()
 {
+    if (controlli_.larghezza > 0 && Colonne(riga_) > controlli_.larghezza) {
+        Guasto("a line wider than " + std::to_string(controlli_.larghezza) + " columns: " + riga_);
+    }
+    riga_.clear();
     colonne_ = 0;
     limite_ = LARGHEZZA;
     lunghezza_inizio_ = 0;
@@ -220,7 +314,7 @@ void Schermo_Controllato::Troppo_Larga()
         for (const char* lunga : RIGHE_LUNGHE) {
             const std::size_t confronto = std::min(lunghezza_inizio_, std::strlen(lunga));
             if (std::memcmp(inizio_riga_.data(), lunga, confronto) == 0) {
-                limite_ = Colonne(lunga) + CIFRE_E_PUNTO;
+                limite_ = Colonne_Righe_Lunghe(lunga) + CIFRE_E_PUNTO;
                 break;
             }
         }
@@ -232,14 +326,14 @@ void Schermo_Controllato::Troppo_Larga()
 
 Domanda Schermo_Controllato::Domanda_In_Corso(int& k) const
 {
-    if (termina_con(DOMANDA_MENU)) {
+    if (domande_->termina_con(DOMANDA_MENU)) {
         return Domanda::menu;
     }
-    if (termina_con(DOMANDA_NUMERO)) {
+    if (domande_->termina_con(DOMANDA_NUMERO)) {
         return Domanda::numero_giocatori;
     }
     for (k = 1; k <= MAX_GIOCATORI; ++k) {
-        if (termina_con(Domanda_Nome(k).c_str())) {
+        if (domande_->termina_con(Domanda_Nome(k).c_str())) {
             return Domanda::nome;
         }
     }
@@ -300,6 +394,20 @@ void Schermo_Controllato::Controlla_Lettura(std::size_t da, std::size_t a)
     case Domanda::invio:
         break;
     }
+}
+
+std::streamsize Scritti_Del_Gioco::xsputn(const char* testo, std::streamsize n)
+{
+    schermo_.scritto();
+    Schermo_Scartato::xsputn(testo, n);
+    return destinazione_.sputn(testo, n);
+}
+
+int Scritti_Del_Gioco::sync()
+{
+    const int esito = destinazione_.pubsync();
+    schermo_.scaricato_tutto();
+    return esito;
 }
 
 }  // namespace fuzz

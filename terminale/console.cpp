@@ -130,6 +130,11 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
         console.riscrivi = [sequenza](const std::string& schermata) {
             const std::string tutto = sequenza + schermata;
             schermo.sputn(tutto.data(), static_cast<std::streamsize>(tutto.size()));
+            // The reshaping goes on from where the screen painted again leaves
+            // the cursor, not from where the screen it replaced left it.
+            if (filtro != nullptr) {
+                filtro->ridipinta(schermata);
+            }
             uscita.flush();
         };
     }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "colonne.h"
@@ -162,6 +163,34 @@ void Uscita_Filtrata::inizio_riga()
     scrivi_parola();  // what came before the clear or the ENTER stays before it
     colonna_ = 0;
     spazi_ = 0;
+}
+
+void Uscita_Filtrata::ridipinta(std::string_view schermata)
+{
+    elabora(true);
+    scrivi_parola();
+    const std::size_t a_capo = schermata.rfind('\n');
+    const std::string_view riga =
+        a_capo == std::string_view::npos ? schermata : schermata.substr(a_capo + 1);
+    // The line's columns, its escapes left out.
+    std::string visibile;
+    for (std::size_t i = 0; i < riga.size(); ++i) {
+        if (riga[i] != '\033') {
+            visibile += riga[i];
+            continue;
+        }
+        if (i + 1 < riga.size() && riga[i + 1] == '[') {
+            for (i += 2; i < riga.size() && (riga[i] < 0x40 || riga[i] > 0x7E); ++i) {
+            }
+        } else {
+            ++i;
+        }
+    }
+    colonna_ = Colonne(visibile);
+    spazi_ = 0;
+    if (!schermata.empty()) {
+        ultimo_ = schermata.back();
+    }
 }
 
 void Uscita_Filtrata::chiudi_riga()

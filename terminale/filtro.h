@@ -37,6 +37,11 @@ public:
     // The screen was cleared, or the player's ENTER was echoed: the next text
     // starts at the beginning of a line.
     void inizio_riga();
+    // The screen was painted again past the reshaping, `schermata` last (its
+    // bytes as the terminal got them): the cursor stands where its last line
+    // ends, so that a line end after it is no blank line and a word after it
+    // wraps where that line is full.
+    void ridipinta(std::string_view schermata);
     // Ends a line left open (a prompt), so that the output ends with a line end.
     void chiudi_riga();
     // Writes out what is held back (a word, a kept sequence) and gives the

@@ -168,6 +168,43 @@ TEST(Colonne, IlFiltroVaACapoSecondoLeColonne)
 }
 
 // ---------------------------------------------------------------------------
+// The compact form after a screen painted again (the help's ENTER): the
+// reshaping goes on from where that screen leaves the cursor, not from the
+// start of the line the ENTER echoed.
+
+TEST(Ridipinta, SiRiprendeDoveLaSchermataLasciaIlCursore)
+{
+    Regole_Filtro regole;
+    regole.larghezza = 80;
+    regole.senza_righe_vuote = true;
+    struct Caso {
+        std::string schermata;
+        std::string poi;
+        std::string atteso;
+    };
+    const std::string prompt = "\033[1;32mAnna\033[1;m: Premi INVIO per lanciare i dadi...";
+    const Caso casi[] = {
+        // The end of the input: its line end closes the prompt's line.
+        {"GIOCATORI:\n\n" + prompt, "\033[1;m\n", "\033[1;m\n"},
+        // 75 columns, the escapes left out: a word of 6 passes the 80th.
+        {"\033[1;31m" + std::string(75, 'x') + "\033[1;m", " parola", "\nparola"},
+        {std::string(70, 'x'), " parola", " parola"},
+        // A screen whose last line is ended: a blank line is still dropped.
+        {"GIOCATORI:\n", "\nA", "A"},
+    };
+    for (const Caso& caso : casi) {
+        std::ostringstream destinazione;
+        Uscita_Filtrata filtro(*destinazione.rdbuf(), regole);
+        std::ostream uscita(&filtro);
+        filtro.inizio_riga();  // the ENTER after the help, echoed
+        filtro.ridipinta(caso.schermata);
+        uscita << caso.poi;
+        uscita.flush();
+        EXPECT_EQ(destinazione.str(), caso.atteso) << caso.schermata;
+    }
+}
+
+// ---------------------------------------------------------------------------
 // The name's limits, on both sides.
 
 TEST(Nome, ILimitiInColonneEInCaratteri)

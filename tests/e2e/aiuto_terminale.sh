@@ -3,7 +3,8 @@
 # real "clear", a compact game with --fast. At each roll prompt "?" shows the
 # board and the rules on one screen, and its ENTER paints the screen the
 # player was at again, cursor included; each roll's ENTER then shows the
-# whole turn on one screen, the next roll prompt under it.
+# whole turn on one screen, the next roll prompt under it; the end of the
+# input at a prompt painted back ends its line.
 # Usage: aiuto_terminale.sh MARONDA
 # Exit 77 (skipped) where tmux or clear is missing.
 set -u
@@ -65,5 +66,17 @@ for turno in 1 2 3 4 5 6 7 8; do
   sullo_schermo "Il risulato ottenuto dai dadi lanciati" || fallisci "turn $turno: no dice"
   entro_le_righe
 done
-echo "passed: ? at 8 roll prompts, 8 fast turns on an 80x24 terminal"
+
+# The end of the input at a roll prompt painted back after the help: the
+# game ends the prompt's line, so the shell's next words start a line.
+prima=$(schermo)
+tm send-keys -t gioco "?" Enter
+attendi "Premere INVIO per tornare alla partita..."
+tm send-keys -t gioco Enter
+entro_20_secondi uguale_a "$prima" || fallisci "the screen did not come back before the end"
+tm send-keys -t gioco C-d
+attendi "FINE 0"
+tm capture-pane -p -t gioco | grep -q '^FINE 0$' ||
+  fallisci "the end of the input left the prompt's line open"
+echo "passed: ? at 9 roll prompts, 8 fast turns on an 80x24 terminal, the end of the input"
 exit 0
