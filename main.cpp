@@ -244,8 +244,12 @@ int main(int argc, char** argv)
         Tasti_Anticipati(tasti);
     }
     // Looked up once: every clear of the game writes these bytes. Where nothing
-    // clears the screen the screens pile up: said once, after the size.
-    const std::optional<std::string> pulizia = Sequenza_Pulizia(STDOUT_FILENO);
+    // clears the screen the screens pile up: said once, after the size. The
+    // text form, which is final here (a resumed game can leave no form for
+    // it), clears nothing and looks nothing up.
+    const std::optional<std::string> pulizia = vista.mostrato.forma == Aspetto::Forma::testo
+                                                   ? std::optional<std::string>()
+                                                   : Sequenza_Pulizia(STDOUT_FILENO);
     if (!pulizia && vista.mostrato.forma != Aspetto::Forma::testo && isatty(STDOUT_FILENO) != 0) {
         std::cerr << Avviso_Pulizia(std::getenv("TERM"));
     }

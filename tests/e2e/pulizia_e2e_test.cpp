@@ -191,7 +191,8 @@ TEST(Scritture, UnaPerOgniAttesaDelGiocatore)
 }
 
 // The delays a description asks for in its clear are never slept off: the
-// clear is its bytes alone, and the game makes no call that sleeps.
+// clear is its bytes alone, and the game makes no call that sleeps; the plain
+// view looks no clear up.
 TEST(Pulizia, IRitardiDellaDescrizioneNonSiAspettano)
 {
     EXPECT_EQ(
@@ -212,6 +213,15 @@ TEST(Pulizia, IRitardiDellaDescrizioneNonSiAspettano)
     std::remove(registro.c_str());
     EXPECT_EQ(esito.stato, 0);
     EXPECT_EQ(log, "");
+
+    // The plain view clears nothing, and does not even read the description.
+    opzioni.argomenti = {"--plain"};
+    opzioni.davanti = {MARONDA_STRACE, "-f", "-qq", "-o", registro, "-e", "trace=open,openat"};
+    EXPECT_EQ(Esegui("x\n\n", opzioni).stato, 0);
+    const std::string aperti = Leggi_File(registro);
+    std::remove(registro.c_str());
+    EXPECT_NE(aperti.find("openat("), std::string::npos) << "strace saw nothing";
+    EXPECT_EQ(aperti.find(MARONDA_TERMINFO), std::string::npos) << aperti;
 }
 
 }  // namespace
