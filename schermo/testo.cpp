@@ -32,6 +32,9 @@ std::string Rimbalzo(int eccesso, int casella)
 
 std::string Occupata(int piena, int nuova, bool rilancia)
 {
+    if (rilancia && nuova < caselle::PRIMA) {
+        return "\n" + Riempi(_("La %d è piena: torni alla partenza e rilanci."), piena);
+    }
     return "\n" + (rilancia ? Riempi(_("La %d è piena: torni a %d e rilanci."), piena, nuova)
                             : Riempi(_("La %d è piena: vai a %d."), piena, nuova));
 }
