@@ -139,13 +139,11 @@ Scelta Nuova_Partita(Console& console, Dadi& dadi, Memoria& memoria)
     } else {
         stato.numero_giocatori = Imposta_Partita(console, stato.giocatori.data());
     }
-    const std::optional<Fine_Partita> fine = Lancia_Dadi(
-        console, dadi, stato, memoria.fine_del_turno, memoria.vista, memoria.veloce, ripresa);
+    const std::optional<Fine_Partita> fine =
+        Lancia_Dadi(console, dadi, stato, memoria.fine_del_turno, memoria.vista, memoria.veloce,
+                    ripresa, memoria.partita_finita);
     if (!fine) {
         return Scelta::esci;  // the game loop stopped by its own test: nothing to choose
-    }
-    if (memoria.partita_finita) {
-        memoria.partita_finita();
     }
     return Menu_Fine_Partita(console, Testo_Iniziale(*fine));
 }

@@ -21,8 +21,9 @@ enum class Scelta { nuova_partita, esci };
 // and when a game is over, and maybe holding a game to take up first.
 struct Memoria {
     Vista vista = Vista_Completa();
-    Fine_Del_Turno fine_del_turno;         // may be empty
-    std::function<void()> partita_finita;  // a victory or GAME OVER, before the menu; may be empty
+    Fine_Del_Turno fine_del_turno;  // may be empty
+    // A victory or GAME OVER, before the game's last wait; may be empty.
+    std::function<void()> partita_finita;
     std::optional<Stato_Partita> ripresa;  // the first game goes on from here, with no set-up
     bool veloce = false;                   // one ENTER a turn, in every game
 };

@@ -147,6 +147,14 @@ std::string Riga_Vincitore(const giocatore& giocatore)
            Codice_Colore(giocatore.colore) + giocatore.nome + RESET;
 }
 
+// The game has ended: whoever keeps it is told, before the wait that follows.
+void Partita_Finita(const Partita& partita)
+{
+    if (partita.partita_finita) {
+        partita.partita_finita();
+    }
+}
+
 Fine_Partita Vittoria(Partita& partita, int vincitore)
 {
     const giocatore& giocatore = partita.giocatori[vincitore];
@@ -158,6 +166,7 @@ Fine_Partita Vittoria(Partita& partita, int vincitore)
     const std::string continua = Continua();
     uscita << "\033[1;37m   " << _("IL VINCITORE È: ") << Codice_Colore(giocatore.colore)
            << giocatore.nome << RESET << continua;
+    Partita_Finita(partita);
     Attendi_Giocatore(partita, vincitore, continua);
     return Fine_Partita{Esito::vittoria, vincitore};
 }
@@ -171,6 +180,7 @@ std::optional<Fine_Partita> Fine_Turno(Partita& partita, int corrente)
     partita.contato = true;
     if (Liberazioni_Dette(partita)) {
         Mostra_Raccolta(partita, "");
+        Partita_Finita(partita);
         return Fine_Partita{Esito::game_over};
     }
     return std::nullopt;

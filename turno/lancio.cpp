@@ -289,7 +289,8 @@ void Mostra_Ripresa(Partita& partita, int prossimo)
 
 std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, Stato_Partita& stato,
                                         const Fine_Del_Turno& fine_del_turno, const Vista& vista,
-                                        bool veloce, bool ripresa)
+                                        bool veloce, bool ripresa,
+                                        const std::function<void()>& partita_finita)
 {
     Pulisci_Schermo(console);
     Partita partita{console,
@@ -299,6 +300,7 @@ std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, Stato_Part
                     stato.numero_turno,
                     vista(stato.giocatori.data(), stato.numero_giocatori)};
     partita.fine_del_turno = fine_del_turno;
+    partita.partita_finita = partita_finita;
     partita.veloce = veloce;
     if (ripresa) {
         Mostra_Ripresa(partita, stato.prossimo);

@@ -49,6 +49,9 @@ struct Partita {
     // drawing of the board shares once, when the game starts.
     Disegno disegno = Vista_Completa()(giocatori, numero_giocatori);
     Fine_Del_Turno fine_del_turno = nullptr;  // may be empty
+    // Told that the game has ended (a victory, GAME OVER) before its last
+    // wait, so that a game dropped there is not offered again; may be empty.
+    std::function<void()> partita_finita = nullptr;
     // The end of the turn has counted down the current player's stop.
     bool contato = false;
     // One ENTER a turn: the roll's and the victory's waits stay, the others
@@ -81,11 +84,13 @@ std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, giocatore*
 // `fine_del_turno` was told, the game goes on as it would have.
 // With `veloce`, one ENTER a turn (see Partita::veloce). With `ripresa`, a
 // game taken up again: its first screen shows the board as the turn before
-// left it, above the first prompt.
+// left it, above the first prompt. `partita_finita` (may be empty) is told
+// of a victory or GAME OVER before the game's last wait.
 std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, Stato_Partita& stato,
                                         const Fine_Del_Turno& fine_del_turno,
                                         const Vista& vista = Vista_Completa(), bool veloce = false,
-                                        bool ripresa = false);
+                                        bool ripresa = false,
+                                        const std::function<void()>& partita_finita = nullptr);
 
 // The records, the counter and whose turn comes next, as a plain record.
 Stato_Partita Stato_Di(const Partita& partita, int prossimo);

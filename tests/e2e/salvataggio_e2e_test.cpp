@@ -880,6 +880,28 @@ TEST(Salvataggio, UnaCartellaAlPostoDiUnNomeVieneNominata)
     }
 }
 
+// A game dropped at the victory's wait, slow or fast, has ended: nothing is
+// left to resume, and the next game asks nothing.
+TEST(Salvataggio, UnaPartitaVintaNonSiRiprende)
+{
+    for (const char* veloce : {"--slow", "--fast"}) {
+        SCOPED_TRACE(veloce);
+        Cartella cartella;
+        Opzioni fermata = Con_Seme(&cartella, {veloce});
+        fermata.segnale = SIGHUP;
+        fermata.segnale_dopo = "IL VINCITORE";
+        fermata.a_righe = true;  // the game waits there, and goes no further
+        const Esito vinta = Esegui(IMPOSTAZIONE + TASTI_PARTITA, fermata);
+        ASSERT_EQ(vinta.stato, 128 + SIGHUP);
+        ASSERT_NE(vinta.uscita.find("IL VINCITORE"), std::string::npos);
+        EXPECT_EQ(vinta.uscita.find("OPERAZIONI POSSIBILI"), std::string::npos)
+            << "the game went past the victory's wait";
+        EXPECT_FALSE(fs::exists(cartella.salvataggio())) << "a won game keeps its save";
+        const Esito dopo = Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(&cartella, {veloce}));
+        EXPECT_EQ(dopo.uscita.find("interrotta"), std::string::npos);
+    }
+}
+
 TEST(Salvataggio, UnaSecondaPartitaGiocaSenzaSalvare)
 {
     Cartella cartella;
