@@ -285,10 +285,15 @@ int main(int argc, char** argv)
     Console console = cambia_aspetto ? Console_Standard(Aspetto_Mostrato(vista.mostrato, tavolozza),
                                                         pulizia.value_or(""))
                                      : domanda;
+    // A game that is not saved, for a reason the players did not choose,
+    // says so on its own screen too, where the start-up lines are long gone.
+    const std::string non_salvata = Riga_Non_Salvata(archivio);
     Avviso_Dopo_La_Pulizia(
         console,
         (ripresa.partita ? avviso_dimensioni(vista.mostrato) : std::string()) +
-            (vista.compatto_per_dimensioni ? Avviso_Compatto(ambiente.terminale) : std::string()));
+            (vista.compatto_per_dimensioni ? Avviso_Compatto(ambiente.terminale) : std::string()) +
+            (non_salvata.empty() ? std::string() : "maronda: " + non_salvata + "\n"));
+    console.nota = [&archivio] { return Riga_Non_Salvata(archivio); };
 
     // A resumed seeded game goes on with the dice it was saved with.
     std::mt19937_64 generatore(opzioni.seme.value_or(0));

@@ -342,10 +342,12 @@ std::string Apri_Archivio(Archivio& archivio, const Posto& posto)
     std::string dove;
     std::string perche = Crea_Cartelle(posto.cartella, posto.casa.size(), dove);
     if (!perche.empty()) {
+        archivio.perche = perche;
         return Niente_Salvataggio(dove, perche);
     }
     const Apertura apertura = Apri_Cartella(posto.cartella);
     if (apertura.fd < 0) {
+        archivio.perche = apertura.perche;
         return Niente_Salvataggio(posto.cartella, apertura.perche);
     }
     // The folder is the game's own: nobody else is let in, to read the save
@@ -355,6 +357,7 @@ std::string Apri_Archivio(Archivio& archivio, const Posto& posto)
         ((info.st_mode & 077) != 0 && fchmod(apertura.fd, info.st_mode & 07700U) != 0)) {
         perche = Testo_Errore(errno);
         close(apertura.fd);
+        archivio.perche = perche;
         return Niente_Salvataggio(posto.cartella, perche);
     }
     // The save itself is replaced at every turn, so the lock is the folder's.
@@ -367,12 +370,14 @@ std::string Apri_Archivio(Archivio& archivio, const Posto& posto)
         const int errore = errno;
         close(apertura.fd);
         if (errore == EWOULDBLOCK) {
+            archivio.perche = _("un'altra partita sta già salvando");
             return "maronda: " +
                    Riempi(_("un'altra partita sta già salvando in %s: questa non sarà salvata"),
                           {Testo_Esterno(posto.percorso)}) +
                    "\n";
         }
-        return Niente_Salvataggio(posto.cartella, Testo_Errore(errore));
+        archivio.perche = Testo_Errore(errore);
+        return Niente_Salvataggio(posto.cartella, archivio.perche);
     }
     archivio.cartella = apertura.fd;
     archivio.attivo = true;
@@ -386,6 +391,9 @@ std::string Salva(Archivio& archivio, const std::string& testo)
     }
     const Scrittura scrittura = Scrittura_Atomica(archivio.cartella, testo);
     archivio.proprio = archivio.proprio || scrittura.rinominata;
+    // A save that fails may be followed by one that does: the screen says
+    // what the last one did.
+    archivio.perche = scrittura.errore == 0 ? "" : Testo_Errore(scrittura.errore);
     if (scrittura.errore == 0 || archivio.segnalato) {
         return "";
     }
@@ -405,12 +413,20 @@ std::string Salva_Partita(Archivio& archivio, const Partita_Salvata& partita)
     const std::string errore = Errore_Stato(partita.stato);
     if (!errore.empty()) {
         archivio.attivo = false;
+        archivio.perche = errore;
         return "maronda: " +
                Riempi(_("la partita non sarà più salvata in %s: %s"),
                       {Testo_Esterno(archivio.posto.percorso), errore}) +
                "\n";
     }
     return Salva(archivio, Scrivi_Partita(partita));
+}
+
+std::string Riga_Non_Salvata(const Archivio& archivio)
+{
+    return archivio.perche.empty()
+               ? ""
+               : Riempi(_("La partita non viene salvata: %s."), {Testo_Esterno(archivio.perche)});
 }
 
 void Partita_Chiusa(Archivio& archivio)
@@ -447,12 +463,14 @@ Caricamento Esamina_Salvataggio(Archivio& archivio, std::string& avvisi)
     if (!caricamento.file) {
         // Not the game's to move or replace: this game saves nothing.
         archivio.attivo = false;
+        archivio.perche = caricamento.errore;
         avvisi += Niente_Salvataggio(percorso, caricamento.errore);
         return caricamento;
     }
     if (!caricamento.letto) {
         // A good save may stand behind an error of the reading: it stays.
         archivio.attivo = false;
+        archivio.perche = caricamento.errore;
         avvisi += Niente_Salvataggio(percorso, caricamento.errore);
         return caricamento;
     }
@@ -469,6 +487,9 @@ Caricamento Esamina_Salvataggio(Archivio& archivio, std::string& avvisi)
     }
     if (errore != 0) {
         archivio.attivo = false;
+        archivio.perche = errore == EEXIST
+                              ? _("la partita salvata non si può riprendere né mettere da parte")
+                              : Testo_Errore(errore);
         const std::string dove = Testo_Esterno(percorso);
         avvisi += "maronda: " +
                   (errore == EEXIST

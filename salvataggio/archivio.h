@@ -28,7 +28,14 @@ struct Archivio {
     bool attivo = false;     // this game writes the save
     bool segnalato = false;  // a failed save has said so in this run of the program
     bool proprio = false;    // the save on disk is this game's
+    // Why this game is not being saved, in a few words for its own screen;
+    // empty while it saves (and where nothing asks it to: no HOME).
+    std::string perche;
 };
+
+// The line the game's own screen carries while `archivio` does not save:
+// the start of a game and the help at a wait; empty while it saves.
+std::string Riga_Non_Salvata(const Archivio& archivio);
 
 // Makes the missing folders (mode 0700), opens the game's own folder without
 // following a symlink, makes sure it is this user's and closed to others,

@@ -153,5 +153,9 @@ void Schermata_Aiuto(Console& console, const Disegno& disegno, const giocatore* 
     } else {
         disegno.tavola(console.uscita, giocatori, numero_giocatori, corrente, contato);
     }
-    console.uscita << Testo_Regole() << "\n\n" << _("Premere INVIO per tornare alla partita...");
+    console.uscita << Testo_Regole();
+    if (const std::string nota = console.nota ? console.nota() : ""; !nota.empty()) {
+        console.uscita << "\n\n" << nota;
+    }
+    console.uscita << "\n\n" << _("Premere INVIO per tornare alla partita...");
 }

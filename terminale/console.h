@@ -40,6 +40,10 @@ struct Console {
     std::function<std::streambuf*()> diretta = {};
     // The colours the output shows, for a colour written past it.
     Tavolozza tavolozza = Tavolozza::scura;
+    // A line that the screen of the rules carries under them, where the
+    // game has something to say of itself (that it is not being saved);
+    // unset, or empty, for none.
+    std::function<std::string()> nota = {};
 };
 
 // What the players asked to see: the form of the board and whether there is

@@ -101,6 +101,12 @@ Opzioni Con_Seme(const Cartella* cartella, std::vector<std::string> altri = {})
     return opzioni;
 }
 
+// The line under the first clear of a game that is not saved, for `perche`.
+std::string Sullo_Schermo(const std::string& perche)
+{
+    return "maronda: La partita non viene salvata: " + perche + ".\n";
+}
+
 // The turn counter a save holds.
 int Turno_Salvato(const std::string& testo)
 {
@@ -419,7 +425,9 @@ TEST(Salvataggio, CioCheNonSiCaricaNonVieneMaiSostituito)
         EXPECT_EQ(piena.errori, "maronda: la partita salvata in " + cartella.salvataggio() +
                                     " non si può riprendere (file incompleto), e i nomi per "
                                     "metterla da parte sono tutti presi: questa partita non "
-                                    "sarà salvata\n");
+                                    "sarà salvata\n" +
+                                    Sullo_Schermo("la partita salvata non si può riprendere né "
+                                                  "mettere da parte"));
         EXPECT_TRUE(Leggi(cartella.salvataggio()) == guasto);
         EXPECT_EQ(std::distance(fs::directory_iterator(cartella.percorso / "maronda"), {}), 11);
     }
@@ -447,8 +455,9 @@ TEST(Salvataggio, CioCheNonSiCaricaNonVieneMaiSostituito)
                            std::string("inject=openat:error=") + errore};
         const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, opzioni);
         EXPECT_EQ(esito.stato, 0);
-        EXPECT_EQ(esito.errori, "maronda: impossibile salvare la partita: " +
-                                    cartella.salvataggio() + ": " + testo + "\n");
+        EXPECT_EQ(esito.errori,
+                  "maronda: impossibile salvare la partita: " + cartella.salvataggio() + ": " +
+                      testo + "\n" + Sullo_Schermo(testo));
         EXPECT_TRUE(Leggi(cartella.salvataggio()) == buono);
         EXPECT_EQ(std::distance(fs::directory_iterator(cartella.percorso / "maronda"), {}), 1);
     }
@@ -483,7 +492,7 @@ TEST(Salvataggio, CioCheNonSiCaricaNonVieneMaiSostituito)
         EXPECT_EQ(esito.stato, 0);
         EXPECT_EQ(esito.uscita, Partita_Intera());
         EXPECT_EQ(esito.errori, "maronda: impossibile salvare la partita: " + percorso + ": " +
-                                    caso.errore + "\n");
+                                    caso.errore + "\n" + Sullo_Schermo(caso.errore));
         EXPECT_EQ(fs::symlink_status(percorso).type(), tipo);
         EXPECT_EQ(std::distance(fs::directory_iterator(cartella.percorso / "maronda"), {}), 1);
         if (nome == "collegamento") {
@@ -543,7 +552,7 @@ TEST(Salvataggio, UnAccountNuovoSalvaERiprende)
     EXPECT_EQ(esito.uscita, Partita_Intera());
     EXPECT_EQ(esito.errori,
               "maronda: impossibile salvare la partita: " + (casa / "assente" / ".local").string() +
-                  ": " + std::strerror(ENOENT) + "\n");
+                  ": " + std::strerror(ENOENT) + "\n" + Sullo_Schermo(std::strerror(ENOENT)));
     EXPECT_FALSE(fs::exists(casa / "assente"));
 }
 
@@ -915,7 +924,8 @@ TEST(Salvataggio, UnaSecondaPartitaGiocaSenzaSalvare)
     EXPECT_EQ(seconda.stato, 0);
     EXPECT_EQ(seconda.uscita, Partita_Intera());
     EXPECT_EQ(seconda.errori, "maronda: un'altra partita sta già salvando in " +
-                                  cartella.salvataggio() + ": questa non sarà salvata\n");
+                                  cartella.salvataggio() + ": questa non sarà salvata\n" +
+                                  Sullo_Schermo("un'altra partita sta già salvando"));
     EXPECT_TRUE(Leggi(cartella.salvataggio()) == prima);
     EXPECT_EQ(std::distance(fs::directory_iterator(cartella.percorso / "maronda"), {}), 1);
 }
@@ -934,7 +944,7 @@ TEST(Salvataggio, SoloLaCartellaDelGiocoRiceveIlSalvataggio)
         fs::create_directory_symlink(vittima, cartella.percorso / "maronda");
         const std::string atteso =
             "maronda: impossibile salvare la partita: " + (cartella.percorso / "maronda").string() +
-            ": è un collegamento simbolico\n";
+            ": è un collegamento simbolico\n" + Sullo_Schermo("è un collegamento simbolico");
         const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(&cartella));
         EXPECT_EQ(esito.stato, 0);
         EXPECT_EQ(esito.uscita, Partita_Intera());
@@ -972,7 +982,8 @@ TEST(Salvataggio, SoloLaCartellaDelGiocoRiceveIlSalvataggio)
             const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, Con_Seme(&cartella));
             EXPECT_EQ(esito.uscita, Partita_Intera());
             EXPECT_EQ(esito.errori, "maronda: impossibile salvare la partita: " + cartella_altrui +
-                                        ": appartiene a un altro utente\n");
+                                        ": appartiene a un altro utente\n" +
+                                        Sullo_Schermo("appartiene a un altro utente"));
             EXPECT_TRUE(Leggi(cartella.salvataggio()) == prima);
             const Esito ripresa = Esegui(TASTI_PARTITA, Con_Seme(&cartella, {"--resume"}));
             EXPECT_EQ(ripresa.stato, 1);
@@ -991,9 +1002,10 @@ TEST(Salvataggio, SoloLaCartellaDelGiocoRiceveIlSalvataggio)
         const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, opzioni);
         EXPECT_EQ(esito.stato, 0);
         EXPECT_EQ(esito.uscita, Partita_Intera());
-        EXPECT_EQ(esito.errori, "maronda: impossibile salvare la partita: " +
-                                    (cartella.percorso / "maronda").string() + ": " +
-                                    std::strerror(ENOLCK) + "\n");
+        EXPECT_EQ(
+            esito.errori,
+            "maronda: impossibile salvare la partita: " + (cartella.percorso / "maronda").string() +
+                ": " + std::strerror(ENOLCK) + "\n" + Sullo_Schermo(std::strerror(ENOLCK)));
         EXPECT_TRUE(Leggi(cartella.salvataggio()) == prima);
     }
 }
@@ -1077,7 +1089,8 @@ TEST(Salvataggio, DuePartiteInsiemeNonSalvanoEntrambe)
     EXPECT_EQ(seconda.stato, 0);
     EXPECT_EQ(seconda.uscita, Partita_Intera());
     EXPECT_EQ(seconda.errori, "maronda: un'altra partita sta già salvando in " +
-                                  cartella.salvataggio() + ": questa non sarà salvata\n");
+                                  cartella.salvataggio() + ": questa non sarà salvata\n" +
+                                  Sullo_Schermo("un'altra partita sta già salvando"));
     // The second game won: had it saved, it would have removed the save
     // that is still there, the first game's.
     const std::vector<std::string> salvataggi = finto::Salvataggi_Di(SEME, IMPOSTAZIONE);
