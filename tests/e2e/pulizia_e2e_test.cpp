@@ -200,7 +200,9 @@ TEST(Pulizia, IRitardiDellaDescrizioneNonSiAspettano)
         CLEAR);
     const std::string registro = File_Temporaneo();
     Opzioni opzioni;
-    opzioni.ambiente = {"TERM=maronda-lento", std::string("TERMINFO=") + MARONDA_TERMINFO};
+    // The leak check of an instrumented game cannot run under strace.
+    opzioni.ambiente = {"TERM=maronda-lento", std::string("TERMINFO=") + MARONDA_TERMINFO,
+                        "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
     opzioni.davanti = {MARONDA_STRACE,
                        "-f",
                        "-qq",

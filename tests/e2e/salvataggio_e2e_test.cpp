@@ -442,17 +442,8 @@ TEST(Salvataggio, CioCheNonSiCaricaNonVieneMaiSostituito)
         Cartella cartella;
         Scrivi(cartella.salvataggio(), buono);
         Opzioni opzioni = Con_Seme(&cartella);
-        opzioni.davanti = {MARONDA_STRACE,
-                           "-qq",
-                           "-f",
-                           "-o",
-                           "/dev/null",
-                           "-P",
-                           "partita",
-                           "-e",
-                           "trace=openat",
-                           "-e",
-                           std::string("inject=openat:error=") + errore};
+        Sotto_Strace(opzioni, {MARONDA_STRACE, "-qq", "-o", "/dev/null", "-P", "partita", "-e",
+                               "trace=openat", "-e", std::string("inject=openat:error=") + errore});
         const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, opzioni);
         EXPECT_EQ(esito.stato, 0);
         EXPECT_EQ(esito.errori,
