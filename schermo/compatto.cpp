@@ -361,14 +361,67 @@ void Dadi_Compatti(std::ostream& uscita, int primo, int secondo, std::string_vie
     uscita.write(riga, static_cast<std::streamsize>(quanti));
 }
 
+namespace {
+
+// The rows of `testo` where the reshaping would change nothing but take out
+// its colours and drop its blank lines: every other byte plain ASCII that
+// shows (no other escape, no character of more bytes), every line within 80
+// columns and with something on it but blanks. Its rows are then its lines
+// that are not empty; -1 for any other text, which is reshaped to be counted.
+int Righe_Semplici(const std::string& testo)
+{
+    int righe = 0;
+    int colonne = 0;
+    bool visibile = false;
+    bool colorata = false;  // the line holds a colour
+    for (std::size_t i = 0; i < testo.size(); ++i) {
+        const char c = testo[i];
+        if (c == '\033') {
+            // A colour, "\033[...m", takes no column.
+            const std::size_t fine = testo.find_first_not_of("0123456789;", i + 2);
+            if (i + 1 >= testo.size() || testo[i + 1] != '[' || fine == std::string::npos ||
+                testo[fine] != 'm') {
+                return -1;
+            }
+            i = fine;
+            colorata = true;
+            continue;
+        }
+        if (c == '\n') {
+            if ((colonne > 0 || colorata) && !visibile) {
+                return -1;
+            }
+            colorata = false;
+            righe += colonne > 0 ? 1 : 0;
+            colonne = 0;
+            visibile = false;
+            continue;
+        }
+        if (c < ' ' || c > '~' || ++colonne > 80) {
+            return -1;
+        }
+        visibile = visibile || c != ' ';
+    }
+    if ((colonne > 0 || colorata) && !visibile) {
+        return -1;
+    }
+    return righe + (colonne > 0 ? 1 : 0);  // a line left open (a prompt) takes its row too
+}
+
+}  // namespace
+
 int Righe_Compatte(const std::string& testo)
 {
+    if (const int righe = Righe_Semplici(testo); righe >= 0) {
+        return righe;
+    }
     std::stringbuf righe;
     Regole_Filtro regole;
     regole.togli_colori = true;
     regole.larghezza = 80;
     regole.senza_righe_vuote = true;
-    Uscita_Filtrata filtro(righe, regole);
+    // Reshaped as it comes: a text counted once needs no room to collect in.
+    Uscita_Filtrata filtro(righe, regole, 0);
     filtro.sputn(testo.data(), static_cast<std::streamsize>(testo.size()));
     filtro.pubsync();
     const std::string scritto = righe.str();

@@ -131,6 +131,54 @@ TEST(Colonne, IlNomeAccorciatoStaNelleSueColonneConLaSuaEllissi)
 }
 
 // The filter wraps at the columns a character takes on the terminal.
+// The rows a text takes on a compact screen are the rows the compact view's
+// reshaping gives it, whether they are counted on the text as it stands or
+// on the text reshaped: plain lines, colours, blank lines, lines of 80 and 81
+// columns, blanks at a line's end, wide and accented characters, a prompt.
+TEST(Colonne, LeRigheCompatteSonoQuelleDelFiltro)
+{
+    const auto rimodellate = [](const std::string& testo) {
+        std::stringbuf uscita;
+        Regole_Filtro regole;
+        regole.togli_colori = true;
+        regole.larghezza = 80;
+        regole.senza_righe_vuote = true;
+        Uscita_Filtrata filtro(uscita, regole);
+        filtro.sputn(testo.data(), static_cast<std::streamsize>(testo.size()));
+        filtro.pubsync();
+        const std::string scritto = uscita.str();
+        int righe = 0;
+        for (const char c : scritto) {
+            righe += c == '\n' ? 1 : 0;
+        }
+        return righe + (!scritto.empty() && scritto.back() != '\n' ? 1 : 0);
+    };
+    const std::string ottanta(80, 'x');
+    const std::string parole =
+        "una parola dopo l'altra, finché la riga non passa le ottanta colonne "
+        "e deve andare a capo";
+    const std::vector<std::string> testi = {
+        "",
+        "\n",
+        "\n\n\n",
+        "\n\n   Premere INVIO per passare al turno successivo...",
+        "\n\n\033[1;32mAnna\033[1;m: Premi INVIO per lanciare i dadi...",
+        "\n\033[1;38;5;28mAnna\033[1;m\n\033[1;m\n",
+        "\n" + ottanta + "\n" + ottanta,
+        "\n" + ottanta + "x",
+        "\n" + ottanta.substr(1) + " \n",
+        "\n" + parole + "\n" + parole,
+        "\n   \n   x\n",
+        "\nè la casella 38\n",
+        "\n\n" + std::string(30, 'x') + "李小龍李小龍李小龍李小龍李小龍李小龍李小龍李小龍李小龍",
+        "\n\033[7m1\033[27m  Anna",
+        "\n\033[1;31mATTENZIONE:\033[1;m " + parole,
+    };
+    for (const std::string& testo : testi) {
+        EXPECT_EQ(Righe_Compatte(testo), rimodellate(testo)) << testo;
+    }
+}
+
 TEST(Colonne, IlFiltroVaACapoSecondoLeColonne)
 {
     Regole_Filtro regole;
