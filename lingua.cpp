@@ -59,10 +59,11 @@ std::string Cartella_Cataloghi()
 
 void Scegli_Lingua()
 {
-    std::setlocale(LC_ALL, "");
-    // Numbers are written as in the C locale whatever the player's is; the
-    // game writes none with a decimal point, but a later one must not change.
-    std::setlocale(LC_NUMERIC, "C");
+    // Only what the game uses of the player's locale, each looked up once:
+    // its messages' language and its characters. Numbers, dates and the
+    // order of names stay those of the C locale, whatever the player's is.
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
     bindtextdomain(DOMINIO_TESTI, Cartella_Cataloghi().c_str());
     // The game writes UTF-8 (its board, its names) in every locale.
     bind_textdomain_codeset(DOMINIO_TESTI, "UTF-8");
