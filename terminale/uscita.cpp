@@ -10,25 +10,29 @@
 namespace {
 
 // Where the last `pulizia` in `testo` starts at or after `da`; npos for none.
-// Looks for its first byte from the end, so that it costs about one step a
-// byte searched.
+// Looks from the end for its last byte (a clear's "J" or "H", which the
+// game's text seldom holds, where its first, the escape, starts every
+// colour), so that it costs about one step a byte searched.
 std::size_t Ultima_Pulizia(const std::string& testo, const std::string& pulizia, std::size_t da)
 {
-    if (pulizia.empty() || testo.size() < pulizia.size()) {
+    const std::size_t n = pulizia.size();
+    if (n == 0 || testo.size() < n || testo.size() - n < da) {
         return std::string::npos;
     }
     const char* inizio = testo.data();
-    std::size_t fine = testo.size() - pulizia.size() + 1;  // a clear starts before it
-    while (fine > da) {
-        const void* trovato = memrchr(inizio + da, pulizia[0], fine - da);
+    // The last byte of a clear that starts at `da` or after stands at da + n - 1 or after.
+    const std::size_t primo = da + n - 1;
+    std::size_t fine = testo.size();  // the last byte is searched before it
+    while (fine > primo) {
+        const void* trovato = memrchr(inizio + primo, pulizia.back(), fine - primo);
         if (trovato == nullptr) {
             break;
         }
-        const auto posto = static_cast<std::size_t>(static_cast<const char*>(trovato) - inizio);
-        if (std::memcmp(inizio + posto, pulizia.data(), pulizia.size()) == 0) {
-            return posto;
+        const auto ultimo = static_cast<std::size_t>(static_cast<const char*>(trovato) - inizio);
+        if (std::memcmp(inizio + ultimo + 1 - n, pulizia.data(), n) == 0) {
+            return ultimo + 1 - n;
         }
-        fine = posto;
+        fine = ultimo;
     }
     return std::string::npos;
 }
