@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include <locale.h>
 #include <unistd.h>
@@ -68,6 +69,30 @@ void Scegli_Lingua()
     // The game writes UTF-8 (its board, its names) in every locale.
     bind_textdomain_codeset(DOMINIO_TESTI, "UTF-8");
     textdomain(DOMINIO_TESTI);
+}
+
+const char* Tradotto(const char* testo)
+{
+    // A few dozen texts in all: a small table searched by the text's
+    // address, the last one found first.
+    struct Voce {
+        const char* chiave;
+        const char* tradotto;
+    };
+    static std::vector<Voce> voci;
+    static std::size_t ultima = 0;
+    if (ultima < voci.size() && voci[ultima].chiave == testo) {
+        return voci[ultima].tradotto;
+    }
+    for (std::size_t i = 0; i < voci.size(); ++i) {
+        if (voci[i].chiave == testo) {
+            ultima = i;
+            return voci[i].tradotto;
+        }
+    }
+    voci.push_back({testo, gettext(testo)});
+    ultima = voci.size() - 1;
+    return voci.back().tradotto;
 }
 
 const char* Traduci(const char* testo)

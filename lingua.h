@@ -10,8 +10,11 @@
 #include <string>
 #include <string_view>
 
-// A text to translate where it is shown.
-#define _(testo) gettext(testo)  // NOLINT(bugprone-reserved-identifier): the name gettext uses
+// A text to translate where it is shown: a text of the program's own, which
+// lives as long as the program, looked up in the catalogue once and then
+// taken from a record of the look-ups (gettext reads the environment and
+// searches the catalogue at every call, and a turn shows the same texts).
+#define _(testo) Tradotto(testo)  // NOLINT(bugprone-reserved-identifier): the name gettext uses
 // A text kept in a table and translated where it is shown: marked here so
 // that xgettext finds it, looked up with _() at the point of use.
 #define N_(testo) testo
@@ -27,6 +30,11 @@ constexpr const char* DOMINIO_TESTI = "maronda";
 // made it). Only the messages follow the locale: numbers and the reading of
 // words never did depend on it and do not now.
 void Scegli_Lingua();
+
+// What _() gives: the translation of `testo`, whose bytes must stay where
+// they are for the whole run (a literal, a table's text). Called only once
+// the language is chosen.
+const char* Tradotto(const char* testo);
 
 // A text of a table marked with N_(), translated; the empty text stays empty
 // (gettext would give the catalogue's header for it).
