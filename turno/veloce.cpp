@@ -73,8 +73,10 @@ void Mostra_Raccolta(Partita& partita, const std::string& seguito)
     std::ostringstream tavola;
     int righe_tavola = -1;  // where the drawing counted its own rows
     if (lancio && disegno.tavola_con_dadi) {
+        // It counts its own rows: drawn straight onto the screen, with no
+        // copy of it made to be counted.
         righe_tavola =
-            disegno.tavola_con_dadi(tavola, partita.giocatori, partita.numero_giocatori,
+            disegno.tavola_con_dadi(uscita, partita.giocatori, partita.numero_giocatori,
                                     raccolta.corrente, true, raccolta.primo, raccolta.secondo);
     } else {
         if (lancio && !raccolta.frase.empty()) {
