@@ -364,8 +364,8 @@ void Dadi_Compatti(std::ostream& uscita, int primo, int secondo, std::string_vie
 namespace {
 
 // The rows of `testo` where the reshaping would change nothing but take out
-// its colours and drop its blank lines: every other byte plain ASCII that
-// shows (no other escape, no character of more bytes), every line within 80
+// its colours and drop its blank lines: every other byte a whole UTF-8
+// character that shows (no other escape, no control), every line within 80
 // columns and with something on it but blanks. Its rows are then its lines
 // that are not empty; -1 for any other text, which is reshaped to be counted.
 int Righe_Semplici(const std::string& testo)
@@ -374,38 +374,66 @@ int Righe_Semplici(const std::string& testo)
     int colonne = 0;
     bool visibile = false;
     bool colorata = false;  // the line holds a colour
-    for (std::size_t i = 0; i < testo.size(); ++i) {
-        const char c = testo[i];
-        if (c == '\033') {
+    // A line that ends: counted where it has something on it, refused where
+    // the reshaping might do more than write it as it stands.
+    const auto chiudi = [&]() {
+        if (!visibile) {
+            return colonne == 0 && !colorata;
+        }
+        righe += 1;
+        return colonne <= 80;
+    };
+    for (std::size_t i = 0; i < testo.size();) {
+        const auto byte = static_cast<unsigned char>(testo[i]);
+        if (byte == '\033') {
             // A colour, "\033[...m", takes no column.
             const std::size_t fine = testo.find_first_not_of("0123456789;", i + 2);
             if (i + 1 >= testo.size() || testo[i + 1] != '[' || fine == std::string::npos ||
                 testo[fine] != 'm') {
                 return -1;
             }
-            i = fine;
+            i = fine + 1;
             colorata = true;
-            continue;
-        }
-        if (c == '\n') {
-            if ((colonne > 0 || colorata) && !visibile) {
+        } else if (byte == '\n') {
+            if (!chiudi()) {
                 return -1;
             }
-            colorata = false;
-            righe += colonne > 0 ? 1 : 0;
             colonne = 0;
             visibile = false;
-            continue;
+            colorata = false;
+            ++i;
+        } else if (byte < 0x80) {
+            if (byte < ' ' || byte == 0x7F) {
+                return -1;
+            }
+            ++colonne;
+            visibile = visibile || byte != ' ';
+            ++i;
+        } else {
+            // A character of more bytes: whole, and one that takes columns.
+            const std::size_t lunghezza = Lunghezza_Carattere(byte);
+            if (lunghezza == 1 || i + lunghezza > testo.size()) {
+                return -1;
+            }
+            for (std::size_t k = 1; k < lunghezza; ++k) {
+                if ((static_cast<unsigned char>(testo[i + k]) & 0xC0U) != 0x80U) {
+                    return -1;
+                }
+            }
+            const int larghezza = Colonne(std::string_view(testo).substr(i, lunghezza));
+            if (larghezza <= 0) {
+                return -1;
+            }
+            colonne += larghezza;
+            visibile = true;
+            i += lunghezza;
         }
-        if (c < ' ' || c > '~' || ++colonne > 80) {
+        if (colonne > 80) {
             return -1;
         }
-        visibile = visibile || c != ' ';
     }
-    if ((colonne > 0 || colorata) && !visibile) {
-        return -1;
-    }
-    return righe + (colonne > 0 ? 1 : 0);  // a line left open (a prompt) takes its row too
+    // A line left open (a prompt) takes its row too.
+    return chiudi() ? righe : -1;
 }
 
 }  // namespace

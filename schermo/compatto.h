@@ -20,6 +20,10 @@ constexpr int LARGHEZZA_COMPATTA = 79;
 // Rows of the terminal every compact screen fits in.
 constexpr int ALTEZZA_COMPATTA = 24;
 
+// Rows of the compact board: the legend, whose turn it is, the nine lines of
+// squares.
+constexpr int RIGHE_PERCORSO_COMPATTO = 11;
+
 // Rows `testo` takes on a compact screen, written from the start of a line:
 // wrapped at 80 columns as the compact view wraps it, blank lines dropped.
 int Righe_Compatte(const std::string& testo);

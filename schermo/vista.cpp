@@ -110,6 +110,7 @@ Vista Vista_Compatta(bool colori, Tavolozza tavolozza)
         };
         disegno.altezza = ALTEZZA_COMPATTA;
         disegno.righe = Righe_Compatte;
+        disegno.righe_tavola = RIGHE_PERCORSO_COMPATTO;
         return disegno;
     };
 }

@@ -78,6 +78,9 @@ struct Disegno {
     // line, which add up text after text as the view counts them.
     int altezza = 0;
     std::function<int(const std::string& testo)> righe;
+    // The rows `tavola` takes, where they are the same whatever it shows;
+    // 0 where they are counted with `righe`.
+    int righe_tavola = 0;
     // The view's own sentences, for a view that is heard.
     Frasi frasi;
 };

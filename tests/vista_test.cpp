@@ -115,6 +115,27 @@ TEST(Compatto, UnNomeLungoEAccorciatoSoloNellaLegenda)
     EXPECT_EQ(Nome_Breve("Èlia", 3), "Èl…");
 }
 
+// The compact board takes the same rows whatever it shows, as fast turns
+// count it: two to six players, long and wide names, crowded squares.
+TEST(Compatto, IlPercorsoPrendeSempreLeStesseRighe)
+{
+    const std::string lungo(64, 'x');
+    const finto::Giocatori casi[] = {
+        {{"Anna", 0}, {"Bruno", 90}},
+        {{"Anna", 38}, {"Bruno", 38}, {"Carla", 38}, {"Dario", 38}, {"Elena", 38}, {"Fabio", 1}},
+        {{lungo.c_str(), 5},
+         {"李小龍李小龍李小龍李小龍李小龍李小龍李小龍李小龍李小龍李小龍", 6},
+         {"😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀", 7},
+         {lungo.c_str(), 8}},
+    };
+    for (const finto::Giocatori& g : casi) {
+        for (const bool colori : {true, false}) {
+            const std::string tavola = Compatto(g, g.n - 1, colori);
+            EXPECT_EQ(Righe_Compatte(tavola), RIGHE_PERCORSO_COMPATTO) << tavola;
+        }
+    }
+}
+
 TEST(Compatto, IDadiSuUnaRigaColTotale)
 {
     std::ostringstream uscita;

@@ -92,6 +92,9 @@ void Mostra_Raccolta(Partita& partita, const std::string& seguito)
         uscita << messaggi;
         return;
     }
+    if (righe_tavola < 0 && disegno.righe_tavola > 0) {
+        righe_tavola = disegno.righe_tavola;
+    }
     int usate = disegno.righe(dadi.str()) +
                 (righe_tavola >= 0 ? righe_tavola : disegno.righe(tavola.str()));
     const std::vector<std::string> pezzi = Pezzi(messaggi);
