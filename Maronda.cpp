@@ -141,7 +141,7 @@ Scelta Nuova_Partita(Console& console, Dadi& dadi, Memoria& memoria)
     }
     const std::optional<Fine_Partita> fine =
         Lancia_Dadi(console, dadi, stato, memoria.fine_del_turno, memoria.vista, memoria.veloce,
-                    ripresa, memoria.partita_finita);
+                    ripresa, memoria.partita_finita, memoria.dopo_il_lancio);
     if (!fine) {
         return Scelta::esci;  // the game loop stopped by its own test: nothing to choose
     }

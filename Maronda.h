@@ -24,6 +24,8 @@ struct Memoria {
     Fine_Del_Turno fine_del_turno;  // may be empty
     // A victory or GAME OVER, before the game's last wait; may be empty.
     std::function<void()> partita_finita;
+    // Every roll, before its dice are shown (see Partita::dopo_il_lancio); may be empty.
+    Fine_Del_Turno dopo_il_lancio;
     std::optional<Stato_Partita> ripresa;  // the first game goes on from here, with no set-up
     bool veloce = false;                   // one ENTER a turn, in every game
 };

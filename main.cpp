@@ -5,7 +5,6 @@
 #include <exception>
 #include <iostream>
 #include <optional>
-#include <random>
 #include <string>
 #include <utility>
 
@@ -296,7 +295,7 @@ int main(int argc, char** argv)
     console.nota = [&archivio] { return Riga_Non_Salvata(archivio); };
 
     // A resumed seeded game goes on with the dice it was saved with.
-    std::mt19937_64 generatore(opzioni.seme.value_or(0));
+    Generatore_Seminato generatore(opzioni.seme.value_or(0));
     bool con_seme = opzioni.seme.has_value();
     Memoria memoria;
     memoria.vista = Vista_Di(Aspetto_Mostrato(vista.mostrato, tavolozza));
@@ -309,7 +308,9 @@ int main(int argc, char** argv)
         }
     }
     Dadi dadi = con_seme ? Dadi_Con_Seme(generatore) : Dadi_Standard();
-    memoria.fine_del_turno = [&](const Stato_Partita& stato) {
+    // At the end of every turn, and after every roll before its dice are
+    // shown, so that a game dropped anywhere goes on with the same dice.
+    const Fine_Del_Turno salva = [&](const Stato_Partita& stato) {
         if (!archivio.attivo) {
             return;  // a game that keeps no save writes none out either
         }
@@ -326,6 +327,10 @@ int main(int argc, char** argv)
             std::cerr << errore;
         }
     };
+    memoria.fine_del_turno = salva;
+    if (archivio.attivo) {
+        memoria.dopo_il_lancio = salva;
+    }
     memoria.partita_finita = [&archivio] { Partita_Chiusa(archivio); };
     try {
         const int stato = Gioca(console, dadi, memoria);

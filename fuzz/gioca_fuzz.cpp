@@ -172,6 +172,14 @@ std::string Differenza(const Stato_Partita& a, const Stato_Partita& b)
             return "player " + std::to_string(i + 1);
         }
     }
+    if (a.lanci.size() != b.lanci.size()) {
+        return "number of rolls";
+    }
+    for (std::size_t i = 0; i < a.lanci.size(); ++i) {
+        if (a.lanci[i].primo != b.lanci[i].primo || a.lanci[i].secondo != b.lanci[i].secondo) {
+            return "roll " + std::to_string(i + 1);
+        }
+    }
     return {};
 }
 
@@ -233,7 +241,7 @@ struct Tavolo {
     fuzz::Schermo_Controllato& schermo;
     std::vector<int>& dadi_del_turno;
     const Modo& modo;
-    std::mt19937_64& generatore;  // what a seeded game's save holds
+    Generatore_Seminato& generatore;  // what a seeded game's save holds
 };
 
 // One game: the game's own set-up, every turn checked by the referee, then
@@ -283,7 +291,23 @@ Scelta Una_Partita(Tavolo& tavolo)
         Partita_Salvata salvata{
             stato, std::nullopt, {modo.aspetto.forma, !modo.aspetto.colori, modo.veloce}};
         if (modo.con_seme) {
-            tavolo.generatore.discard(1);
+            tavolo.generatore();
+            salvata.generatore = tavolo.generatore;
+        }
+        Salva_E_Rileggi(salvata);
+    };
+    // And after every roll, before its dice show: the state the turn began
+    // from, with the turn's rolls, the last of them the dice just drawn.
+    partita.dopo_il_lancio = [&tavolo, &modo](const Stato_Partita& stato) {
+        const std::vector<int>& dadi = tavolo.dadi_del_turno;
+        if (stato.lanci.empty() || dadi.size() < 2 ||
+            stato.lanci.back().primo != dadi[dadi.size() - 2] ||
+            stato.lanci.back().secondo != dadi.back()) {
+            fuzz::Guasto("a roll was told with other dice than those drawn");
+        }
+        Partita_Salvata salvata{
+            stato, std::nullopt, {modo.aspetto.forma, !modo.aspetto.colori, modo.veloce}};
+        if (modo.con_seme) {
             salvata.generatore = tavolo.generatore;
         }
         Salva_E_Rileggi(salvata);
@@ -414,7 +438,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
             return &diretti;
         };
     }
-    std::mt19937_64 generatore(numero_dadi);
+    Generatore_Seminato generatore(numero_dadi);
 
     Dadi_Da_Byte sorgente(byte_dadi, numero_dadi);
     std::vector<int> dadi_del_turno;

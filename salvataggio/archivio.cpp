@@ -410,7 +410,7 @@ std::string Salva_Partita(Archivio& archivio, const Partita_Salvata& partita)
         return "";
     }
     // The reader's own test: a save it would refuse is never written.
-    const std::string errore = Errore_Stato(partita.stato);
+    const std::string errore = Errore_Partita(partita);
     if (!errore.empty()) {
         archivio.attivo = false;
         archivio.perche = errore;

@@ -26,6 +26,19 @@ std::string Generatore_In_Testo(const std::mt19937_64& generatore)
     return testo.str();
 }
 
+// The values a seeded game has drawn, `inizio` of them before it began or
+// was taken up: within what a save may hold, and within what its turns so
+// far draw at most. Checked before any is discarded.
+std::string Errore_Tratti(std::uint64_t inizio, std::uint64_t tratti, std::int64_t numero_turno)
+{
+    const std::uint64_t turni = static_cast<std::uint64_t>(numero_turno);
+    if (tratti > TRATTI_MASSIMI || inizio > tratti ||
+        (turni < TRATTI_MASSIMI && tratti - inizio > TRATTI_PER_TURNO * turni)) {
+        return _("più valori dei dadi di quanti la partita ne possa avere tratti");
+    }
+    return "";
+}
+
 // ----- Which states a game reaches between two turns -----
 
 bool Trattenuta(int casella)
@@ -169,13 +182,25 @@ std::string Errore_Stato(const Stato_Partita& stato)
     if (n < 2 || n > MAX_GIOCATORI) {
         return _("numero di giocatori fuori dai limiti");
     }
-    // Saved at the end of a turn, so never before the second; and far from
-    // the counter's end, so that the game counts on without overflowing.
-    if (stato.numero_turno < 2 || stato.numero_turno >= TURNO_MASSIMO) {
+    // Saved at the end of a turn, so never before the second, or after a
+    // roll, from the first on; and far from the counter's end, so that the
+    // game counts on without overflowing.
+    const std::int64_t primo_turno = stato.lanci.empty() ? 2 : 1;
+    if (stato.numero_turno < primo_turno || stato.numero_turno >= TURNO_MASSIMO) {
         return _("contatore dei turni fuori dai limiti");
     }
     if (stato.prossimo != (stato.numero_turno - 1) % n) {
         return _("il turno non tocca a quel giocatore");
+    }
+    // A stopped player's turn rolls no dice.
+    if (!stato.lanci.empty() && stato.giocatori[stato.prossimo].fermo) {
+        return _("lanci nel turno di un giocatore fermo");
+    }
+    if (stato.lanci.size() > LANCI_MASSIMI ||
+        std::any_of(stato.lanci.begin(), stato.lanci.end(), [](const Tiro& tiro) {
+            return tiro.primo < 1 || tiro.primo > 6 || tiro.secondo < 1 || tiro.secondo > 6;
+        })) {
+        return _("lanci non validi");
     }
     bool colore_usato[MAX_GIOCATORI] = {};
     for (int i = 0; i < MAX_GIOCATORI; ++i) {
@@ -220,6 +245,16 @@ std::string Errore_Stato(const Stato_Partita& stato)
         }
     }
     return Errore_Trattenute(stato);
+}
+
+std::string Errore_Partita(const Partita_Salvata& partita)
+{
+    const std::string errore = Errore_Stato(partita.stato);
+    if (!errore.empty() || !partita.generatore || !partita.generatore->seme) {
+        return errore;
+    }
+    return Errore_Tratti(partita.generatore->inizio, partita.generatore->tratti,
+                         partita.stato.numero_turno);
 }
 
 namespace {
@@ -302,6 +337,35 @@ constexpr Voce_Vista VOCI_VISTA[] = {
     {"veloce", 3, Scrivi_Veloce, Leggi_Veloce},
 };
 
+// The dice: "nessuno" for the C library's, else a seeded game's seed and
+// the values drawn before and during this game, or the whole state of a
+// generator from a save of an older version, which has no seed.
+std::string Dadi_In_Testo(const std::optional<Generatore_Seminato>& generatore)
+{
+    if (!generatore) {
+        return "nessuno";
+    }
+    if (!generatore->seme) {
+        return "stato " + Generatore_In_Testo(generatore->motore);
+    }
+    return "seme " + std::to_string(*generatore->seme) + " " + std::to_string(generatore->inizio) +
+           " " + std::to_string(generatore->tratti - generatore->inizio);
+}
+
+// The turn's rolls so far, each "first,second".
+std::string Lanci_In_Testo(const std::vector<Tiro>& lanci)
+{
+    if (lanci.empty()) {
+        return "nessuno";
+    }
+    std::string testo;
+    for (const Tiro& tiro : lanci) {
+        testo += (testo.empty() ? "" : " ") + std::to_string(tiro.primo) + "," +
+                 std::to_string(tiro.secondo);
+    }
+    return testo;
+}
+
 }  // namespace
 
 std::string Scrivi_Partita(const Partita_Salvata& partita)
@@ -324,8 +388,8 @@ std::string Scrivi_Partita(const Partita_Salvata& partita)
                  std::to_string(g.casella_sosta) + " " + std::to_string(g.attesa) + " " + g.nome +
                  "\n";
     }
-    testo += "dadi " + (partita.generatore ? Generatore_In_Testo(*partita.generatore) : "nessuno") +
-             "\n";
+    testo += "dadi " + Dadi_In_Testo(partita.generatore) + "\n";
+    testo += "lanci " + Lanci_In_Testo(stato.lanci) + "\n";
     testo += "fine\n";
     return testo;
 }
@@ -498,6 +562,102 @@ std::optional<std::mt19937_64> Leggi_Generatore(std::string_view testo)
     return generatore;
 }
 
+// A seed as the writer writes it: decimal digits, no leading zero, at most
+// 2^64 - 1.
+std::optional<std::uint64_t> Seme(std::string_view testo)
+{
+    if (testo.empty() || testo.size() > 20 || (testo[0] == '0' && testo.size() > 1)) {
+        return std::nullopt;
+    }
+    std::uint64_t valore = 0;
+    for (const char c : testo) {
+        const auto cifra = static_cast<std::uint64_t>(c - '0');
+        if (c < '0' || c > '9' || valore > (UINT64_MAX - cifra) / 10) {
+            return std::nullopt;
+        }
+        valore = valore * 10 + cifra;
+    }
+    return valore;
+}
+
+// A seeded game's dice, "<seed> <drawn before> <drawn in this game>": the
+// counts checked against the turn before a single value is discarded.
+bool Leggi_Seme(Lettore& lettore, std::string_view testo, std::int64_t numero_turno,
+                std::optional<Generatore_Seminato>& generatore)
+{
+    const std::vector<std::string_view> parole = Parole(testo, 4);
+    const std::optional<std::uint64_t> seme = parole.size() == 3 ? Seme(parole[0]) : std::nullopt;
+    const auto massimo = static_cast<std::int64_t>(TRATTI_MASSIMI);
+    const std::optional<std::int64_t> prima =
+        parole.size() == 3 ? Numero(parole[1], 0, massimo) : std::nullopt;
+    const std::optional<std::int64_t> partita =
+        parole.size() == 3 ? Numero(parole[2], 0, massimo) : std::nullopt;
+    if (!seme || !prima || !partita) {
+        lettore.Sbagliata(_("stato dei dadi non valido"));
+        return false;
+    }
+    const auto inizio = static_cast<std::uint64_t>(*prima);
+    const std::uint64_t tratti = inizio + static_cast<std::uint64_t>(*partita);
+    const std::string errore = Errore_Tratti(inizio, tratti, numero_turno);
+    if (!errore.empty()) {
+        lettore.Sbagliata(errore);
+        return false;
+    }
+    generatore.emplace(*seme);
+    generatore->motore.discard(tratti);
+    generatore->tratti = tratti;
+    generatore->inizio = inizio;
+    return true;
+}
+
+// The dice line's value in a save of `versione`: "nessuno", or for the
+// versions before the fourth the generator's whole state, for the fourth on
+// "seme ..." or "stato" and that state.
+bool Leggi_Dadi(Lettore& lettore, std::string_view valore, int versione, std::int64_t numero_turno,
+                std::optional<Generatore_Seminato>& generatore)
+{
+    if (valore == "nessuno") {
+        return true;
+    }
+    std::string_view stato = valore;
+    if (versione >= 4) {
+        const std::vector<std::string_view> parole = Parole(valore, 2);
+        if (parole.size() == 2 && parole[0] == "seme") {
+            return Leggi_Seme(lettore, parole[1], numero_turno, generatore);
+        }
+        stato = parole.size() == 2 && parole[0] == "stato" ? parole[1] : std::string_view{};
+    }
+    const std::optional<std::mt19937_64> motore = Leggi_Generatore(stato);
+    if (!motore) {
+        lettore.Sbagliata(_("stato dei dadi non valido"));
+        return false;
+    }
+    generatore.emplace();
+    generatore->motore = *motore;
+    return true;
+}
+
+// The rolls of the turn in progress: "nessuno", or each "first,second".
+bool Leggi_Lanci(Lettore& lettore, std::vector<Tiro>& lanci)
+{
+    const std::optional<std::string_view> valore = lettore.Valore("lanci");
+    if (!valore) {
+        return false;
+    }
+    if (*valore == "nessuno") {
+        return true;
+    }
+    for (const std::string_view parola : Parole(*valore, LANCI_MASSIMI + 2)) {
+        if (parola.size() != 3 || parola[1] != ',' || parola[0] < '1' || parola[0] > '6' ||
+            parola[2] < '1' || parola[2] > '6' || lanci.size() == LANCI_MASSIMI) {
+            lettore.Sbagliata(_("lanci non validi"));
+            return false;
+        }
+        lanci.push_back({parola[0] - '0', parola[2] - '0'});
+    }
+    return true;
+}
+
 // The view's line of a save of `versione`: its keys in order, each with a
 // value a game writes, and nothing more.
 bool Leggi_Vista(Lettore& lettore, Vista_Salvata& vista, int versione)
@@ -591,8 +751,10 @@ Lettura Leggi_Partita(std::string_view testo)
         lettura.errore = lettore.errore;
         return lettura;
     }
-    // The header, the view, n players, the dice and the end.
-    if (lettore.righe.size() != lettore.prossima + static_cast<std::size_t>(*n) + 2) {
+    // The header, the view, n players, the dice, the rolls and the end.
+    const bool con_lanci = *versione >= 4;
+    if (lettore.righe.size() !=
+        lettore.prossima + static_cast<std::size_t>(*n) + (con_lanci ? 3 : 2)) {
         lettura.errore = _("numero di righe sbagliato");
         return lettura;
     }
@@ -607,19 +769,13 @@ Lettura Leggi_Partita(std::string_view testo)
         }
     }
     const std::optional<std::string_view> dadi = lettore.Valore("dadi");
-    if (!dadi) {
+    if (!dadi ||
+        !Leggi_Dadi(lettore, *dadi, static_cast<int>(*versione), *turno, partita.generatore) ||
+        (con_lanci && !Leggi_Lanci(lettore, stato.lanci))) {
         lettura.errore = lettore.errore;
         return lettura;
     }
-    if (*dadi != "nessuno") {
-        partita.generatore = Leggi_Generatore(*dadi);
-        if (!partita.generatore) {
-            lettore.Sbagliata(_("stato dei dadi non valido"));
-            lettura.errore = lettore.errore;
-            return lettura;
-        }
-    }
-    lettura.errore = Errore_Stato(stato);
+    lettura.errore = Errore_Partita(partita);
     if (lettura.errore.empty()) {
         lettura.partita = std::move(partita);
     }

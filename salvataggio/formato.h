@@ -1,6 +1,6 @@
-// The save's text: a game between two turns, and the dice generator of a
-// seeded game, written as lines of words and read back only after every field
-// has been checked against what a game can reach.
+// The save's text: a game between two turns or after a roll, and the dice
+// generator of a seeded game, written as lines of words and read back only
+// after every field has been checked against what a game can reach.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "terminale/console.h"
+#include "turno/dadi.h"
 #include "turno/stato.h"
 
 // How the game was shown, so that a resumed game looks as it did. A save of
@@ -21,22 +22,35 @@ struct Vista_Salvata {
     bool veloce = false;  // one ENTER a turn (--fast)
 };
 
-// What a save holds.
+// What a save holds. The C library's dice need nothing of their generator
+// to go on (a game taken up seeds it afresh from the clock): their save
+// holds none. A seeded game's holds its seed and counts.
 struct Partita_Salvata {
     Stato_Partita stato;
-    std::optional<std::mt19937_64> generatore;  // only for a game played with --seed
+    std::optional<Generatore_Seminato> generatore;  // only for a game played with --seed
     Vista_Salvata vista = {};
 };
 
 // The first line of every save: the format's name and its version. The
-// second version added the view's line, the third its fast turns; the
-// earlier ones still load.
+// second version added the view's line, the third its fast turns, the
+// fourth the rolls of the turn in progress and the seeded dice as a seed
+// and counts instead of the generator's whole state; the earlier ones still
+// load.
 constexpr const char* INTESTAZIONE = "maronda-partita";
-constexpr int VERSIONE_FORMATO = 3;
+constexpr int VERSIONE_FORMATO = 4;
 
 // The turn counter of a save stays below this: a game counting on from
 // there would take centuries to come near the counter's end.
 constexpr std::int64_t TURNO_MASSIMO = std::int64_t{1} << 62;
+
+// The values a seeded game's save may have drawn since the seeding: taking
+// the generator up again discards as many, a fraction of a second. Months
+// of play without a pause draw fewer.
+constexpr std::uint64_t TRATTI_MASSIMI = std::uint64_t{1} << 25;
+
+// The values one turn draws at most: two dice a roll, each one value but
+// once in 2^62, for at most LANCI_MASSIMI rolls.
+constexpr std::uint64_t TRATTI_PER_TURNO = 2 * LANCI_MASSIMI;
 
 // No save the game writes comes near it; a longer file is refused unread.
 constexpr std::size_t SALVATAGGIO_MASSIMO = 64 * 1024;
@@ -53,7 +67,12 @@ struct Lettura {
 // range, a name the game refuses or a state no game can reach is an error.
 Lettura Leggi_Partita(std::string_view testo);
 
-// What makes `stato` one that no game can reach between two turns, or an
-// empty text: the players, their names, colours and order, the squares and
-// how many pawns share them, stops and holds, the turn counter.
+// What makes `stato` one that no game can reach between two turns, or after
+// the rolls of a turn from where it began, or an empty text: the players,
+// their names, colours and order, the squares and how many pawns share
+// them, stops and holds, the turn counter, the rolls.
 std::string Errore_Stato(const Stato_Partita& stato);
+
+// The same for a whole save: the state, and dice that its game could have
+// drawn by its turn.
+std::string Errore_Partita(const Partita_Salvata& partita);

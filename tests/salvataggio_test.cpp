@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -63,11 +65,30 @@ bool Uguali(const Stato_Partita& a, const Stato_Partita& b)
     return true;
 }
 
-std::mt19937_64 Generatore_Avviato()
+// A seeded generator that has drawn 1000 values, the last four in this game.
+Generatore_Seminato Generatore_Avviato()
 {
-    std::mt19937_64 generatore(12345);
-    generatore.discard(1000);
+    Generatore_Seminato generatore(12345);
+    for (int i = 0; i < 1000; ++i) {
+        generatore();
+    }
+    generatore.inizio = 996;
     return generatore;
+}
+
+// A generator taken from a save of an older version: its whole state, no seed.
+Generatore_Seminato Generatore_Intero(std::uint64_t seme, int tratti)
+{
+    Generatore_Seminato generatore;
+    generatore.motore.seed(seme);
+    generatore.motore.discard(static_cast<unsigned long long>(tratti));
+    return generatore;
+}
+
+Stato_Partita Con_Lanci(Stato_Partita stato, std::vector<Tiro> lanci)
+{
+    stato.lanci = std::move(lanci);
+    return stato;
 }
 
 struct Caso {
@@ -110,6 +131,18 @@ std::vector<Caso> Casi()
          {Stato(3, {{"Anna", "rosso", 7}, {"bruno", "verde", 12}}),
           Generatore_Avviato(),
           {Aspetto::Forma::compatto, false, true}}},
+        {"primo_lancio",
+         {Con_Lanci(Stato(1, {{"Anna", "rosso", 0}, {"bruno", "verde", 0}}), {{6, 1}}),
+          std::nullopt}},
+        {"lanci_sulla_casella_piena",
+         {Con_Lanci(Stato(14, {{"Anna", "rosso", 20},
+                               {"Zoe", "verde", 33},
+                               {"bruno", "giallo", 33},
+                               {"carla", "azzurro", 27}}),
+                    {{3, 1}, {2, 2}, {6, 5}}),
+          Generatore_Avviato()}},
+        {"generatore_intero",
+         {Stato(2, {{"Anna", "rosso", 8}, {"bruno", "verde", 0}}), Generatore_Intero(77, 5)}},
     };
 }
 
@@ -125,10 +158,15 @@ TEST(Salvataggio, OgniStatoDellaTabellaTornaUgualeConIlSuoGeneratore)
         EXPECT_TRUE(Uguali(lettura.partita->stato, caso.partita.stato));
         EXPECT_EQ(lettura.partita->generatore.has_value(), caso.partita.generatore.has_value());
         EXPECT_EQ(lettura.partita->vista.veloce, caso.partita.vista.veloce);
+        ASSERT_EQ(lettura.partita->stato.lanci.size(), caso.partita.stato.lanci.size());
+        for (std::size_t i = 0; i < caso.partita.stato.lanci.size(); ++i) {
+            EXPECT_EQ(lettura.partita->stato.lanci[i].primo, caso.partita.stato.lanci[i].primo);
+            EXPECT_EQ(lettura.partita->stato.lanci[i].secondo, caso.partita.stato.lanci[i].secondo);
+        }
         if (caso.partita.generatore) {
             // The same state: the same dice from here on.
-            std::mt19937_64 letto = *lettura.partita->generatore;
-            std::mt19937_64 atteso = *caso.partita.generatore;
+            Generatore_Seminato letto = *lettura.partita->generatore;
+            Generatore_Seminato atteso = *caso.partita.generatore;
             EXPECT_TRUE(letto == atteso);
             for (int i = 0; i < 1000; ++i) {
                 ASSERT_EQ(letto(), atteso());
@@ -138,12 +176,14 @@ TEST(Salvataggio, OgniStatoDellaTabellaTornaUgualeConIlSuoGeneratore)
     }
 }
 
-// Every state a game leaves between two turns is one the loader takes, and
-// comes back equal: the checks refuse nothing that a game reaches.
+// Every state a game leaves between two turns or after a roll is one the
+// loader takes, and comes back equal: the checks refuse nothing that a game
+// reaches.
 TEST(Salvataggio, OgniStatoDiMigliaiaDiPartiteVieneRiletto)
 {
     long stati = 0;
     long trattenute = 0;
+    long rilanci = 0;
     for (std::uint64_t seme = 1; seme <= 300; ++seme) {
         const int n = 2 + static_cast<int>(seme % 5);
         const char* const impostazioni[] = {"",
@@ -153,9 +193,12 @@ TEST(Salvataggio, OgniStatoDiMigliaiaDiPartiteVieneRiletto)
                                             "4 Zoe anna 3D Anna\n",
                                             "5 e d c b a\n",
                                             "6 Èlia f Ann e Zoe 3D\n"};
-        for (const std::string& testo : finto::Salvataggi_Di(seme, impostazioni[n])) {
+        for (const std::string& testo : finto::Salvataggi_Di(seme, impostazioni[n], true)) {
             ++stati;
             trattenute += testo.find(" 1 1 ") != std::string::npos ? 1 : 0;
+            // A roll that found its square full, and the roll after it.
+            const std::size_t lanci = testo.find("\nlanci ");
+            rilanci += testo.find(' ', lanci + 7) < testo.find('\n', lanci + 1) ? 1 : 0;
             const Lettura lettura = Leggi_Partita(testo);
             ASSERT_EQ(lettura.errore, "") << "seed " << seme << "\n" << testo;
             ASSERT_EQ(Scrivi_Partita(*lettura.partita), testo);
@@ -163,6 +206,7 @@ TEST(Salvataggio, OgniStatoDiMigliaiaDiPartiteVieneRiletto)
     }
     EXPECT_GT(stati, 10000);
     EXPECT_GT(trattenute, 100);
+    EXPECT_GT(rilanci, 10);
 }
 
 std::string Sostituisci(std::string testo, const std::string& da, const std::string& a)
@@ -180,8 +224,8 @@ struct Guasto {
 
 // One field at a time of the four-player save goes wrong.
 const Guasto GUASTI[] = {
-    {"maronda-partita 3", "maronda-partita 4", "versione del formato sconosciuta"},
-    {"maronda-partita 3", "maronda-partit 3", "non è una partita salvata di maronda"},
+    {"maronda-partita 4", "maronda-partita 5", "versione del formato sconosciuta"},
+    {"maronda-partita 4", "maronda-partit 4", "non è una partita salvata di maronda"},
     {"giocatori 4", "giocatori 7", "riga 3: giocatori fuori dai limiti"},
     {"giocatori 4", "giocatori 3", "numero di righe sbagliato"},
     {"turno 21", "turno 021", "riga 4: turno fuori dai limiti"},
@@ -220,6 +264,30 @@ const Guasto GUASTI[] = {
     {"dadi nessuno", "dadi 1 2 3", "riga 10: stato dei dadi non valido"},
     {"dadi nessuno", "dadi", "riga 10: attesa la voce dadi"},
     {"dadi nessuno\n", "", "numero di righe sbagliato"},
+    // A seeded game's dice: the seed, the values drawn before this game and in it.
+    {"dadi nessuno", "dadi seme 18446744073709551615 0 1344", ""},
+    {"dadi nessuno", "dadi seme 18446744073709551616 0 3", "riga 10: stato dei dadi non valido"},
+    {"dadi nessuno", "dadi seme 05 0 3", "riga 10: stato dei dadi non valido"},
+    {"dadi nessuno", "dadi seme 5 0 -3", "riga 10: stato dei dadi non valido"},
+    {"dadi nessuno", "dadi seme 5 0 3 ", "riga 10: stato dei dadi non valido"},
+    {"dadi nessuno", "dadi seme 5 3", "riga 10: stato dei dadi non valido"},
+    {"dadi nessuno", "dadi seme 5 33554431 1", ""},
+    // More than its 21 turns draw, or than a save holds: refused before a value is drawn.
+    {"dadi nessuno", "dadi seme 5 0 1345", "riga 10: più valori dei dadi di quanti"},
+    {"dadi nessuno", "dadi seme 5 33554432 1", "riga 10: più valori dei dadi di quanti"},
+    {"dadi nessuno", "dadi seme 5 0 4611686018427387903", "riga 10: stato dei dadi non valido"},
+    {"dadi nessuno", "dadi stato 1 2 3", "riga 10: stato dei dadi non valido"},
+    {"dadi nessuno", "dadi nessuno ", "riga 10: stato dei dadi non valido"},
+    // The rolls of the turn in progress.
+    {"lanci nessuno", "lanci 6,6", ""},
+    {"lanci nessuno", "lanci 1,2 3,4 5,6", ""},
+    {"lanci nessuno", "lanci 7,1", "riga 11: lanci non validi"},
+    {"lanci nessuno", "lanci 0,1", "riga 11: lanci non validi"},
+    {"lanci nessuno", "lanci 1;1", "riga 11: lanci non validi"},
+    {"lanci nessuno", "lanci 1,1 ", "riga 11: lanci non validi"},
+    {"lanci nessuno", "lanci 11,1", "riga 11: lanci non validi"},
+    {"lanci nessuno", "lanci", "riga 11: attesa la voce lanci"},
+    {"lanci nessuno\n", "", "numero di righe sbagliato"},
     {"fine\n", "fine", "file incompleto"},
     {"vista forma=completo colori=1 veloce=0", "vista forma=compatto colori=0 veloce=1", ""},
     {"vista forma=completo colori=1 veloce=0", "vista colori=1 veloce=0",
@@ -271,26 +339,27 @@ TEST(Salvataggio, DadiCheNessunGeneratoreRaggiungeSonoRifiutati)
     std::string fresco;
     {
         Partita_Salvata partita = Casi()[4].partita;
-        partita.generatore = std::mt19937_64(5);  // a fresh generator stands at 312
+        partita.generatore = Generatore_Intero(5, 0);  // a fresh generator stands at 312
         fresco = Scrivi_Partita(partita);
     }
-    ASSERT_NE(fresco.find(" 312\nfine\n"), std::string::npos);
-    std::string zeri = "dadi";
+    ASSERT_NE(fresco.find(" 312\nlanci nessuno\nfine\n"), std::string::npos);
+    std::string zeri = "dadi stato";
     for (int i = 0; i < 312; ++i) {
         zeri += " 0";
     }
     const std::size_t dadi = fresco.find("dadi ");
-    const std::size_t fine = fresco.find("\nfine");
+    const std::size_t fine = fresco.find("\nlanci");
     const struct {
         const char* nome;
         std::string testo;
         bool buono;
     } casi[] = {
         {"appena_creato", fresco, true},
-        {"oltre_le_parole", Sostituisci(fresco, " 312\nfine", " 313\nfine"), false},
+        {"oltre_le_parole", Sostituisci(fresco, " 312\nlanci", " 313\nlanci"), false},
         {"tutto_zero", fresco.substr(0, dadi) + zeri + " 5" + fresco.substr(fine), false},
         {"parola_in_meno",
-         fresco.substr(0, dadi + 5) + fresco.substr(fresco.find(' ', dadi + 5) + 1), false},
+         fresco.substr(0, dadi + 11) + fresco.substr(fresco.find(' ', dadi + 11) + 1), false},
+        {"senza_parola_stato", Sostituisci(fresco, "dadi stato ", "dadi "), false},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -302,6 +371,14 @@ TEST(Salvataggio, DadiCheNessunGeneratoreRaggiungeSonoRifiutati)
     }
 }
 
+// A save of today's version as an older one wrote it: `intestazione` for
+// its first lines, and no line for the rolls.
+std::string Come_Versione(const std::string& nuovo, const std::string& oggi,
+                          const std::string& intestazione)
+{
+    return Sostituisci(Sostituisci(nuovo, oggi, intestazione), "lanci nessuno\n", "");
+}
+
 // A save of the first version has no view's line: it loads, full board in
 // colour, and is written back in today's version.
 TEST(Salvataggio, UnSalvataggioDellaPrimaVersioneSiCaricaSenzaVista)
@@ -309,11 +386,9 @@ TEST(Salvataggio, UnSalvataggioDellaPrimaVersioneSiCaricaSenzaVista)
     Partita_Salvata partita = Casi()[1].partita;
     partita.vista = {Aspetto::Forma::testo, true};
     const std::string nuovo = Scrivi_Partita(partita);
-    ASSERT_EQ(nuovo.rfind("maronda-partita 3\nvista forma=testo colori=0 veloce=0\n", 0), 0U)
-        << nuovo;
-    const std::string vecchio = Sostituisci(
-        nuovo, "maronda-partita 3\nvista forma=testo colori=0 veloce=0\n", "maronda-partita 1\n");
-    const Lettura lettura = Leggi_Partita(vecchio);
+    const std::string oggi = "maronda-partita 4\nvista forma=testo colori=0 veloce=0\n";
+    ASSERT_EQ(nuovo.rfind(oggi, 0), 0U) << nuovo;
+    const Lettura lettura = Leggi_Partita(Come_Versione(nuovo, oggi, "maronda-partita 1\n"));
     ASSERT_EQ(lettura.errore, "");
     EXPECT_TRUE(Uguali(lettura.partita->stato, partita.stato));
     EXPECT_EQ(lettura.partita->vista.forma, Aspetto::Forma::completo);
@@ -324,7 +399,7 @@ TEST(Salvataggio, UnSalvataggioDellaPrimaVersioneSiCaricaSenzaVista)
     EXPECT_TRUE(riletta.partita->vista.senza_colori);
     // The first version with the second's line is no save a game wrote.
     EXPECT_FALSE(
-        Leggi_Partita(Sostituisci(nuovo, "maronda-partita 3", "maronda-partita 1")).partita);
+        Leggi_Partita(Come_Versione(nuovo, "maronda-partita 4", "maronda-partita 1")).partita);
 }
 
 // A save of the second version says nothing of fast turns: it loads with
@@ -334,10 +409,10 @@ TEST(Salvataggio, UnSalvataggioDellaSecondaVersioneSiCaricaSenzaTurniVeloci)
     Partita_Salvata partita = Casi()[1].partita;
     partita.vista = {Aspetto::Forma::compatto, true, true};
     const std::string nuovo = Scrivi_Partita(partita);
-    const std::string riga = "maronda-partita 3\nvista forma=compatto colori=0 veloce=1\n";
-    ASSERT_EQ(nuovo.rfind(riga, 0), 0U) << nuovo;
+    const std::string oggi = "maronda-partita 4\nvista forma=compatto colori=0 veloce=1\n";
+    ASSERT_EQ(nuovo.rfind(oggi, 0), 0U) << nuovo;
     const Lettura seconda = Leggi_Partita(
-        Sostituisci(nuovo, riga, "maronda-partita 2\nvista forma=compatto colori=0\n"));
+        Come_Versione(nuovo, oggi, "maronda-partita 2\nvista forma=compatto colori=0\n"));
     ASSERT_EQ(seconda.errore, "");
     EXPECT_EQ(seconda.partita->vista.forma, Aspetto::Forma::compatto);
     EXPECT_TRUE(seconda.partita->vista.senza_colori);
@@ -345,7 +420,65 @@ TEST(Salvataggio, UnSalvataggioDellaSecondaVersioneSiCaricaSenzaTurniVeloci)
     EXPECT_TRUE(Leggi_Partita(nuovo).partita->vista.veloce);
     EXPECT_FALSE(Leggi_Partita(Sostituisci(nuovo, " veloce=1\n", "\n")).partita);
     EXPECT_FALSE(
-        Leggi_Partita(Sostituisci(nuovo, "maronda-partita 3", "maronda-partita 2")).partita);
+        Leggi_Partita(Come_Versione(nuovo, "maronda-partita 4", "maronda-partita 2")).partita);
+    // The rolls' line came with the fourth: the third has none, the fourth must.
+    EXPECT_FALSE(
+        Leggi_Partita(Sostituisci(nuovo, "maronda-partita 4", "maronda-partita 3")).partita);
+    EXPECT_FALSE(Leggi_Partita(Sostituisci(nuovo, "lanci nessuno\n", "")).partita);
+}
+
+std::string Leggi_File(const std::string& nome)
+{
+    std::string percorso = __FILE__;
+    percorso = percorso.substr(0, percorso.rfind('/') + 1) + "salvataggi/" + nome;
+    std::ifstream file(percorso, std::ios::binary);
+    EXPECT_TRUE(file) << percorso;
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// One save of each older version, as those versions wrote them, loads and
+// is written again in today's version, which loads as the same game; a
+// seeded game's dice go on from the whole state it saved.
+TEST(Salvataggio, UnSalvataggioDiOgniVersionePrecedenteSiCarica)
+{
+    const struct {
+        const char* file;
+        std::int64_t turno;
+        Aspetto::Forma forma;
+        bool senza_colori;
+        bool con_seme;
+    } casi[] = {
+        {"versione_1", 9, Aspetto::Forma::completo, false, false},
+        {"versione_2", 21, Aspetto::Forma::compatto, true, false},
+        {"versione_3_con_seme", 13, Aspetto::Forma::completo, false, true},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.file);
+        const std::string vecchio = Leggi_File(caso.file);
+        const Lettura lettura = Leggi_Partita(vecchio);
+        ASSERT_EQ(lettura.errore, "");
+        const Partita_Salvata& partita = *lettura.partita;
+        EXPECT_EQ(partita.stato.numero_turno, caso.turno);
+        EXPECT_TRUE(partita.stato.lanci.empty());
+        EXPECT_EQ(partita.vista.forma, caso.forma);
+        EXPECT_EQ(partita.vista.senza_colori, caso.senza_colori);
+        EXPECT_FALSE(partita.vista.veloce);
+        ASSERT_EQ(partita.generatore.has_value(), caso.con_seme);
+        const std::string nuovo = Scrivi_Partita(partita);
+        EXPECT_EQ(nuovo.rfind("maronda-partita 4\n", 0), 0U);
+        const Lettura riletta = Leggi_Partita(nuovo);
+        ASSERT_EQ(riletta.errore, "") << nuovo;
+        EXPECT_TRUE(Uguali(riletta.partita->stato, partita.stato));
+        if (caso.con_seme) {
+            // No seed to start again from: the whole state, as it was.
+            EXPECT_FALSE(partita.generatore->seme);
+            EXPECT_NE(nuovo.find("\ndadi stato "), std::string::npos);
+            const std::size_t parole = vecchio.find("\ndadi ") + 6;
+            EXPECT_NE(nuovo.find(vecchio.substr(parole, vecchio.find("\nfine") - parole)),
+                      std::string::npos);
+            EXPECT_TRUE(*riletta.partita->generatore == *partita.generatore);
+        }
+    }
 }
 
 // The largest turn count a save may hold plays on: the counter and the

@@ -9,7 +9,18 @@ Dadi Dadi_Standard()
                 [] { return std::rand() % 6 + 1; }};
 }
 
-Dadi Dadi_Con_Seme(std::mt19937_64& generatore)
+bool operator==(const Generatore_Seminato& a, const Generatore_Seminato& b)
 {
-    return Dadi{[] {}, [&generatore] { return Dado_Da(generatore); }};
+    return a.motore == b.motore && a.seme == b.seme && a.tratti == b.tratti && a.inizio == b.inizio;
+}
+
+bool operator!=(const Generatore_Seminato& a, const Generatore_Seminato& b)
+{
+    return !(a == b);
+}
+
+Dadi Dadi_Con_Seme(Generatore_Seminato& generatore)
+{
+    return Dadi{[&generatore] { generatore.inizio = generatore.tratti; },
+                [&generatore] { return Dado_Da(generatore); }};
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "caselle.h"
 #include "lingua.h"
@@ -107,6 +108,29 @@ void Dadi_Del_Lancio(const Partita& partita, std::ostream& uscita, const giocato
     }
 }
 
+// The dice of the next roll: those a game taken up had rolled already in
+// this turn, else new ones, first die then second. A new roll is told to
+// whoever keeps the game before anything shows its dice.
+Tiro Tira(Partita& partita)
+{
+    const bool ripreso = partita.ripetuti < partita.ripresi.size();
+    Tiro tiro;
+    if (ripreso) {
+        tiro = partita.ripresi[partita.ripetuti++];
+    } else {
+        tiro.primo = partita.dadi.lancia();
+        tiro.secondo = partita.dadi.lancia();
+    }
+    std::vector<Tiro>& lanci = partita.inizio_turno.lanci;
+    if (partita.dopo_il_lancio && lanci.size() < LANCI_MASSIMI) {
+        lanci.push_back(tiro);
+        if (!ripreso) {
+            partita.dopo_il_lancio(partita.inizio_turno);
+        }
+    }
+    return tiro;
+}
+
 // Steps after the move; a void roll leaves ripeti_lancio set.
 void Lancio(Partita& partita, int corrente, Stato_Lancio& lancio)
 {
@@ -121,8 +145,9 @@ void Lancio(Partita& partita, int corrente, Stato_Lancio& lancio)
     Attendi_Giocatore(partita, corrente, richiesta);
     Fine_Riga(uscita);
 
-    const int primo = partita.dadi.lancia();
-    const int secondo = partita.dadi.lancia();
+    const Tiro tiro = Tira(partita);
+    const int primo = tiro.primo;
+    const int secondo = tiro.secondo;
     lancio.somma_dadi = primo + secondo;
     if (partita.veloce) {
         Inizia_Raccolta(partita, corrente, primo, secondo);
@@ -211,8 +236,12 @@ std::optional<Fine_Partita> Turno(Partita& partita, int corrente)
     if (partita.giocatori[corrente].fermo) {
         Turno_Fermo(partita, corrente);
     } else {
+        if (partita.dopo_il_lancio) {
+            partita.inizio_turno = Stato_Di(partita, corrente);
+        }
         Turno_Di_Gioco(partita, corrente);
     }
+    partita.ripresi.clear();  // only the first turn of a game taken up rolls them again
     if (const std::optional<Fine_Partita> fine = Fine_Turno(partita, corrente)) {
         return fine;
     }
@@ -290,7 +319,8 @@ void Mostra_Ripresa(Partita& partita, int prossimo)
 std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, Stato_Partita& stato,
                                         const Fine_Del_Turno& fine_del_turno, const Vista& vista,
                                         bool veloce, bool ripresa,
-                                        const std::function<void()>& partita_finita)
+                                        const std::function<void()>& partita_finita,
+                                        const Fine_Del_Turno& dopo_il_lancio)
 {
     Pulisci_Schermo(console);
     Partita partita{console,
@@ -301,6 +331,8 @@ std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, Stato_Part
                     vista(stato.giocatori.data(), stato.numero_giocatori)};
     partita.fine_del_turno = fine_del_turno;
     partita.partita_finita = partita_finita;
+    partita.dopo_il_lancio = dopo_il_lancio;
+    partita.ripresi = stato.lanci;
     partita.veloce = veloce;
     if (ripresa) {
         Mostra_Ripresa(partita, stato.prossimo);

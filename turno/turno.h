@@ -1,11 +1,13 @@
 // The turn engine: the game loop, the roll and the rules that follow it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "giocatore.h"
 #include "schermo/vista.h"
@@ -49,6 +51,14 @@ struct Partita {
     // drawing of the board shares once, when the game starts.
     Disegno disegno = Vista_Completa()(giocatori, numero_giocatori);
     Fine_Del_Turno fine_del_turno = nullptr;  // may be empty
+    // Told after every roll, before anything shows its dice, the state the
+    // turn began from with the turn's rolls so far; may be empty.
+    Fine_Del_Turno dopo_il_lancio = nullptr;
+    Stato_Partita inizio_turno{};  // kept for it while the turn is played
+    // The rolls that a game taken up in the middle of a turn had rolled: its
+    // first turn rolls them again, in order, before any new dice.
+    std::vector<Tiro> ripresi{};
+    std::size_t ripetuti = 0;  // how many of them it has rolled
     // Told that the game has ended (a victory, GAME OVER) before its last
     // wait, so that a game dropped there is not offered again; may be empty.
     std::function<void()> partita_finita = nullptr;
@@ -85,12 +95,16 @@ std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, giocatore*
 // With `veloce`, one ENTER a turn (see Partita::veloce). With `ripresa`, a
 // game taken up again: its first screen shows the board as the turn before
 // left it, above the first prompt. `partita_finita` (may be empty) is told
-// of a victory or GAME OVER before the game's last wait.
+// of a victory or GAME OVER before the game's last wait. `dopo_il_lancio`
+// (may be empty) is told of every roll, as Partita::dopo_il_lancio is; from
+// a state it was told, the turn rolls the same dice again and goes on as it
+// would have.
 std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, Stato_Partita& stato,
                                         const Fine_Del_Turno& fine_del_turno,
                                         const Vista& vista = Vista_Completa(), bool veloce = false,
                                         bool ripresa = false,
-                                        const std::function<void()>& partita_finita = nullptr);
+                                        const std::function<void()>& partita_finita = nullptr,
+                                        const Fine_Del_Turno& dopo_il_lancio = nullptr);
 
 // The records, the counter and whose turn comes next, as a plain record.
 Stato_Partita Stato_Di(const Partita& partita, int prossimo);

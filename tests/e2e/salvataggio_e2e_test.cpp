@@ -792,11 +792,11 @@ TEST(Salvataggio, UnDiscoPienoNonToccaIlSalvataggioDiPrima)
     Cartella cartella;
     const std::string prima = Salvataggio_Di_Prima(cartella, 3);
     Opzioni opzioni = Con_Seme(&cartella);
-    // `ulimit -f 1`: a file may not grow past 1 KB, and every save fails as
-    // on a full disk. The game itself keeps SIGXFSZ from killing it.
+    // A file may not grow past 100 bytes, less than any save, and every save
+    // fails as on a full disk. The game itself keeps SIGXFSZ from killing it.
     opzioni.nel_figlio = [] {
         signal(SIGXFSZ, SIG_DFL);
-        const rlimit limite{1024, 1024};
+        const rlimit limite{100, 100};
         setrlimit(RLIMIT_FSIZE, &limite);
     };
     Verifica_Salvataggio_Fallito(Esegui("n\n" + IMPOSTAZIONE + TASTI_PARTITA, opzioni), cartella,
@@ -1038,8 +1038,92 @@ TEST(Salvataggio, IlFileVieneSincronizzatoPrimaDelNome)
         }
         prima_chiamata = riga;
     }
-    EXPECT_EQ(rinomine, static_cast<int>(finto::Salvataggi_Di(SEME, IMPOSTAZIONE).size()));
+    EXPECT_EQ(rinomine, static_cast<int>(finto::Salvataggi_Di(SEME, IMPOSTAZIONE, true).size()));
     EXPECT_EQ(fuori_ordine, 0);
+}
+
+// A save with a seeded game's two counts summed: a game taken up counts its
+// values afresh from there, and the same values drawn are the same dice.
+std::string Tratti_Sommati(const std::string& testo)
+{
+    const std::size_t dadi = testo.find("\ndadi seme ");
+    if (dadi == std::string::npos) {
+        return testo;
+    }
+    const std::size_t fine = testo.find('\n', dadi + 1);
+    std::istringstream parole(testo.substr(dadi + 11, fine - dadi - 11));
+    unsigned long long seme = 0;
+    unsigned long long prima = 0;
+    unsigned long long dopo = 0;
+    parole >> seme >> prima >> dopo;
+    return testo.substr(0, dadi) + "\ndadi seme " + std::to_string(seme) + " " +
+           std::to_string(prima + dopo) + testo.substr(fine);
+}
+
+// A turn dropped at any wait after its roll (the end of the input there) is
+// taken up with the dice of that roll, though the C library gives other dice
+// and another seed the second time: the turn ends as it would have without
+// the drop. The first turn of the game, so that it is saved too.
+TEST(Salvataggio, UnTurnoInterrottoDopoIlLancioRiprendeConGliStessiDadi)
+{
+    const struct {
+        const char* nome;
+        const char* rand;  // the first run's rand() values: each die is one more
+        bool seme;
+    } casi[] = {
+        {"casella_semplice", "2,3", false},  // 3 and 4: square 7
+        {"bonus", "1,2", false},             // 2 and 3: square 5, then 10
+        {"ponte", "0,4", false},             // 1 and 5: square 6, a stop
+        {"con_seme", "", true},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const auto primo = [&caso](const Cartella& cartella) {
+            Opzioni opzioni = caso.seme ? Con_Seme(&cartella) : Opzioni{};
+            opzioni.rand = caso.rand;
+            opzioni.ambiente.push_back(cartella.ambiente());
+            return opzioni;
+        };
+        // The keys from the set-up to the prompt for the second turn, where
+        // the first is saved whole.
+        std::string intero;
+        int fino_al_turno = 0;
+        for (int invii = 1; invii < 20 && intero.empty(); ++invii) {
+            Cartella cartella;
+            Esegui(IMPOSTAZIONE + std::string(static_cast<std::size_t>(invii), '\n'),
+                   primo(cartella));
+            const std::string testo = Leggi(cartella.salvataggio());
+            if (testo.find("\nturno 2\n") != std::string::npos) {
+                intero = testo;
+                fino_al_turno = invii;
+            }
+        }
+        ASSERT_NE(intero, "");
+        int interruzioni = 0;
+        for (int invii = 1; invii < fino_al_turno; ++invii) {
+            SCOPED_TRACE(invii);
+            Cartella cartella;
+            Esegui(IMPOSTAZIONE + std::string(static_cast<std::size_t>(invii), '\n'),
+                   primo(cartella));
+            const std::string interrotto = Leggi(cartella.salvataggio());
+            if (interrotto.find("\nlanci nessuno\n") != std::string::npos || interrotto.empty()) {
+                continue;  // dropped before the roll: nothing rolled to keep
+            }
+            ++interruzioni;
+            EXPECT_NE(interrotto.find("\nturno 1\n"), std::string::npos) << interrotto;
+            Opzioni secondo;
+            secondo.rand = "5,5,5,5,5,5,5,5";  // sixes, were the dice rolled anew
+            secondo.tempo = 2000000000;
+            secondo.argomenti = {"--resume"};
+            secondo.ambiente.push_back(cartella.ambiente());
+            // The resumed turn asks for every ENTER of the turn again.
+            const Esito ripresa =
+                Esegui(std::string(static_cast<std::size_t>(fino_al_turno - 1), '\n'), secondo);
+            EXPECT_EQ(ripresa.errori, "");
+            EXPECT_EQ(Tratti_Sommati(Leggi(cartella.salvataggio())), Tratti_Sommati(intero));
+        }
+        EXPECT_GE(interruzioni, 1);
+    }
 }
 
 // Two games started at once: the one that holds the folder's lock saves,
@@ -1084,7 +1168,7 @@ TEST(Salvataggio, DuePartiteInsiemeNonSalvanoEntrambe)
                                   Sullo_Schermo("un'altra partita sta già salvando"));
     // The second game won: had it saved, it would have removed the save
     // that is still there, the first game's.
-    const std::vector<std::string> salvataggi = finto::Salvataggi_Di(SEME, IMPOSTAZIONE);
+    const std::vector<std::string> salvataggi = finto::Salvataggi_Di(SEME, IMPOSTAZIONE, true);
     EXPECT_NE(std::find(salvataggi.begin(), salvataggi.end(), Leggi(cartella.salvataggio())),
               salvataggi.end());
 }
@@ -1135,7 +1219,7 @@ Uccisione Uccidi_Durante(const Cartella& cartella, const std::string& tasti,
 
 TEST(Salvataggio, UnKillNoveInOgniIstanteLasciaIlVecchioOIlNuovoSalvataggio)
 {
-    const std::vector<std::string> salvataggi = finto::Salvataggi_Di(SEME, IMPOSTAZIONE);
+    const std::vector<std::string> salvataggi = finto::Salvataggi_Di(SEME, IMPOSTAZIONE, true);
     Cartella cartella;
     const std::string tasti = (cartella.percorso / "tasti").string();
     // From the second kill on, the game finds the save of the one before and
