@@ -93,25 +93,43 @@ struct Scrittura {
     const char* nome = NOME_SALVATAGGIO;
 };
 
-// The old save is untouched until the rename, which replaces it whole: the
-// rename is the commit, and from then on the save is the game's own.
-Scrittura Scrittura_Atomica(int cartella, const std::string& testo)
+// A new file for the save's text, mode 0600, opened for writing: a file
+// left at the temporary name by a killed game is removed first. The lock
+// keeps every other game away, so the name is fixed.
+int Apri_Temporaneo(int cartella, Scrittura& scrittura)
 {
-    Scrittura scrittura;
-    // The lock keeps every other game away, so the temporary name is fixed:
-    // one left by a killed game is simply replaced.
-    if (unlinkat(cartella, NOME_TEMPORANEO, 0) != 0 && errno != ENOENT) {
-        scrittura.errore = errno;
-        scrittura.nome = NOME_TEMPORANEO;  // a folder in the way, say
-        return scrittura;
+    const auto apri = [cartella] {
+        return Sopra_Gli_Standard(openat(
+            cartella, NOME_TEMPORANEO, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    };
+    int fd = apri();
+    if (fd < 0 && errno == EEXIST) {
+        if (unlinkat(cartella, NOME_TEMPORANEO, 0) != 0) {
+            scrittura.errore = errno;
+            scrittura.nome = NOME_TEMPORANEO;  // a folder in the way, say
+            return -1;
+        }
+        fd = apri();
     }
-    const int fd = Sopra_Gli_Standard(openat(
-        cartella, NOME_TEMPORANEO, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (fd < 0) {
         scrittura.errore = errno;
+    }
+    return fd;
+}
+
+// The old save is untouched until the rename, which replaces it whole: the
+// rename is the commit, and from then on the save is the game's own. Six
+// system calls, each needed for that: open, write, fsync, close, rename and
+// the folder's fsync; a seventh, fchmod, only where the umask takes the
+// owner's own bits (`fissa_modo`).
+Scrittura Scrittura_Atomica(int cartella, const std::string& testo, bool fissa_modo)
+{
+    Scrittura scrittura;
+    const int fd = Apri_Temporaneo(cartella, scrittura);
+    if (fd < 0) {
         return scrittura;
     }
-    int errore = fchmod(fd, 0600) != 0 ? errno : 0;
+    int errore = fissa_modo && fchmod(fd, 0600) != 0 ? errno : 0;
     if (errore == 0) {
         errore = Scrivi_Tutto(fd, testo);
     }
@@ -360,6 +378,11 @@ std::string Apri_Archivio(Archivio& archivio, const Posto& posto)
         archivio.perche = perche;
         return Niente_Salvataggio(posto.cartella, perche);
     }
+    // Read once (umask sets it too, and is set back at once): only a umask
+    // that takes the owner's own bits needs every new save's mode set.
+    const mode_t maschera = umask(077);
+    umask(maschera);
+    archivio.fissa_modo = (maschera & 0600U) != 0;
     // The save itself is replaced at every turn, so the lock is the folder's.
     // Only a lock truly held lets the game save.
     int esito = 0;
@@ -389,7 +412,7 @@ std::string Salva(Archivio& archivio, const std::string& testo)
     if (!archivio.attivo) {
         return "";
     }
-    const Scrittura scrittura = Scrittura_Atomica(archivio.cartella, testo);
+    const Scrittura scrittura = Scrittura_Atomica(archivio.cartella, testo, archivio.fissa_modo);
     archivio.proprio = archivio.proprio || scrittura.rinominata;
     // A save that fails may be followed by one that does: the screen says
     // what the last one did.

@@ -28,6 +28,7 @@ struct Archivio {
     bool attivo = false;     // this game writes the save
     bool segnalato = false;  // a failed save has said so in this run of the program
     bool proprio = false;    // the save on disk is this game's
+    bool fissa_modo = true;  // the umask takes the owner's bits: each save's mode is set
     // Why this game is not being saved, in a few words for its own screen;
     // empty while it saves (and where nothing asks it to: no HOME).
     std::string perche;

@@ -1126,6 +1126,95 @@ TEST(Salvataggio, UnTurnoInterrottoDopoIlLancioRiprendeConGliStessiDadi)
     }
 }
 
+// A save makes only the calls that make it durable: open, write, fsync,
+// close, rename, the folder's fsync. The temporary name is removed only where
+// a killed game left a file there, and the mode set only where the umask
+// takes the owner's bits.
+TEST(Salvataggio, OgniSalvataggioFaSoloLeChiamateCheLoRendonoDurevole)
+{
+    const struct {
+        const char* nome;
+        bool avanzo;  // a file left at the temporary name
+        mode_t maschera;
+        int rimozioni;
+        bool modo_per_ognuno;
+    } casi[] = {
+        {"nulla_da_rimuovere", false, 022, 0, false},
+        {"avanzo_di_un_kill", true, 022, 1, false},
+        {"maschera_che_toglie_la_lettura", false, 0277, 0, true},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        char modello[] = "/tmp/maronda_strace_XXXXXX";
+        const int fd = mkstemp(modello);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        const std::string registro = modello;
+        Cartella cartella;
+        if (caso.avanzo) {
+            fs::create_directories(cartella.percorso / "maronda");
+            Scrivi(cartella.salvataggio() + ".nuova", "mezzo salvataggio");
+        }
+        Opzioni opzioni = Con_Seme(&cartella);
+        const mode_t maschera = caso.maschera;
+        opzioni.nel_figlio = [maschera] { umask(maschera); };
+        Sotto_Strace(opzioni,
+                     {MARONDA_STRACE, "-qq", "-o", registro, "-e",
+                      "trace=openat,unlinkat,write,fsync,close,renameat,renameat2,fchmod"});
+        const Esito esito = Esegui(IMPOSTAZIONE + TASTI_PARTITA, opzioni);
+        std::istringstream righe(Leggi(registro));
+        std::remove(registro.c_str());
+        EXPECT_EQ(esito.errori, "");
+        EXPECT_EQ(esito.uscita, Partita_Intera());
+        // From the first save on, every call on the save's folder or its new file.
+        std::vector<std::string> chiamate;
+        std::string riga;
+        std::string file;  // the new file's descriptor, "N"
+        bool salvando = false;
+        while (std::getline(righe, riga)) {
+            const std::string nome = riga.substr(0, riga.find('('));
+            const std::string primo =
+                riga.substr(nome.size() + 1, riga.find_first_of(",)") - nome.size() - 1);
+            if (riga.find("\"partita.nuova\"") != std::string::npos && nome == "openat") {
+                salvando = true;
+                file = riga.substr(riga.rfind("= ") + 2);
+            }
+            const bool standard = primo == "0" || primo == "1" || primo == "2";
+            if (salvando && !standard &&
+                (riga.find("partita") != std::string::npos || primo == file || nome == "fsync")) {
+                chiamate.push_back(nome + (primo == file ? " file" : ""));
+            }
+        }
+        const int salvataggi =
+            static_cast<int>(std::count(chiamate.begin(), chiamate.end(), std::string("renameat")));
+        EXPECT_EQ(salvataggi,
+                  static_cast<int>(finto::Salvataggi_Di(SEME, IMPOSTAZIONE, true).size()));
+        const std::vector<std::string> uno = {"openat",     "write file", "fsync file",
+                                              "close file", "renameat",   "fsync"};
+        std::vector<std::string> attese;
+        for (int i = 0; i < salvataggi; ++i) {
+            attese.insert(attese.end(), uno.begin(), uno.begin() + 1);
+            if (caso.modo_per_ognuno) {
+                attese.push_back("fchmod file");
+            }
+            attese.insert(attese.end(), uno.begin() + 1, uno.end());
+        }
+        // The won game's save goes, with the folder's sync.
+        attese.push_back("unlinkat");
+        attese.push_back("fsync");
+        const auto rimossi = std::count(chiamate.begin(), chiamate.end(), std::string("unlinkat"));
+        if (caso.avanzo) {
+            // The first open finds the file left there, removes it, and opens again.
+            ASSERT_GE(chiamate.size(), 2U);
+            EXPECT_EQ(chiamate[0], "openat");
+            EXPECT_EQ(chiamate[1], "unlinkat");
+            chiamate.erase(chiamate.begin(), chiamate.begin() + 2);
+        }
+        EXPECT_EQ(rimossi, caso.rimozioni + 1);
+        EXPECT_EQ(chiamate, attese);
+    }
+}
+
 // Two games started at once: the one that holds the folder's lock saves,
 // the other plays without saving and says so.
 TEST(Salvataggio, DuePartiteInsiemeNonSalvanoEntrambe)
