@@ -59,7 +59,7 @@ void Pausa()
 }
 
 #ifdef MARONDA_PAUSA_SALVATAGGIO
-constexpr std::size_t PEZZO = 256;  // bytes per write, each followed by a pause
+constexpr std::size_t PEZZO = 64;  // bytes per write, each followed by a pause
 #else
 constexpr std::size_t PEZZO = SALVATAGGIO_MASSIMO;
 #endif

@@ -1285,7 +1285,7 @@ Uccisione Uccidi_Durante(const Cartella& cartella, const std::string& tasti,
                               nullptr};
         char* const envp[] = {const_cast<char*>(stato.c_str()),
                               const_cast<char*>(terminale.c_str()),
-                              const_cast<char*>("MARONDA_PAUSA_SALVATAGGIO=1000"), nullptr};
+                              const_cast<char*>("MARONDA_PAUSA_SALVATAGGIO=5000"), nullptr};
         execve(MARONDA_PAUSA, argv, envp);
         _exit(127);
     }
