@@ -520,6 +520,32 @@ TEST(Salvataggio, IlTurnoPiuAltoCheSiCaricaVaAvanti)
     EXPECT_FALSE(stato.giocatori[0].fermo);
 }
 
+// A hostile save whose every number is the largest a 64-bit word holds is
+// refused as it is read, before any value of the dice is drawn; so is a
+// count of values beyond what a save holds.
+TEST(Salvataggio, NumeriEnormiSonoRifiutatiSenzaTrarreIDadi)
+{
+    const std::string buono = Scrivi_Partita(Casi()[7].partita);
+    ASSERT_NE(buono.find("\ndadi seme 12345 996 4\n"), std::string::npos) << buono;
+    std::string enorme;
+    for (std::size_t i = 0; i < buono.size();) {
+        if (buono[i] >= '0' && buono[i] <= '9') {
+            enorme += "18446744073709551615";
+            while (i < buono.size() && buono[i] >= '0' && buono[i] <= '9') {
+                ++i;
+            }
+        } else {
+            enorme += buono[i++];
+        }
+    }
+    const std::string molti = "dadi seme 12345 0 " + std::to_string(TRATTI_MASSIMI);
+    for (const std::string& testo : {enorme, Sostituisci(buono, "dadi seme 12345 996 4", molti)}) {
+        const Lettura lettura = Leggi_Partita(testo);
+        EXPECT_FALSE(lettura.partita) << testo;
+        EXPECT_NE(lettura.errore, "");
+    }
+}
+
 TEST(Salvataggio, StatiCheNessunaPartitaRaggiungeSonoRifiutati)
 {
     const struct {
