@@ -1,5 +1,7 @@
 #include "nome.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <memory>
 
@@ -93,6 +95,15 @@ bool Stesso_Nome(const std::string& primo, const std::string& secondo)
 {
     if (primo == secondo) {
         return true;
+    }
+    // Two names of ASCII characters alone are their own composed forms: no
+    // need to compose them (every save checks every pair).
+    const auto ascii = [](const std::string& nome) {
+        return std::all_of(nome.begin(), nome.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    if (ascii(primo) && ascii(secondo)) {
+        return false;
     }
     const auto a = Composto(primo);
     const auto b = Composto(secondo);

@@ -432,8 +432,10 @@ std::string Salva_Partita(Archivio& archivio, const Partita_Salvata& partita)
     if (!archivio.attivo) {
         return "";
     }
-    // The reader's own test: a save it would refuse is never written.
-    const std::string errore = Errore_Partita(partita);
+    // The reader's own test: a save it would refuse is never written. The
+    // names, the same all game long, are checked once.
+    std::string nomi = Nomi_Di(partita.stato);
+    const std::string errore = Errore_Partita(partita, nomi == archivio.nomi_buoni);
     if (!errore.empty()) {
         archivio.attivo = false;
         archivio.perche = errore;
@@ -442,6 +444,7 @@ std::string Salva_Partita(Archivio& archivio, const Partita_Salvata& partita)
                       {Testo_Esterno(archivio.posto.percorso), errore}) +
                "\n";
     }
+    archivio.nomi_buoni = std::move(nomi);
     return Salva(archivio, Scrivi_Partita(partita));
 }
 

@@ -29,6 +29,7 @@ struct Archivio {
     bool segnalato = false;  // a failed save has said so in this run of the program
     bool proprio = false;    // the save on disk is this game's
     bool fissa_modo = true;  // the umask takes the owner's bits: each save's mode is set
+    std::string nomi_buoni;  // the names of the last save written (see Nomi_Di)
     // Why this game is not being saved, in a few words for its own screen;
     // empty while it saves (and where nothing asks it to: no HOME).
     std::string perche;

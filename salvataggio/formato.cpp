@@ -84,46 +84,48 @@ std::string Giocatore_N(int i)
 std::string Errore_Giocatore(const Stato_Partita& stato, int i, bool ha_giocato)
 {
     const giocatore& g = stato.giocatori[i];
-    const std::string chi = Giocatore_N(i);
+    // Formatted only for an error: every save checks every player.
+    const auto chi = [i] { return Giocatore_N(i); };
     if (!ha_giocato) {
         // Nothing happens to a pawn before its first roll.
         if (g.posizione != caselle::PARTENZA || g.fermo || g.imprigionato || g.casella_sosta != 0 ||
             g.attesa != 0) {
-            return chi + _("la pedina si è mossa prima del suo primo turno");
+            return chi() + _("la pedina si è mossa prima del suo primo turno");
         }
         return "";
     }
     if (!Casella_Di_Sosta(g.posizione)) {
-        return chi + Riempi(_("posizione %d dove nessuna partita lascia una pedina"), g.posizione);
+        return chi() +
+               Riempi(_("posizione %d dove nessuna partita lascia una pedina"), g.posizione);
     }
     if (g.casella_sosta != 0 && g.casella_sosta != caselle::PONTE &&
         g.casella_sosta != caselle::CASA) {
-        return chi + _("casella di sosta non valida");
+        return chi() + _("casella di sosta non valida");
     }
     if (Trattenuta(g.posizione)) {
         // Held alone, or freed by the newcomer that is held beside it.
         if (g.fermo != g.imprigionato) {
-            return chi + _("pedina ferma ma non imprigionata, o il contrario");
+            return chi() + _("pedina ferma ma non imprigionata, o il contrario");
         }
         if (g.attesa < 1 || g.attesa >= stato.numero_turno) {
-            return chi + _("turno di arrivo nella casella fuori dai limiti");
+            return chi() + _("turno di arrivo nella casella fuori dai limiti");
         }
         return "";
     }
     if (g.imprigionato) {
-        return chi + _("imprigionata fuori dal pozzo e dalla prigione");
+        return chi() + _("imprigionata fuori dal pozzo e dalla prigione");
     }
     if (g.fermo) {
         const int massima = g.posizione == caselle::CASA ? 2 : 0;
         if ((g.posizione != caselle::PONTE && g.posizione != caselle::CASA) ||
             g.casella_sosta != g.posizione || g.attesa < 0 || g.attesa > massima) {
-            return chi + _("sosta che nessuna partita dà");
+            return chi() + _("sosta che nessuna partita dà");
         }
         return "";
     }
     // A stop run out leaves -1, a cancelled one 1 or 3, a hold its turn.
     if (g.attesa < -1 || g.attesa > std::max<std::int64_t>(3, stato.numero_turno - 1)) {
-        return chi + _("attesa fuori dai limiti");
+        return chi() + _("attesa fuori dai limiti");
     }
     return "";
 }
@@ -176,7 +178,7 @@ std::string Errore_Trattenute(const Stato_Partita& stato)
 
 }  // namespace
 
-std::string Errore_Stato(const Stato_Partita& stato)
+std::string Errore_Stato(const Stato_Partita& stato, bool nomi_buoni)
 {
     const int n = stato.numero_giocatori;
     if (n < 2 || n > MAX_GIOCATORI) {
@@ -220,12 +222,12 @@ std::string Errore_Stato(const Stato_Partita& stato)
             return Giocatore_N(i) + _("colore non valido");
         }
         colore_usato[colore] = true;
-        if (!Nome_Valido(g.nome) || g.nome.find(' ') != std::string::npos) {
+        if (!nomi_buoni && (!Nome_Valido(g.nome) || g.nome.find(' ') != std::string::npos)) {
             return Giocatore_N(i) + _("nome non valido");
         }
         // The set-up refuses a name the players cannot tell from another.
         bool ripetuto = false;
-        for (int j = 0; j < i; ++j) {
+        for (int j = 0; j < i && !nomi_buoni; ++j) {
             ripetuto = ripetuto || Stesso_Nome(stato.giocatori[j].nome, g.nome);
         }
         if (ripetuto || (i > 0 && !(stato.giocatori[i - 1].nome < g.nome))) {
@@ -247,9 +249,18 @@ std::string Errore_Stato(const Stato_Partita& stato)
     return Errore_Trattenute(stato);
 }
 
-std::string Errore_Partita(const Partita_Salvata& partita)
+std::string Nomi_Di(const Stato_Partita& stato)
 {
-    const std::string errore = Errore_Stato(partita.stato);
+    std::string nomi;
+    for (int i = 0; i < stato.numero_giocatori && i < MAX_GIOCATORI; ++i) {
+        nomi.append(stato.giocatori[i].nome).append("\n");
+    }
+    return nomi;
+}
+
+std::string Errore_Partita(const Partita_Salvata& partita, bool nomi_buoni)
+{
+    const std::string errore = Errore_Stato(partita.stato, nomi_buoni);
     if (!errore.empty() || !partita.generatore || !partita.generatore->seme) {
         return errore;
     }
@@ -371,25 +382,31 @@ std::string Lanci_In_Testo(const std::vector<Tiro>& lanci)
 std::string Scrivi_Partita(const Partita_Salvata& partita)
 {
     const Stato_Partita& stato = partita.stato;
-    std::string testo = std::string(INTESTAZIONE) + " " + std::to_string(VERSIONE_FORMATO) + "\n";
+    // Written at every roll: one buffer, every piece appended in place.
+    std::string testo;
+    testo.reserve(1024);
+    const auto riga = [&testo](const char* chiave, const std::string& valore) {
+        testo.append(chiave).append(" ").append(valore).append("\n");
+    };
+    riga(INTESTAZIONE, std::to_string(VERSIONE_FORMATO));
     testo += "vista";
     for (const Voce_Vista& voce : VOCI_VISTA) {
-        testo += std::string(" ") + voce.chiave + "=" + voce.scrivi(partita.vista);
+        testo.append(" ").append(voce.chiave).append("=").append(voce.scrivi(partita.vista));
     }
     testo += "\n";
-    testo += "giocatori " + std::to_string(stato.numero_giocatori) + "\n";
-    testo += "turno " + std::to_string(stato.numero_turno) + "\n";
-    testo += "prossimo " + std::to_string(stato.prossimo) + "\n";
+    riga("giocatori", std::to_string(stato.numero_giocatori));
+    riga("turno", std::to_string(stato.numero_turno));
+    riga("prossimo", std::to_string(stato.prossimo));
     for (int i = 0; i < stato.numero_giocatori; ++i) {
         const giocatore& g = stato.giocatori[i];
         // The name last, so that it is the rest of the line whatever it holds.
-        testo += "giocatore " + g.colore + " " + std::to_string(g.posizione) + " " +
-                 (g.fermo ? "1" : "0") + " " + (g.imprigionato ? "1" : "0") + " " +
-                 std::to_string(g.casella_sosta) + " " + std::to_string(g.attesa) + " " + g.nome +
-                 "\n";
+        testo.append("giocatore ").append(g.colore).append(" ");
+        testo.append(std::to_string(g.posizione)).append(g.fermo ? " 1" : " 0");
+        testo.append(g.imprigionato ? " 1 " : " 0 ").append(std::to_string(g.casella_sosta));
+        testo.append(" ").append(std::to_string(g.attesa)).append(" ").append(g.nome).append("\n");
     }
-    testo += "dadi " + Dadi_In_Testo(partita.generatore) + "\n";
-    testo += "lanci " + Lanci_In_Testo(stato.lanci) + "\n";
+    riga("dadi", Dadi_In_Testo(partita.generatore));
+    riga("lanci", Lanci_In_Testo(stato.lanci));
     testo += "fine\n";
     return testo;
 }

@@ -71,8 +71,16 @@ Lettura Leggi_Partita(std::string_view testo);
 // the rolls of a turn from where it began, or an empty text: the players,
 // their names, colours and order, the squares and how many pawns share
 // them, stops and holds, the turn counter, the rolls.
-std::string Errore_Stato(const Stato_Partita& stato);
+// With `nomi_buoni`, the names are taken as good as they stand (each one
+// valid, none the same as another to the players): a game's names never
+// change, and composing every pair of them at every save would cost more
+// than the rest of the save.
+std::string Errore_Stato(const Stato_Partita& stato, bool nomi_buoni = false);
 
 // The same for a whole save: the state, and dice that its game could have
 // drawn by its turn.
-std::string Errore_Partita(const Partita_Salvata& partita);
+std::string Errore_Partita(const Partita_Salvata& partita, bool nomi_buoni = false);
+
+// The players' names in order, one a line: what Errore_Stato found good once
+// and may take as good again.
+std::string Nomi_Di(const Stato_Partita& stato);
