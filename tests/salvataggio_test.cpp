@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
@@ -518,6 +519,33 @@ TEST(Salvataggio, IlTurnoPiuAltoCheSiCaricaVaAvanti)
     EXPECT_TRUE(stato.giocatori[1].imprigionato);
     EXPECT_EQ(stato.giocatori[1].attesa, TURNO_MASSIMO);
     EXPECT_FALSE(stato.giocatori[0].fermo);
+}
+
+// Six players with the longest ASCII names, counters near their ends and a
+// turn of the most rolls kept: the save still fits in a kilobyte.
+TEST(Salvataggio, SeiGiocatoriStannoInUnKilobyte)
+{
+    const std::int64_t turno = TURNO_MASSIMO - 2;
+    std::vector<Pedina> pedine;
+    const char* const colori[] = {"bianco", "viola", "verde", "azzurro", "rosso", "giallo"};
+    std::vector<std::string> nomi;
+    for (int i = 0; i < MAX_GIOCATORI; ++i) {
+        nomi.push_back(std::string(63, 'A') + static_cast<char>('a' + i));
+    }
+    for (int i = 0; i < MAX_GIOCATORI; ++i) {
+        pedine.push_back({nomi[static_cast<std::size_t>(i)].c_str(), colori[i], 87 - i});
+    }
+    Partita_Salvata partita{Stato(1, pedine), Generatore_Seminato(UINT64_MAX)};
+    partita.stato.numero_turno = turno;
+    partita.stato.prossimo = static_cast<int>((turno - 1) % MAX_GIOCATORI);
+    partita.stato.giocatori[0].attesa = turno - 1;
+    partita.stato.lanci.assign(LANCI_MASSIMI, Tiro{6, 6});
+    partita.generatore->tratti = TRATTI_MASSIMI;
+    partita.generatore->inizio = TRATTI_MASSIMI / 2;
+    ASSERT_EQ(Errore_Partita(partita), "");
+    const std::string testo = Scrivi_Partita(partita);
+    EXPECT_LE(testo.size(), 1024U) << testo;
+    std::cout << "the largest six-player save: " << testo.size() << " bytes\n";
 }
 
 // A hostile save whose every number is the largest a 64-bit word holds is
