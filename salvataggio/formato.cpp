@@ -260,7 +260,7 @@ std::string Nomi_Di(const Stato_Partita& stato)
 
 std::string Errore_Partita(const Partita_Salvata& partita, bool nomi_buoni)
 {
-    const std::string errore = Errore_Stato(partita.stato, nomi_buoni);
+    std::string errore = Errore_Stato(partita.stato, nomi_buoni);
     if (!errore.empty() || !partita.generatore || !partita.generatore->seme) {
         return errore;
     }
