@@ -90,6 +90,18 @@ void Sotto_Strace(Opzioni& opzioni, std::vector<std::string> davanti)
     opzioni.limite = std::chrono::seconds(300);
 }
 
+// A new empty file for strace's log, or "" when none can be made.
+std::string Registro_Strace()
+{
+    char modello[] = "/tmp/maronda_strace_XXXXXX";
+    const int fd = mkstemp(modello);
+    if (fd < 0) {
+        return "";
+    }
+    close(fd);
+    return modello;
+}
+
 Opzioni Con_Seme(const Cartella* cartella, std::vector<std::string> altri = {})
 {
     Opzioni opzioni;
@@ -1006,11 +1018,8 @@ TEST(Salvataggio, SoloLaCartellaDelGiocoRiceveIlSalvataggio)
 // won game still removes its save.
 TEST(Salvataggio, IlFileVieneSincronizzatoPrimaDelNome)
 {
-    char modello[] = "/tmp/maronda_strace_XXXXXX";
-    const int fd = mkstemp(modello);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    const std::string registro = modello;
+    const std::string registro = Registro_Strace();
+    ASSERT_NE(registro, "");
     Cartella cartella;
     Opzioni opzioni = Con_Seme(&cartella);
     // Every save syncs the file, then the folder: each second sync fails.
@@ -1145,11 +1154,8 @@ TEST(Salvataggio, OgniSalvataggioFaSoloLeChiamateCheLoRendonoDurevole)
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        char modello[] = "/tmp/maronda_strace_XXXXXX";
-        const int fd = mkstemp(modello);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        const std::string registro = modello;
+        const std::string registro = Registro_Strace();
+        ASSERT_NE(registro, "");
         Cartella cartella;
         if (caso.avanzo) {
             fs::create_directories(cartella.percorso / "maronda");
