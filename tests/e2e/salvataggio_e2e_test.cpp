@@ -1172,23 +1172,25 @@ TEST(Salvataggio, OgniSalvataggioFaSoloLeChiamateCheLoRendonoDurevole)
         std::remove(registro.c_str());
         EXPECT_EQ(esito.errori, "");
         EXPECT_EQ(esito.uscita, Partita_Intera());
-        // From the first save on, every call on the save's folder or its new file.
+        // From the first save on, every call on the save's folder, and on its
+        // new file while that is open.
         std::vector<std::string> chiamate;
         std::string riga;
-        std::string file;  // the new file's descriptor, "N"
-        bool salvando = false;
+        std::string cartella_fd;  // the folder's descriptor, "N"
+        std::string file;         // the new file's, while it is open
         while (std::getline(righe, riga)) {
             const std::string nome = riga.substr(0, riga.find('('));
             const std::string primo =
                 riga.substr(nome.size() + 1, riga.find_first_of(",)") - nome.size() - 1);
             if (riga.find("\"partita.nuova\"") != std::string::npos && nome == "openat") {
-                salvando = true;
+                cartella_fd = primo;
                 file = riga.substr(riga.rfind("= ") + 2);
             }
-            const bool standard = primo == "0" || primo == "1" || primo == "2";
-            if (salvando && !standard &&
-                (riga.find("partita") != std::string::npos || primo == file || nome == "fsync")) {
-                chiamate.push_back(nome + (primo == file ? " file" : ""));
+            if (!file.empty() && primo == file) {
+                chiamate.push_back(nome + " file");
+                file = nome == "close" ? "" : file;
+            } else if (!cartella_fd.empty() && primo == cartella_fd) {
+                chiamate.push_back(nome);
             }
         }
         const int salvataggi =
