@@ -452,4 +452,35 @@ TEST(Ripresa, IlPrimoSchermoHaIlPercorsoUnaVolta)
     }
 }
 
+// A game taken up in its first turn, after the roll, had no turn before it:
+// it opens as a new game does, on the first prompt with no board, and the
+// roll's ENTER brings back the dice rolled before, not new ones.
+TEST(Ripresa, IlPrimoTurnoDopoIlLancioSiApreSenzaPercorsoEConGliStessiDadi)
+{
+    for (const bool veloce : {false, true}) {
+        SCOPED_TRACE(veloce ? "fast" : "slow");
+        Stato_Partita stato;
+        for (int i = 0; i < MAX_GIOCATORI; ++i) {
+            stato.giocatori[i].colore = TABELLA_COLORI[i].nome;
+        }
+        stato.giocatori[0].nome = "Anna";
+        stato.giocatori[1].nome = "Bruno";
+        stato.numero_giocatori = 2;
+        stato.numero_turno = 1;
+        stato.lanci = {{2, 5}};
+        finto::Terminale t("\n");  // the roll's ENTER, then the input ends
+        finto::Dadi_Scritti dadi{6, 6};
+        EXPECT_THROW(
+            Lancia_Dadi(t.console, dadi.dadi, stato, nullptr, Vista_Completa(), veloce, true),
+            Fine_Input);
+        const std::string uscita = t.scritto();
+        const std::size_t prompt = uscita.find(ROLL);
+        ASSERT_NE(prompt, std::string::npos) << uscita;
+        EXPECT_EQ(uscita.substr(0, prompt).find("ARRIVO"), std::string::npos) << uscita;
+        EXPECT_NE(uscita.find(": 7"), std::string::npos) << uscita;  // 2 and 5
+        EXPECT_EQ(uscita.find(": 12"), std::string::npos) << uscita;
+        EXPECT_EQ(stato.giocatori[0].posizione, veloce ? 7 : 0);
+    }
+}
+
 }  // namespace

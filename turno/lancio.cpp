@@ -302,11 +302,12 @@ namespace {
 
 // A game taken up again opens on the board as the turn before left it, as
 // that turn's fast screen has it; a stopped player's fast turn, first, draws
-// that screen itself.
+// that screen itself. One taken up in its first turn, after the roll, had no
+// turn before: it opens as a new game does, on the first prompt.
 void Mostra_Ripresa(Partita& partita, int prossimo)
 {
     const int n = partita.numero_giocatori;
-    if (n <= 0 || prossimo < 0 || prossimo >= n ||
+    if (n <= 0 || prossimo < 0 || prossimo >= n || partita.numero_turno <= 1 ||
         (partita.veloce && partita.giocatori[prossimo].fermo)) {
         return;
     }
