@@ -54,9 +54,10 @@ void Taglia(std::string& schermata, const std::string& pulizia, std::size_t da)
 
 }  // namespace
 
-Uscita_Descrittore::Uscita_Descrittore(int fd, std::size_t capienza) : fd_(fd), spazio_(capienza)
+Uscita_Descrittore::Uscita_Descrittore(int fd, std::size_t capienza)
+    : fd_(fd), spazio_(new char[capienza]), capienza_(capienza)
 {
-    setp(spazio_.data(), spazio_.data() + spazio_.size());
+    setp(spazio_.get(), spazio_.get() + capienza_);
 }
 
 Uscita_Descrittore::int_type Uscita_Descrittore::overflow(int_type c)
@@ -121,7 +122,7 @@ bool Uscita_Descrittore::Svuota()
     auto resto = static_cast<std::size_t>(pptr() - pbase());
     // Emptied whatever happens: after a failure the game ends, and nothing
     // it wrote before is tried again.
-    setp(spazio_.data(), spazio_.data() + spazio_.size());
+    setp(spazio_.get(), spazio_.get() + capienza_);
     while (resto > 0) {
         const ssize_t scritti = write(fd_, testo, resto);
         if (scritti < 0 && errno == EINTR) {

@@ -6,9 +6,9 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <streambuf>
 #include <string>
-#include <vector>
 
 // Room for the largest screen with plenty to spare: a board of six players
 // with the messages under it is a little over 8 KB.
@@ -46,7 +46,10 @@ private:
     void Registra_Buffer();
 
     int fd_;
-    std::vector<char> spazio_;
+    // Left unset until written: zeroing it would cost a game that ends at
+    // once more than all it writes.
+    std::unique_ptr<char[]> spazio_;
+    std::size_t capienza_;
     bool registra_ = false;
     std::string pulizia_;
     // Since the last clear, the clear left out; at most its last
