@@ -1,9 +1,11 @@
 #include "terminale/descrizione.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -148,18 +150,21 @@ std::vector<std::string> Parti(const char* elenco)
 }
 
 // The file at `percorso`, its first MASSIMO_DESCRIZIONE bytes; none where it
-// cannot be opened or read (a folder).
+// cannot be opened or read (a folder). Read a few KB at a time: a
+// description is seldom longer, and a block of the largest size on the stack
+// would cost the start more pages than the file has.
 std::optional<std::string> Leggi_File(const std::string& percorso)
 {
     const int fd = open(percorso.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return std::nullopt;
     }
-    char blocco[MASSIMO_DESCRIZIONE];
-    std::size_t letti = 0;
+    std::string dati;
+    char blocco[4096];
     bool letto = true;
-    while (letti < sizeof blocco) {
-        const ssize_t questi = read(fd, blocco + letti, sizeof blocco - letti);
+    while (dati.size() < MASSIMO_DESCRIZIONE) {
+        const ssize_t questi =
+            read(fd, blocco, std::min(sizeof blocco, MASSIMO_DESCRIZIONE - dati.size()));
         if (questi < 0 && errno == EINTR) {
             continue;
         }
@@ -167,10 +172,10 @@ std::optional<std::string> Leggi_File(const std::string& percorso)
             letto = questi == 0;
             break;
         }
-        letti += static_cast<std::size_t>(questi);
+        dati.append(blocco, static_cast<std::size_t>(questi));
     }
     close(fd);
-    return letto ? std::optional<std::string>(std::string(blocco, letti)) : std::nullopt;
+    return letto ? std::optional<std::string>(std::move(dati)) : std::nullopt;
 }
 
 }  // namespace
