@@ -9,6 +9,7 @@
 #include <memory>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 // Room for the largest screen with plenty to spare: a board of six players
 // with the messages under it is a little over 8 KB.
@@ -44,6 +45,8 @@ private:
     // Adds the buffer's bytes not kept yet to what the screen shows; only
     // the bytes it adds are searched for a clear.
     void Registra_Buffer();
+    // The bytes in the buffer not yet added to what the screen shows.
+    std::string_view Non_Registrati() const;
 
     int fd_;
     // Left unset until written: zeroing it would cost a game that ends at
