@@ -16,8 +16,8 @@
 #ifndef MARONDA_TERMINFO_DIRS
 #define MARONDA_TERMINFO_DIRS "/etc/terminfo:/lib/terminfo:/usr/share/terminfo"
 #endif
-#ifndef MARONDA_TERMINFO
-#define MARONDA_TERMINFO "/etc/terminfo"
+#ifndef MARONDA_TERMINFO_SISTEMA
+#define MARONDA_TERMINFO_SISTEMA "/etc/terminfo"
 #endif
 
 namespace {
@@ -260,7 +260,7 @@ std::vector<std::string> Cartelle_Descrizioni(const char* terminfo, const char* 
     }
     if (terminfo_dirs != nullptr) {
         for (std::string& cartella : Parti(terminfo_dirs)) {
-            cartelle.push_back(cartella.empty() ? std::string(MARONDA_TERMINFO)
+            cartelle.push_back(cartella.empty() ? std::string(MARONDA_TERMINFO_SISTEMA)
                                                 : std::move(cartella));
         }
     }

@@ -263,6 +263,34 @@ TEST(Descrizione, SiLeggeComeLaCompilaTic)
     EXPECT_STREQ(Stringa(*colori, STRINGA_PULISCI), "<CLEAR>");
 }
 
+// The folders are searched in the terminfo library's order, and a TERM that
+// is no plain file name is looked up nowhere: found only where it is a name.
+TEST(Descrizione, SiCercaDoveLaCercaLaLibreria)
+{
+    const std::vector<std::string> tutte = Cartelle_Descrizioni("/a", "/casa", "/b::/c");
+    const std::vector<std::string> sistema = Cartelle_Descrizioni(nullptr, nullptr, nullptr);
+    ASSERT_FALSE(sistema.empty());
+    ASSERT_EQ(tutte.size(), 5 + sistema.size());
+    EXPECT_EQ(std::vector<std::string>(tutte.begin(), tutte.begin() + 3),
+              (std::vector<std::string>{"/a", "/casa/.terminfo", "/b"}));
+    EXPECT_FALSE(tutte[3].empty());  // the system's own, for the empty folder
+    EXPECT_EQ(tutte[4], "/c");
+    EXPECT_EQ(std::vector<std::string>(tutte.begin() + 5, tutte.end()), sistema);
+    EXPECT_EQ(Cartelle_Descrizioni("", "", nullptr).front(), "/.terminfo");
+
+    const std::vector<std::string> prova = {"/maronda-nessuna-cartella", MARONDA_TERMINFO};
+    EXPECT_TRUE(Trova_Descrizione("maronda-segno", prova).has_value());
+    for (const std::string& nome :
+         {std::string(), std::string("."), std::string(".."), std::string("m/maronda-segno"),
+          std::string("../m/maronda-segno"), std::string("maronda:segno"), std::string(600, 'm')}) {
+        EXPECT_FALSE(Trova_Descrizione(nome.c_str(), prova).has_value()) << nome;
+    }
+    EXPECT_FALSE(Trova_Descrizione(nullptr, prova).has_value());
+    // A path in TERM would reach the file from a folder beside it.
+    const std::vector<std::string> accanto = {std::string(MARONDA_TERMINFO) + "/m"};
+    EXPECT_FALSE(Trova_Descrizione("../m/maronda-segno", accanto).has_value());
+}
+
 // A description is a file from outside: cut short anywhere, or with any
 // byte spoilt, it is read within its bytes (the sanitizer's build checks
 // each read), and what is cut off is never made up.
