@@ -46,9 +46,12 @@ std::string Cartella_Cataloghi()
     if (lunghezza <= 0) {
         return MARONDA_CATALOGHI;  // no /proc: where a plain installation puts them
     }
+    // The build's own path, as the kernel names the program, needs no
+    // resolving: realpath would look at each of its folders in turn.
     char costruito[PATH_MAX] = {};
-    if (realpath(MARONDA_ESEGUIBILE_COSTRUZIONE, costruito) != nullptr &&
-        std::strcmp(eseguibile, costruito) == 0) {
+    if (std::strcmp(eseguibile, MARONDA_ESEGUIBILE_COSTRUZIONE) == 0 ||
+        (realpath(MARONDA_ESEGUIBILE_COSTRUZIONE, costruito) != nullptr &&
+         std::strcmp(eseguibile, costruito) == 0)) {
         return MARONDA_CATALOGHI_COSTRUZIONE;
     }
     std::string cartella = eseguibile;

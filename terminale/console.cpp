@@ -60,8 +60,10 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
     // The game's own buffers rather than the C library's: a word or a line is
     // read a block at a time, and a screen is written in one go. Nothing else
     // writes to standard output, and what is still in the buffer when a
-    // signal ends the game is never written.
-    std::ios::sync_with_stdio(false);
+    // signal ends the game is never written. The standard streams, which
+    // only the lines on standard error use from here on, stay the C
+    // library's: parting them from it would allocate six buffers of theirs,
+    // 120 KB, at every start.
     static Uscita_Descrittore schermo(STDOUT_FILENO);
     static std::ostream uscita(&schermo);
     static Ingresso_Fd& tasti = Tasti_Standard();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <csignal>
 #include <cstddef>
 #include <ctime>
@@ -83,10 +82,29 @@ std::optional<double> Componente(std::string_view cifre)
     return static_cast<double>(valore) / static_cast<double>(massimo);
 }
 
+// x to the power of 2.4 (12/5), for x in (0, 1]: x squared times the fifth
+// root of x squared, which Newton's method finds from above, where each step
+// only goes down, until a step no longer does. The C library's pow would
+// bring its whole mathematics library into every start for this one use.
+double Alla_2_4(double x)
+{
+    const long double quadrato = static_cast<long double>(x) * x;
+    long double radice = 1;
+    while (quadrato > 0) {
+        const long double quarta = radice * radice * radice * radice;
+        const long double prossima = (4 * radice + quadrato / quarta) / 5;
+        if (!(prossima < radice)) {
+            break;
+        }
+        radice = prossima;
+    }
+    return static_cast<double>(quadrato * radice);
+}
+
 // sRGB to linear light, as WCAG 2 defines it.
 double Lineare(double c)
 {
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    return c <= 0.03928 ? c / 12.92 : Alla_2_4((c + 0.055) / 1.055);
 }
 
 bool Parametro(char c)

@@ -1,7 +1,9 @@
 #include "terminale/uscita.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include <string.h>  // memrchr, a GNU extension
@@ -9,41 +11,55 @@
 
 namespace {
 
-// Where the last `pulizia` in `testo` starts at or after `da`; npos for none.
-// Looks from the end for its last byte (a clear's "J" or "H", which the
-// game's text seldom holds, where its first, the escape, starts every
-// colour), so that it costs about one step a byte searched.
-std::size_t Ultima_Pulizia(const std::string& testo, const std::string& pulizia, std::size_t da)
+// Whether the bytes of `prima` then `dopo` end with `pulizia`.
+bool Finisce_Con(std::string_view prima, std::string_view dopo, const std::string& pulizia)
 {
     const std::size_t n = pulizia.size();
-    if (n == 0 || testo.size() < n || testo.size() - n < da) {
-        return std::string::npos;
+    const std::size_t qui = std::min(n, dopo.size());
+    if (std::memcmp(dopo.data() + dopo.size() - qui, pulizia.data() + n - qui, qui) != 0) {
+        return false;
     }
-    const char* inizio = testo.data();
-    // The last byte of a clear that starts at `da` or after stands at da + n - 1 or after.
-    const std::size_t primo = da + n - 1;
-    std::size_t fine = testo.size();  // the last byte is searched before it
-    while (fine > primo) {
-        const void* trovato = memrchr(inizio + primo, pulizia.back(), fine - primo);
+    const std::size_t prima_qui = n - qui;  // the bytes of the clear before `dopo`
+    return prima_qui <= prima.size() &&
+           std::memcmp(prima.data() + prima.size() - prima_qui, pulizia.data(), prima_qui) == 0;
+}
+
+// Where, in `nuovi`, the last `pulizia` that ends among them ends (just past
+// its last byte); npos for none. Its first bytes may be the last of `prima`,
+// the bytes the record already keeps, which hold no whole clear. Looks from
+// the end for the clear's last byte (a "J" or "H", which the game's text
+// seldom holds, where its first, the escape, starts every colour), so that it
+// costs about one step a byte searched.
+std::size_t Dopo_L_Ultima_Pulizia(std::string_view prima, std::string_view nuovi,
+                                  const std::string& pulizia)
+{
+    std::size_t fine = nuovi.size();  // the last byte is searched before it
+    while (!pulizia.empty() && fine > 0) {
+        const void* trovato = memrchr(nuovi.data(), pulizia.back(), fine);
         if (trovato == nullptr) {
             break;
         }
-        const auto ultimo = static_cast<std::size_t>(static_cast<const char*>(trovato) - inizio);
-        if (std::memcmp(inizio + ultimo + 1 - n, pulizia.data(), n) == 0) {
-            return ultimo + 1 - n;
+        const auto ultimo =
+            static_cast<std::size_t>(static_cast<const char*>(trovato) - nuovi.data());
+        if (Finisce_Con(prima, nuovi.substr(0, ultimo + 1), pulizia)) {
+            return ultimo + 1;
         }
         fine = ultimo;
     }
     return std::string::npos;
 }
 
-// Keeps of `schermata` only what follows the last clear found at or after
-// `da`, and at most SCHERMATA_MASSIMA bytes, cut at the start of a line.
-void Taglia(std::string& schermata, const std::string& pulizia, std::size_t da)
+// Adds `nuovi` to what the screen shows, `schermata`: only what follows the
+// last clear among them, if there is one (copied alone, not the bytes before
+// it that the clear wiped), and at most SCHERMATA_MASSIMA bytes, cut at the
+// start of a line.
+void Aggiungi(std::string& schermata, std::string_view nuovi, const std::string& pulizia)
 {
-    const std::size_t pulita = Ultima_Pulizia(schermata, pulizia, da);
+    const std::size_t pulita = Dopo_L_Ultima_Pulizia(schermata, nuovi, pulizia);
     if (pulita != std::string::npos) {
-        schermata.erase(0, pulita + pulizia.size());
+        schermata.assign(nuovi.substr(pulita));
+    } else {
+        schermata.append(nuovi);
     }
     if (schermata.size() > SCHERMATA_MASSIMA) {
         std::size_t taglio = schermata.find('\n', schermata.size() - SCHERMATA_MASSIMA);
@@ -54,9 +70,10 @@ void Taglia(std::string& schermata, const std::string& pulizia, std::size_t da)
 
 }  // namespace
 
-Uscita_Descrittore::Uscita_Descrittore(int fd, std::size_t capienza) : fd_(fd), spazio_(capienza)
+Uscita_Descrittore::Uscita_Descrittore(int fd, std::size_t capienza)
+    : fd_(fd), spazio_(new char[capienza]), capienza_(capienza)
 {
-    setp(spazio_.data(), spazio_.data() + spazio_.size());
+    setp(spazio_.get(), spazio_.get() + capienza_);
 }
 
 Uscita_Descrittore::int_type Uscita_Descrittore::overflow(int_type c)
@@ -94,21 +111,22 @@ std::string Uscita_Descrittore::schermata() const
 {
     std::string schermata = schermata_;
     if (registra_) {
-        const std::size_t prima = schermata.size();
-        schermata.append(pbase() + registrati_, pptr());
-        Taglia(schermata, pulizia_, prima < pulizia_.size() ? 0 : prima - pulizia_.size() + 1);
+        Aggiungi(schermata, Non_Registrati(), pulizia_);
     }
     return schermata;
 }
 
+std::string_view Uscita_Descrittore::Non_Registrati() const
+{
+    return {pbase() + registrati_, static_cast<std::size_t>(pptr() - pbase()) - registrati_};
+}
+
 void Uscita_Descrittore::Registra_Buffer()
 {
-    const std::size_t prima = schermata_.size();
-    schermata_.append(pbase() + registrati_, pptr());
-    registrati_ = static_cast<std::size_t>(pptr() - pbase());
     // Only what follows the last clear shows. What was kept before holds no
     // whole clear, but its last bytes may begin one that these bytes end.
-    Taglia(schermata_, pulizia_, prima < pulizia_.size() ? 0 : prima - pulizia_.size() + 1);
+    Aggiungi(schermata_, Non_Registrati(), pulizia_);
+    registrati_ = static_cast<std::size_t>(pptr() - pbase());
 }
 
 bool Uscita_Descrittore::Svuota()
@@ -121,7 +139,7 @@ bool Uscita_Descrittore::Svuota()
     auto resto = static_cast<std::size_t>(pptr() - pbase());
     // Emptied whatever happens: after a failure the game ends, and nothing
     // it wrote before is tried again.
-    setp(spazio_.data(), spazio_.data() + spazio_.size());
+    setp(spazio_.get(), spazio_.get() + capienza_);
     while (resto > 0) {
         const ssize_t scritti = write(fd_, testo, resto);
         if (scritti < 0 && errno == EINTR) {

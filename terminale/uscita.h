@@ -6,9 +6,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <streambuf>
 #include <string>
-#include <vector>
+#include <string_view>
 
 // Room for the largest screen with plenty to spare: a board of six players
 // with the messages under it is a little over 8 KB.
@@ -44,9 +45,14 @@ private:
     // Adds the buffer's bytes not kept yet to what the screen shows; only
     // the bytes it adds are searched for a clear.
     void Registra_Buffer();
+    // The bytes in the buffer not yet added to what the screen shows.
+    std::string_view Non_Registrati() const;
 
     int fd_;
-    std::vector<char> spazio_;
+    // Left unset until written: zeroing it would cost a game that ends at
+    // once more than all it writes.
+    std::unique_ptr<char[]> spazio_;
+    std::size_t capienza_;
     bool registra_ = false;
     std::string pulizia_;
     // Since the last clear, the clear left out; at most its last

@@ -2,6 +2,8 @@
 // and the colours for a light one, read against white.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -71,6 +73,35 @@ TEST(Sfondo, IlColoreDellaRispostaEChiaroDoveIlNeroSpiccaDiPiu)
     };
     for (const Caso& caso : casi) {
         EXPECT_EQ(Sfondo_Da_Colore(caso.colore), caso.chiaro) << caso.colore;
+    }
+}
+
+// Where the answer turns from dark to light, on every level of 16 bits of a
+// grey and of each primary, it turns where WCAG's formula, worked out with
+// the C library's pow, says it does.
+TEST(Sfondo, IlColoreCambiaDoveLoDiceLaFormula)
+{
+    const auto lineare = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const auto chiaro = [](double luminanza) {
+        return (luminanza + 0.05) * (luminanza + 0.05) > 0.05 * 1.05;
+    };
+    const double pesi[][3] = {{1, 1, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (const auto& peso : pesi) {
+        for (unsigned livello = 0; livello <= 0xffff; ++livello) {
+            char cifre[8];
+            std::snprintf(cifre, sizeof cifre, "%04x", livello);
+            std::string colore = "rgb:";
+            double luminanza = 0;
+            for (int i = 0; i < 3; ++i) {
+                colore += (i > 0 ? "/" : "") + std::string(peso[i] > 0 ? cifre : "0");
+                const double c = peso[i] > 0 ? livello / 65535.0 : 0;
+                luminanza += (i == 0 ? 0.2126 : i == 1 ? 0.7152 : 0.0722) * lineare(c);
+            }
+            const std::optional<bool> letto = Sfondo_Da_Colore(colore);
+            ASSERT_EQ(letto, chiaro(luminanza)) << colore;
+        }
     }
 }
 
