@@ -1,10 +1,14 @@
 #include "terminale/pulizia.h"
 
+#include <cstdint>
 #include <cstring>
 
-#include "esterno.h"
 #include "lingua.h"
-#include "terminale/descrizione.h"
+
+#include <curses.h>
+#include <term.h>
+
+#include "esterno.h"
 
 namespace {
 
@@ -29,40 +33,59 @@ void Aggiungi_Senza_Ritardi(std::string& byte, const char* capacita)
     }
 }
 
+// A string capability of the description in use; nullptr when it has none.
+const char* Capacita(const char* nome)
+{
+    // tigetstr takes a char* but only reads it; (char*)-1 says that `nome`
+    // is no string capability at all.
+    const char* valore = tigetstr(const_cast<char*>(nome));
+    return reinterpret_cast<std::intptr_t>(valore) == -1 ? nullptr : valore;
+}
+
 }  // namespace
 
-std::optional<std::string> Sequenza_Pulizia(int /*fd*/)
+std::optional<std::string> Sequenza_Pulizia(int fd)
 {
-    const std::optional<Descrizione_Terminale> descrizione = Descrizione_Dall_Ambiente();
-    if (!descrizione) {
+    int esito = 0;
+    if (setupterm(nullptr, fd, &esito) != OK) {
         return std::nullopt;
     }
-    const char* pulisci = Stringa(*descrizione, STRINGA_PULISCI);
-    if (pulisci == nullptr) {
-        return std::nullopt;
+    std::optional<std::string> sequenza;
+    if (const char* pulisci = Capacita("clear")) {
+        // The bytes "clear" writes to a pipe: the capability's, less padding.
+        std::string byte;
+        Aggiungi_Senza_Ritardi(byte, pulisci);
+        if (const char* storico = Capacita("E3")) {
+            Aggiungi_Senza_Ritardi(byte, storico);
+        }
+        sequenza = std::move(byte);
     }
-    // The bytes "clear" writes to a pipe: the capability's, less padding.
-    std::string byte;
-    Aggiungi_Senza_Ritardi(byte, pulisci);
-    if (const char* storico = Stringa_Estesa(*descrizione, "E3")) {
-        Aggiungi_Senza_Ritardi(byte, storico);
-    }
-    return byte;
+    del_curterm(cur_term);
+    return sequenza;
 }
 
-bool Ha_Video_Inverso(int /*fd*/)
+bool Ha_Video_Inverso(int fd)
 {
-    const std::optional<Descrizione_Terminale> descrizione = Descrizione_Dall_Ambiente();
-    const char* inverso = descrizione ? Stringa(*descrizione, STRINGA_INVERSO) : nullptr;
-    return inverso != nullptr && *inverso != '\0';
+    int esito = 0;
+    if (setupterm(nullptr, fd, &esito) != OK) {
+        return false;
+    }
+    const char* inverso = Capacita("rev");
+    const bool ha = inverso != nullptr && *inverso != '\0';
+    del_curterm(cur_term);
+    return ha;
 }
 
-int Colori_Terminale(int /*fd*/)
+int Colori_Terminale(int fd)
 {
-    const std::optional<Descrizione_Terminale> descrizione = Descrizione_Dall_Ambiente();
-    const std::optional<int> colori =
-        descrizione ? Numero(*descrizione, NUMERO_COLORI) : std::nullopt;
-    return colori && *colori > 0 ? *colori : 0;
+    int esito = 0;
+    if (setupterm(nullptr, fd, &esito) != OK) {
+        return 0;
+    }
+    // tigetnum takes a char* but only reads it; -1 or -2 for no such number.
+    const int colori = tigetnum(const_cast<char*>("colors"));
+    del_curterm(cur_term);
+    return colori > 0 ? colori : 0;
 }
 
 bool Terminale_Senza_Colori(const char* term)

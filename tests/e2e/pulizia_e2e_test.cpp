@@ -6,9 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,7 +14,6 @@
 #include <unistd.h>
 
 #include "processo.h"
-#include "terminale/descrizione.h"
 #include "testi.h"
 
 namespace e2e {
@@ -230,98 +227,4 @@ TEST(Pulizia, IRitardiDellaDescrizioneNonSiAspettano)
 }
 
 }  // namespace
-
-namespace {
-
-std::string Descrizione_Compilata(const std::string& nome)
-{
-    std::ifstream file(std::string(MARONDA_TERMINFO) + "/m/" + nome, std::ios::binary);
-    std::ostringstream dati;
-    dati << file.rdbuf();
-    return dati.str();
-}
-
-}  // namespace
-
-// The game reads the descriptions tic compiles, extended capabilities
-// included, as the terminfo library does: each capability in its place.
-TEST(Descrizione, SiLeggeComeLaCompilaTic)
-{
-    const std::string lento = Descrizione_Compilata("maronda-lento");
-    const std::optional<Descrizione_Terminale> descrizione = Leggi_Descrizione(lento);
-    ASSERT_TRUE(descrizione.has_value()) << "no description in " << MARONDA_TERMINFO;
-    EXPECT_STREQ(Stringa(*descrizione, STRINGA_PULISCI), "<CLEAR>$<100*/>");
-    EXPECT_STREQ(Stringa_Estesa(*descrizione, "E3"), "$<5/>");
-    EXPECT_EQ(Stringa_Estesa(*descrizione, "E4"), nullptr);
-    EXPECT_EQ(Stringa(*descrizione, STRINGA_INVERSO), nullptr);
-    EXPECT_EQ(Numero(*descrizione, 2), 90);  // lines
-    EXPECT_EQ(Numero(*descrizione, NUMERO_COLORI), std::nullopt);
-    const std::optional<Descrizione_Terminale> colori =
-        Leggi_Descrizione(Descrizione_Compilata("maronda-256"));
-    ASSERT_TRUE(colori.has_value());
-    EXPECT_EQ(Numero(*colori, NUMERO_COLORI), 256);
-    EXPECT_STREQ(Stringa(*colori, STRINGA_PULISCI), "<CLEAR>");
-}
-
-// The folders are searched in the terminfo library's order, and a TERM that
-// is no plain file name is looked up nowhere: found only where it is a name.
-TEST(Descrizione, SiCercaDoveLaCercaLaLibreria)
-{
-    const std::vector<std::string> tutte = Cartelle_Descrizioni("/a", "/casa", "/b::/c");
-    const std::vector<std::string> sistema = Cartelle_Descrizioni(nullptr, nullptr, nullptr);
-    ASSERT_FALSE(sistema.empty());
-    ASSERT_EQ(tutte.size(), 5 + sistema.size());
-    EXPECT_EQ(std::vector<std::string>(tutte.begin(), tutte.begin() + 3),
-              (std::vector<std::string>{"/a", "/casa/.terminfo", "/b"}));
-    EXPECT_FALSE(tutte[3].empty());  // the system's own, for the empty folder
-    EXPECT_EQ(tutte[4], "/c");
-    EXPECT_EQ(std::vector<std::string>(tutte.begin() + 5, tutte.end()), sistema);
-    EXPECT_EQ(Cartelle_Descrizioni("", "", nullptr).front(), "/.terminfo");
-
-    const std::vector<std::string> prova = {"/maronda-nessuna-cartella", MARONDA_TERMINFO};
-    EXPECT_TRUE(Trova_Descrizione("maronda-segno", prova).has_value());
-    for (const std::string& nome :
-         {std::string(), std::string("."), std::string(".."), std::string("m/maronda-segno"),
-          std::string("../m/maronda-segno"), std::string("maronda:segno"), std::string(600, 'm')}) {
-        EXPECT_FALSE(Trova_Descrizione(nome.c_str(), prova).has_value()) << nome;
-    }
-    EXPECT_FALSE(Trova_Descrizione(nullptr, prova).has_value());
-    // A path in TERM would reach the file from a folder beside it.
-    const std::vector<std::string> accanto = {std::string(MARONDA_TERMINFO) + "/m"};
-    EXPECT_FALSE(Trova_Descrizione("../m/maronda-segno", accanto).has_value());
-}
-
-// A description is a file from outside: cut short anywhere, or with any
-// byte spoilt, it is read within its bytes (the sanitizer's build checks
-// each read), and what is cut off is never made up.
-TEST(Descrizione, TroncataOGuastaSiLeggeSoloNeiSuoiByte)
-{
-    const std::string lento = Descrizione_Compilata("maronda-lento");
-    ASSERT_GT(lento.size(), 12U);
-    for (std::size_t taglio = 0; taglio < lento.size(); ++taglio) {
-        const std::optional<Descrizione_Terminale> troncata =
-            Leggi_Descrizione(std::string_view(lento).substr(0, taglio));
-        if (troncata) {
-            // Only the standard part can be whole before the end.
-            EXPECT_EQ(Stringa_Estesa(*troncata, "E3"), nullptr) << taglio;
-        }
-    }
-    for (std::size_t posto = 0; posto < lento.size(); ++posto) {
-        for (const char guasto : {'\x00', '\x7f', '\x80', '\xff'}) {
-            std::string dati = lento;
-            dati[posto] = guasto;
-            if (const std::optional<Descrizione_Terminale> letta = Leggi_Descrizione(dati)) {
-                for (std::size_t i = 0; i < 40; ++i) {
-                    const char* stringa = Stringa(*letta, i);
-                    EXPECT_TRUE(stringa == nullptr || std::strlen(stringa) < dati.size());
-                    Numero(*letta, i);
-                    Booleano(*letta, i);
-                }
-                const char* storico = Stringa_Estesa(*letta, "E3");
-                EXPECT_TRUE(storico == nullptr || std::strlen(storico) < dati.size());
-            }
-        }
-    }
-}
-
 }  // namespace e2e
