@@ -42,7 +42,7 @@ int Pausa_Di(Attesa attesa)
     case Attesa::continua:
         break;
     }
-    return 350;
+    return 500;
 }
 
 const Postazione& Postazione_Tastiera()
