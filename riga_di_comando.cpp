@@ -246,7 +246,7 @@ std::string Testo_Aiuto()
     testo += "\n";
     // TRANSLATORS: one line of at most 80 columns; "(PC)" is the mark of the
     // computer's names, as translated there.
-    testo += _("I giocatori di --computer hanno (PC) nel nome; le loro attese passano da sole.");
+    testo += _("I giocatori di --computer hanno (PC) nel nome; le loro attese sono brevi pause.");
     testo += "\n";
     testo += _("Per saperne di più: man 6 maronda");
     testo += "\n";

@@ -165,7 +165,7 @@ const std::string AIUTO_ITALIANO =
     "--full). Una variabile d'ambiente NO_COLOR non vuota vale come --no-color (salvo\n"
     "--color). Di due opzioni che si contraddicono vale l'ultima.\n"
     "Durante la partita, '?' e INVIO a un'attesa mostrano il percorso e le regole.\n"
-    "I giocatori di --computer hanno (PC) nel nome; le loro attese passano da sole.\n"
+    "I giocatori di --computer hanno (PC) nel nome; le loro attese sono brevi pause.\n"
     "Per saperne di più: man 6 maronda\n";
 
 const std::string AIUTO_INGLESE =
@@ -192,7 +192,7 @@ const std::string AIUTO_INGLESE =
     "--full). An environment variable NO_COLOR that is not empty counts as\n"
     "--no-color (unless --color). Of two options that contradict, the last counts.\n"
     "During a game, '?' and ENTER at a wait show the board and the rules.\n"
-    "The players of --computer have (PC) in their names; their waits pass alone.\n"
+    "Players of --computer have (PC) in their names; their waits are short pauses.\n"
     "To learn more: man 6 maronda\n";
 
 struct Messaggio {
