@@ -2,7 +2,9 @@
 # Players of the computer in a real terminal: tmux at 104x88, the real
 # "clear", Anna beside one player of the computer, who plays first. Its
 # turn goes on with no key; a "?" typed during it is kept and shows the
-# rules at Anna's next wait, whose prompt the ENTER after them paints again.
+# rules at Anna's next wait, whose prompt the ENTER after them paints again,
+# on the full board and the compact one. In the text form the computer's
+# roll prompt ends its line, no ENTER echoed after it.
 # Then, with fast turns, each of Anna's ENTERs is her roll, and the
 # computer's turn that follows ends on her next prompt by itself; the end of
 # the input ends the game with status 0.
@@ -20,11 +22,11 @@ if [[ $lingua == en ]]; then
   export LANGUAGE=en
   domanda="How many people play? (1 to 5):" inizio="Press ENTER to start the game..."
   lancio="Press ENTER to roll the dice..." ritorno="Press ENTER to go back to the game..."
-  regole="RULES OF THE SQUARES:" computer="Alan(PC)"
+  regole="RULES OF THE SQUARES:" computer="Alan(PC)" tira="rolls"
 else
   domanda="Quante persone giocano? (da 1 a 5):" inizio="Premere INVIO per iniziare il gioco..."
   lancio="Premi INVIO per lanciare i dadi..." ritorno="Premere INVIO per tornare alla partita..."
-  regole="REGOLE DELLE CASELLE:" computer="Aldo(PC)"
+  regole="REGOLE DELLE CASELLE:" computer="Aldo(PC)" tira="tira"
 fi
 
 # Starts a game with the options given, Anna its only person; each in a
@@ -56,14 +58,24 @@ al_lancio_di() {
   [[ $riga == *"$1: $lancio" ]] && ((x >= ${#riga}))
 }
 
-avvia
-entro_20_secondi al_lancio_di "$computer" || fallisci "no roll prompt of the computer's player"
-# Typed while the computer plays: its waits leave it for Anna's.
-tm send-keys -t gioco "?" Enter
-attendi "$ritorno"
-sullo_schermo "$regole" || fallisci "no rules at Anna's wait"
-tm send-keys -t gioco Enter
-entro_20_secondi al_lancio_di Anna || fallisci "the rules did not go back to Anna's roll prompt"
+for forma in --full --compact; do
+  avvia "$forma"
+  entro_20_secondi al_lancio_di "$computer" || fallisci "$forma: no roll prompt of the computer's player"
+  # Typed while the computer plays: its waits leave it for Anna's.
+  tm send-keys -t gioco "?" Enter
+  attendi "$ritorno"
+  sullo_schermo "$regole" || fallisci "$forma: no rules at Anna's wait"
+  tm send-keys -t gioco Enter
+  entro_20_secondi al_lancio_di Anna ||
+    fallisci "$forma: the rules did not go back to Anna's roll prompt"
+done
+
+# The text form: the computer's roll said on its own line, then Anna's prompt.
+avvia --plain
+attendi "$computer $tira"
+entro_20_secondi sullo_schermo "Anna $tira" || fallisci "plain: the computer's turn did not go on"
+tm capture-pane -p -t gioco | grep -q "^$computer $tira\$" ||
+  fallisci "plain: the computer's roll prompt shares its line"
 
 avvia --fast
 entro_20_secondi al_lancio_di "$computer" || fallisci "fast: no roll prompt of the computer's player"
