@@ -4,7 +4,8 @@
 # turn goes on with no key; a "?" typed during it is kept and shows the
 # rules at Anna's next wait, whose prompt the ENTER after them paints again,
 # on the full board and the compact one. In the text form the computer's
-# roll prompt ends its line, no ENTER echoed after it.
+# roll prompt ends its line, no ENTER echoed after it. With nobody at the
+# keyboard, a resize during the computer's turn paints the screen again.
 # Then, with fast turns, each of Anna's ENTERs is her roll, and the
 # computer's turn that follows ends on her next prompt by itself; the end of
 # the input ends the game with status 0.
@@ -23,23 +24,29 @@ if [[ $lingua == en ]]; then
   domanda="How many people play? (1 to 5):" inizio="Press ENTER to start the game..."
   lancio="Press ENTER to roll the dice..." ritorno="Press ENTER to go back to the game..."
   regole="RULES OF THE SQUARES:" computer="Alan(PC)" tira="rolls"
+  nessuno="How many people play? (0 to 4):" stretto="but the terminal has 90 and 88"
 else
   domanda="Quante persone giocano? (da 1 a 5):" inizio="Premere INVIO per iniziare il gioco..."
   lancio="Premi INVIO per lanciare i dadi..." ritorno="Premere INVIO per tornare alla partita..."
   regole="REGOLE DELLE CASELLE:" computer="Aldo(PC)" tira="tira"
+  nessuno="Quante persone giocano? (da 0 a 4):" stretto="ma il terminale ne ha 90 e 88"
 fi
 
-# Starts a game with the options given, Anna its only person; each in a
-# state folder of its own, where no game of the one before waits.
+# Starts a game of the options given, each in a state folder of its own,
+# where no game of the one before waits.
 partite=0
-avvia() {
+lancia() {
   partite=$((partite + 1))
   tm kill-session -t gioco >/dev/null 2>&1
   tm new-session -d -s gioco -x 104 -y 88 \
     "env TERM=xterm-256color ASAN_OPTIONS=verify_asan_link_order=0 \
      XDG_STATE_HOME='$cartella/$partite' \
-     '$maronda' --seed=3 --computer=1 $*; echo FINE \$?; sleep 600" ||
+     '$maronda' --seed=3 $*; echo FINE \$?; sleep 600" ||
     fallisci "tmux would not start"
+}
+# The same with one player of the computer, Anna the only person.
+avvia() {
+  lancia --computer=1 "$@"
   attendi "$domanda"
   tm send-keys -t gioco "1" Enter
   tm send-keys -t gioco "Anna" Enter
@@ -90,5 +97,14 @@ for turno in 1 2 3 4 5 6; do
 done
 tm send-keys -t gioco C-d
 attendi "FINE 0"
+# Nobody at the keyboard: a resize while the computer plays paints the
+# screen again and says the terminal is too small, with no key awaited.
+lancia --computer=2
+attendi "$nessuno"
+tm send-keys -t gioco "0" Enter
+entro_20_secondi al_lancio_di "$computer" || fallisci "no roll prompt with nobody to play"
+tm resize-window -t gioco -x 90 -y 88
+attendi "$stretto"
+
 echo "passed: \"?\" kept through the computer's turn; $turni fast turns with the computer's by itself"
 exit 0
