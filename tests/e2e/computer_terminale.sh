@@ -5,7 +5,8 @@
 # rules at Anna's next wait, whose prompt the ENTER after them paints again,
 # on the full board and the compact one. In the text form the computer's
 # roll prompt ends its line, no ENTER echoed after it. With nobody at the
-# keyboard, a resize during the computer's turn paints the screen again.
+# keyboard, a resize during the computer's turn paints the screen again,
+# and the end of the input ends the game at once.
 # Then, with fast turns, each of Anna's ENTERs is her roll, and the
 # computer's turn that follows ends on her next prompt by itself; the end of
 # the input ends the game with status 0.
@@ -105,6 +106,10 @@ tm send-keys -t gioco "0" Enter
 entro_20_secondi al_lancio_di "$computer" || fallisci "no roll prompt with nobody to play"
 tm resize-window -t gioco -x 90 -y 88
 attendi "$stretto"
+# And the end of the input typed meanwhile ends the game there, as at a wait.
+tm send-keys -t gioco C-d
+attendi "FINE 0"
 
-echo "passed: \"?\" kept through the computer's turn; $turni fast turns with the computer's by itself"
+echo "passed: \"?\" kept through the computer's turn; $turni fast turns with the computer's by itself;" \
+  "a resize and the end of the input during the computer's turn"
 exit 0
