@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "giocatore.h"
 #include "nome.h"
@@ -28,13 +29,36 @@ struct Memoria {
     Fine_Del_Turno dopo_il_lancio;
     std::optional<Stato_Partita> ripresa;  // the first game goes on from here, with no set-up
     bool veloce = false;                   // one ENTER a turn, in every game
+    int computer = 0;  // players played by the computer in every new game, 0 to 6
 };
 
 // The set-up dialogue: the title, the count, the names, the note and the
 // start prompt. Gives all six records (`giocatori`) their starting values,
 // the players' names and colours, sorted in turn order, and returns how many
-// play.
-int Imposta_Partita(Console& console, giocatore* giocatori);
+// play. With `computer` players played by the computer (1 to 6), the count
+// is of the people, so that all together are 2 to 6 (not asked where only
+// one count can be), and the computer's players follow the typed ones,
+// named by Nomi_Del_Computer; with no person there is no start prompt.
+int Imposta_Partita(Console& console, giocatore* giocatori, int computer = 0);
+
+// The number of people for an answer to the count question beside
+// `computer` players of the computer: exactly one digit, from
+// Minimo_Persone to Massimo_Persone; nothing for any other answer.
+std::optional<int> Numero_Persone(const std::string& risposta, int computer);
+
+// The fewest and the most people that can play beside `computer` players of
+// the computer (0 to 6).
+int Minimo_Persone(int computer);
+int Massimo_Persone(int computer);
+
+// The names of `quanti` players of the computer, in order: from the list in
+// the catalogue, each with the computer's mark, none the same as a name of
+// `giocatori` (the first `numero` records) or as each other.
+std::vector<std::string> Nomi_Del_Computer(const giocatore* giocatori, int numero, int quanti);
+
+// The seat that answers the waits of `giocatore`: the computer's for one it
+// plays, else the keyboard.
+const Postazione& Postazione_Di(const giocatore& giocatore);
 
 // The set-up, the game, then the end-of-game menu. Returns the players'
 // choice in it.

@@ -13,6 +13,7 @@ struct giocatore {
     bool imprigionato = false;
     std::int32_t casella_sosta = 0;
     std::int64_t attesa = 0;  // a hold keeps the turn counter here
+    bool computer = false;    // played by the computer, which answers its waits
 };
 
 // Every game owns exactly six records; the first numero_giocatori play.

@@ -300,6 +300,7 @@ int main(int argc, char** argv)
     Memoria memoria;
     memoria.vista = Vista_Di(Aspetto_Mostrato(vista.mostrato, tavolozza));
     memoria.veloce = vista.veloce;
+    memoria.computer = opzioni.computer;
     if (ripresa.partita) {
         memoria.ripresa = ripresa.partita->stato;
         if (ripresa.partita->generatore) {

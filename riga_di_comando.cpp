@@ -54,6 +54,19 @@ std::string Applica_Sfondo(Opzioni& opzioni, const char* valore)
     return Riempi(_("sfondo non valido: '%s' (light o dark)"), Testo_Esterno(valore));
 }
 
+// Reads the number of the computer's players into `opzioni`; what is wrong
+// with it, if anything.
+std::string Applica_Computer(Opzioni& opzioni, const char* valore)
+{
+    const std::string testo = valore;
+    if (testo.size() == 1 && testo[0] >= '1' && testo[0] <= '6') {
+        opzioni.computer = testo[0] - '0';
+        return "";
+    }
+    return Riempi(_("numero di giocatori del computer non valido: '%s' (da 1 a 6)"),
+                  Testo_Esterno(valore));
+}
+
 // One option: its names, its value if it takes one, what --help says of it,
 // and what it sets: a flag, or through `applica` a field (from its value,
 // for an option that takes one). A new option is one row here.
@@ -87,6 +100,8 @@ const Voce OPZIONI[] = {
      Applica_Veloce<true>},
     {"slow", 0, nullptr, N_("ogni attesa del turno, come senza --fast"), nullptr,
      Applica_Veloce<false>},
+    {"computer", 'C', "N", N_("N giocatori mossi dal computer (N da 1 a 6)"), nullptr,
+     Applica_Computer},
     {"resume", 'r', nullptr, N_("riprende la partita interrotta"), &Opzioni::riprendi, nullptr},
     {"help", 'h', nullptr, N_("mostra questo aiuto ed esce"), &Opzioni::aiuto, nullptr},
     {"version", 'V', nullptr, N_("mostra la versione ed esce"), &Opzioni::versione, nullptr},
@@ -228,6 +243,10 @@ std::string Testo_Aiuto()
           "--color). Di due opzioni che si contraddicono vale l'ultima.");
     testo += "\n";
     testo += _("Durante la partita, '?' e INVIO a un'attesa mostrano il percorso e le regole.");
+    testo += "\n";
+    // TRANSLATORS: one line of at most 80 columns; "(PC)" is the mark of the
+    // computer's names, as translated there.
+    testo += _("I giocatori di --computer hanno (PC) nel nome; le loro attese sono brevi pause.");
     testo += "\n";
     testo += _("Per saperne di più: man 6 maronda");
     testo += "\n";

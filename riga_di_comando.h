@@ -23,6 +23,7 @@ struct Opzioni {
     // The terminal's background as the player tells it: true for a light
     // one; unset to learn it from the terminal.
     std::optional<bool> sfondo_chiaro;
+    int computer = 0;  // players played by the computer in a new game (--computer), 0 to 6
 };
 
 // The reading of a command line: the options, or what is wrong with it.

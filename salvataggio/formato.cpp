@@ -405,6 +405,11 @@ std::string Scrivi_Partita(const Partita_Salvata& partita)
         testo.append(g.imprigionato ? " 1 " : " 0 ").append(std::to_string(g.casella_sosta));
         testo.append(" ").append(std::to_string(g.attesa)).append(" ").append(g.nome).append("\n");
     }
+    testo += "postazioni";
+    for (int i = 0; i < stato.numero_giocatori; ++i) {
+        testo.append(stato.giocatori[i].computer ? " computer" : " tastiera");
+    }
+    testo += "\n";
     riga("dadi", Dadi_In_Testo(partita.generatore));
     riga("lanci", Lanci_In_Testo(stato.lanci));
     testo += "fine\n";
@@ -549,6 +554,26 @@ bool Leggi_Giocatore(Lettore& lettore, giocatore& g)
         return true;
     }
     return false;
+}
+
+// The seats' line: one word for each of the `numero` players, in order,
+// "tastiera" for the keyboard or "computer".
+bool Leggi_Postazioni(Lettore& lettore, giocatore* giocatori, int numero)
+{
+    const std::optional<std::string_view> valore = lettore.Valore("postazioni");
+    if (!valore) {
+        return false;
+    }
+    const std::vector<std::string_view> parole = Parole(*valore, static_cast<std::size_t>(numero));
+    bool buone = parole.size() == static_cast<std::size_t>(numero);
+    for (std::size_t i = 0; buone && i < parole.size(); ++i) {
+        buone = parole[i] == "tastiera" || parole[i] == "computer";
+        giocatori[i].computer = parole[i] == "computer";
+    }
+    if (!buone) {
+        lettore.Sbagliata(_("postazioni: una per giocatore, tastiera o computer"));
+    }
+    return buone;
 }
 
 // The generator's state as the standard library writes it; anything that
@@ -768,10 +793,12 @@ Lettura Leggi_Partita(std::string_view testo)
         lettura.errore = lettore.errore;
         return lettura;
     }
-    // The header, the view, n players, the dice, the rolls and the end.
+    // The header, the view, n players, their seats, the dice, the rolls and
+    // the end.
     const bool con_lanci = *versione >= 4;
-    if (lettore.righe.size() !=
-        lettore.prossima + static_cast<std::size_t>(*n) + (con_lanci ? 3 : 2)) {
+    const bool con_postazioni = *versione >= 5;
+    if (lettore.righe.size() != lettore.prossima + static_cast<std::size_t>(*n) +
+                                    (con_lanci ? 3 : 2) + (con_postazioni ? 1 : 0)) {
         lettura.errore = _("numero di righe sbagliato");
         return lettura;
     }
@@ -784,6 +811,11 @@ Lettura Leggi_Partita(std::string_view testo)
             lettura.errore = lettore.errore;
             return lettura;
         }
+    }
+    if (con_postazioni &&
+        !Leggi_Postazioni(lettore, stato.giocatori.data(), stato.numero_giocatori)) {
+        lettura.errore = lettore.errore;
+        return lettura;
     }
     const std::optional<std::string_view> dadi = lettore.Valore("dadi");
     if (!dadi ||

@@ -34,10 +34,11 @@ struct Partita_Salvata {
 // The first line of every save: the format's name and its version. The
 // second version added the view's line, the third its fast turns, the
 // fourth the rolls of the turn in progress and the seeded dice as a seed
-// and counts instead of the generator's whole state; the earlier ones still
-// load.
+// and counts instead of the generator's whole state, the fifth each
+// player's seat (the keyboard or the computer); the earlier ones still
+// load, every player of theirs at the keyboard.
 constexpr const char* INTESTAZIONE = "maronda-partita";
-constexpr int VERSIONE_FORMATO = 4;
+constexpr int VERSIONE_FORMATO = 5;
 
 // The turn counter of a save stays below this: a game counting on from
 // there would take centuries to come near the counter's end.

@@ -13,6 +13,7 @@
 #include "terminale/filtro.h"
 #include "terminale/ingresso.h"
 #include "terminale/interruzione.h"
+#include "terminale/pausa.h"
 #include "terminale/terminale.h"
 #include "terminale/uscita.h"
 
@@ -154,11 +155,12 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
         righe_chiuse = true;
         break;
     }
+    std::function<void()> ridisegna;
     if (registra) {
         // A resize while the game waits for a key paints the screen again as
         // the terminal's new width wraps it, and says again if it is too small.
         Prepara_Ridimensionamenti();
-        tasti.al_ridimensionamento([console, compatto]() mutable {
+        ridisegna = [console, compatto]() mutable {
             if (const std::optional<std::string> schermata = Schermata_Corrente(console)) {
                 Riscrivi_Schermata(console, *schermata);
             }
@@ -168,7 +170,14 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
             if (!avviso.empty()) {
                 std::cerr << '\n' << avviso;
             }
-        });
+        };
+        tasti.al_ridimensionamento(ridisegna);
+    }
+    // Somebody at the keyboard watches the waits that no key answers.
+    if (isatty(STDIN_FILENO) != 0) {
+        console.pausa = [ridisegna](int millisecondi) {
+            return Pausa_Terminale(tasti, STDIN_FILENO, millisecondi, ridisegna);
+        };
     }
     return console;
 }
@@ -292,6 +301,15 @@ bool Fine_Del_Testo(Console& console, Tratti::int_type c)
 }
 
 }  // namespace
+
+void Pausa(Console& console, int millisecondi)
+{
+    Scarica(console.uscita);
+    if (console.pausa && console.pausa(millisecondi)) {
+        console.ingresso.setstate(std::ios::eofbit);
+        Input_Finito(console);
+    }
+}
 
 void Attendi_Invio(Console& console)
 {

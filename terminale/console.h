@@ -44,6 +44,11 @@ struct Console {
     // game has something to say of itself (that it is not being saved);
     // unset, or empty, for none.
     std::function<std::string()> nota = {};
+    // Lets `millisecondi` pass with the screen as it stands and no key read,
+    // as a wait would (a resize paints it again, Ctrl-Z and Ctrl-C act);
+    // true when the input has ended meanwhile. Unset where nobody watches
+    // (standard input not a terminal, a test's console): no pause at all.
+    std::function<bool(int millisecondi)> pausa = {};
 };
 
 // What the players asked to see: the form of the board and whether there is
@@ -118,6 +123,11 @@ std::optional<std::string> Schermata_Corrente(Console& console);
 // Paints a screen again as Schermata_Corrente took it, after a clear: what
 // was written since is gone. Throws Uscita_Fallita as Scarica does.
 void Riscrivi_Schermata(Console& console, const std::string& schermata);
+
+// Sends the screen, then lets `millisecondi` pass as Console::pausa does,
+// reading no key: the keys typed meanwhile stay for the next read. Throws
+// Fine_Input, as a wait would, when the input ends during it.
+void Pausa(Console& console, int millisecondi);
 
 // Waits for ENTER: reads and drops everything up to and including the next
 // line end, so that keys typed before ENTER make one step, not several.

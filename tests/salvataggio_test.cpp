@@ -225,8 +225,8 @@ struct Guasto {
 
 // One field at a time of the four-player save goes wrong.
 const Guasto GUASTI[] = {
-    {"maronda-partita 4", "maronda-partita 5", "versione del formato sconosciuta"},
-    {"maronda-partita 4", "maronda-partit 4", "non è una partita salvata di maronda"},
+    {"maronda-partita 5", "maronda-partita 6", "versione del formato sconosciuta"},
+    {"maronda-partita 5", "maronda-partit 5", "non è una partita salvata di maronda"},
     {"giocatori 4", "giocatori 7", "riga 3: giocatori fuori dai limiti"},
     {"giocatori 4", "giocatori 3", "numero di righe sbagliato"},
     {"turno 21", "turno 021", "riga 4: turno fuori dai limiti"},
@@ -262,32 +262,49 @@ const Guasto GUASTI[] = {
     {"azzurro 30 1 1 0 15", "azzurro 30 1 1 0 21", "giocatore 2: turno di arrivo"},
     {"verde 30 0 0", "verde 30 1 0", "giocatore 1: pedina ferma ma non imprigionata"},
     {"giallo 52 1 1", "giallo 52 0 0", "giocatore 3: liberata senza che un'altra pedina"},
-    {"dadi nessuno", "dadi 1 2 3", "riga 10: stato dei dadi non valido"},
-    {"dadi nessuno", "dadi", "riga 10: attesa la voce dadi"},
+    // Each player's seat, in the players' order.
+    {"postazioni tastiera tastiera tastiera tastiera",
+     "postazioni computer tastiera computer computer", ""},
+    {"postazioni tastiera tastiera tastiera tastiera", "postazioni tastiera tastiera tastiera",
+     "riga 10: postazioni: una per giocatore, tastiera o computer"},
+    {"postazioni tastiera tastiera tastiera tastiera",
+     "postazioni tastiera tastiera tastiera tastiera computer",
+     "riga 10: postazioni: una per giocatore, tastiera o computer"},
+    {"postazioni tastiera tastiera tastiera tastiera",
+     "postazioni tastiera tastiera tastiera persona",
+     "riga 10: postazioni: una per giocatore, tastiera o computer"},
+    {"postazioni tastiera tastiera tastiera tastiera",
+     "postazioni tastiera tastiera tastiera tastiera ",
+     "riga 10: postazioni: una per giocatore, tastiera o computer"},
+    {"postazioni tastiera tastiera tastiera tastiera", "postazioni",
+     "riga 10: attesa la voce postazioni"},
+    {"postazioni tastiera tastiera tastiera tastiera\n", "", "numero di righe sbagliato"},
+    {"dadi nessuno", "dadi 1 2 3", "riga 11: stato dei dadi non valido"},
+    {"dadi nessuno", "dadi", "riga 11: attesa la voce dadi"},
     {"dadi nessuno\n", "", "numero di righe sbagliato"},
     // A seeded game's dice: the seed, the values drawn before this game and in it.
     {"dadi nessuno", "dadi seme 18446744073709551615 0 1344", ""},
-    {"dadi nessuno", "dadi seme 18446744073709551616 0 3", "riga 10: stato dei dadi non valido"},
-    {"dadi nessuno", "dadi seme 05 0 3", "riga 10: stato dei dadi non valido"},
-    {"dadi nessuno", "dadi seme 5 0 -3", "riga 10: stato dei dadi non valido"},
-    {"dadi nessuno", "dadi seme 5 0 3 ", "riga 10: stato dei dadi non valido"},
-    {"dadi nessuno", "dadi seme 5 3", "riga 10: stato dei dadi non valido"},
+    {"dadi nessuno", "dadi seme 18446744073709551616 0 3", "riga 11: stato dei dadi non valido"},
+    {"dadi nessuno", "dadi seme 05 0 3", "riga 11: stato dei dadi non valido"},
+    {"dadi nessuno", "dadi seme 5 0 -3", "riga 11: stato dei dadi non valido"},
+    {"dadi nessuno", "dadi seme 5 0 3 ", "riga 11: stato dei dadi non valido"},
+    {"dadi nessuno", "dadi seme 5 3", "riga 11: stato dei dadi non valido"},
     {"dadi nessuno", "dadi seme 5 33554431 1", ""},
     // More than its 21 turns draw, or than a save holds: refused before a value is drawn.
-    {"dadi nessuno", "dadi seme 5 0 1345", "riga 10: più valori dei dadi di quanti"},
-    {"dadi nessuno", "dadi seme 5 33554432 1", "riga 10: più valori dei dadi di quanti"},
-    {"dadi nessuno", "dadi seme 5 0 4611686018427387903", "riga 10: stato dei dadi non valido"},
-    {"dadi nessuno", "dadi stato 1 2 3", "riga 10: stato dei dadi non valido"},
-    {"dadi nessuno", "dadi nessuno ", "riga 10: stato dei dadi non valido"},
+    {"dadi nessuno", "dadi seme 5 0 1345", "riga 11: più valori dei dadi di quanti"},
+    {"dadi nessuno", "dadi seme 5 33554432 1", "riga 11: più valori dei dadi di quanti"},
+    {"dadi nessuno", "dadi seme 5 0 4611686018427387903", "riga 11: stato dei dadi non valido"},
+    {"dadi nessuno", "dadi stato 1 2 3", "riga 11: stato dei dadi non valido"},
+    {"dadi nessuno", "dadi nessuno ", "riga 11: stato dei dadi non valido"},
     // The rolls of the turn in progress.
     {"lanci nessuno", "lanci 6,6", ""},
     {"lanci nessuno", "lanci 1,2 3,4 5,6", ""},
-    {"lanci nessuno", "lanci 7,1", "riga 11: lanci non validi"},
-    {"lanci nessuno", "lanci 0,1", "riga 11: lanci non validi"},
-    {"lanci nessuno", "lanci 1;1", "riga 11: lanci non validi"},
-    {"lanci nessuno", "lanci 1,1 ", "riga 11: lanci non validi"},
-    {"lanci nessuno", "lanci 11,1", "riga 11: lanci non validi"},
-    {"lanci nessuno", "lanci", "riga 11: attesa la voce lanci"},
+    {"lanci nessuno", "lanci 7,1", "riga 12: lanci non validi"},
+    {"lanci nessuno", "lanci 0,1", "riga 12: lanci non validi"},
+    {"lanci nessuno", "lanci 1;1", "riga 12: lanci non validi"},
+    {"lanci nessuno", "lanci 1,1 ", "riga 12: lanci non validi"},
+    {"lanci nessuno", "lanci 11,1", "riga 12: lanci non validi"},
+    {"lanci nessuno", "lanci", "riga 12: attesa la voce lanci"},
     {"lanci nessuno\n", "", "numero di righe sbagliato"},
     {"fine\n", "fine", "file incompleto"},
     {"vista forma=completo colori=1 veloce=0", "vista forma=compatto colori=0 veloce=1", ""},
@@ -372,12 +389,23 @@ TEST(Salvataggio, DadiCheNessunGeneratoreRaggiungeSonoRifiutati)
     }
 }
 
+// A save of today's version as a fourth one wrote it: no line for the seats.
+std::string Senza_Postazioni(std::string nuovo)
+{
+    const std::size_t inizio = nuovo.find("\npostazioni ");
+    EXPECT_NE(inizio, std::string::npos);
+    return inizio == std::string::npos
+               ? nuovo
+               : nuovo.erase(inizio + 1, nuovo.find('\n', inizio + 1) - inizio);
+}
+
 // A save of today's version as an older one wrote it: `intestazione` for
-// its first lines, and no line for the rolls.
+// its first lines, and no line for the seats nor for the rolls.
 std::string Come_Versione(const std::string& nuovo, const std::string& oggi,
                           const std::string& intestazione)
 {
-    return Sostituisci(Sostituisci(nuovo, oggi, intestazione), "lanci nessuno\n", "");
+    return Sostituisci(Senza_Postazioni(Sostituisci(nuovo, oggi, intestazione)), "lanci nessuno\n",
+                       "");
 }
 
 // A save of the first version has no view's line: it loads, full board in
@@ -387,7 +415,7 @@ TEST(Salvataggio, UnSalvataggioDellaPrimaVersioneSiCaricaSenzaVista)
     Partita_Salvata partita = Casi()[1].partita;
     partita.vista = {Aspetto::Forma::testo, true};
     const std::string nuovo = Scrivi_Partita(partita);
-    const std::string oggi = "maronda-partita 4\nvista forma=testo colori=0 veloce=0\n";
+    const std::string oggi = "maronda-partita 5\nvista forma=testo colori=0 veloce=0\n";
     ASSERT_EQ(nuovo.rfind(oggi, 0), 0U) << nuovo;
     const Lettura lettura = Leggi_Partita(Come_Versione(nuovo, oggi, "maronda-partita 1\n"));
     ASSERT_EQ(lettura.errore, "");
@@ -400,7 +428,7 @@ TEST(Salvataggio, UnSalvataggioDellaPrimaVersioneSiCaricaSenzaVista)
     EXPECT_TRUE(riletta.partita->vista.senza_colori);
     // The first version with the second's line is no save a game wrote.
     EXPECT_FALSE(
-        Leggi_Partita(Come_Versione(nuovo, "maronda-partita 4", "maronda-partita 1")).partita);
+        Leggi_Partita(Come_Versione(nuovo, "maronda-partita 5", "maronda-partita 1")).partita);
 }
 
 // A save of the second version says nothing of fast turns: it loads with
@@ -410,7 +438,7 @@ TEST(Salvataggio, UnSalvataggioDellaSecondaVersioneSiCaricaSenzaTurniVeloci)
     Partita_Salvata partita = Casi()[1].partita;
     partita.vista = {Aspetto::Forma::compatto, true, true};
     const std::string nuovo = Scrivi_Partita(partita);
-    const std::string oggi = "maronda-partita 4\nvista forma=compatto colori=0 veloce=1\n";
+    const std::string oggi = "maronda-partita 5\nvista forma=compatto colori=0 veloce=1\n";
     ASSERT_EQ(nuovo.rfind(oggi, 0), 0U) << nuovo;
     const Lettura seconda = Leggi_Partita(
         Come_Versione(nuovo, oggi, "maronda-partita 2\nvista forma=compatto colori=0\n"));
@@ -421,10 +449,11 @@ TEST(Salvataggio, UnSalvataggioDellaSecondaVersioneSiCaricaSenzaTurniVeloci)
     EXPECT_TRUE(Leggi_Partita(nuovo).partita->vista.veloce);
     EXPECT_FALSE(Leggi_Partita(Sostituisci(nuovo, " veloce=1\n", "\n")).partita);
     EXPECT_FALSE(
-        Leggi_Partita(Come_Versione(nuovo, "maronda-partita 4", "maronda-partita 2")).partita);
+        Leggi_Partita(Come_Versione(nuovo, "maronda-partita 5", "maronda-partita 2")).partita);
     // The rolls' line came with the fourth: the third has none, the fourth must.
-    EXPECT_FALSE(
-        Leggi_Partita(Sostituisci(nuovo, "maronda-partita 4", "maronda-partita 3")).partita);
+    EXPECT_FALSE(Leggi_Partita(
+                     Sostituisci(Senza_Postazioni(nuovo), "maronda-partita 5", "maronda-partita 3"))
+                     .partita);
     EXPECT_FALSE(Leggi_Partita(Sostituisci(nuovo, "lanci nessuno\n", "")).partita);
 }
 
@@ -466,7 +495,7 @@ TEST(Salvataggio, UnSalvataggioDiOgniVersionePrecedenteSiCarica)
         EXPECT_FALSE(partita.vista.veloce);
         ASSERT_EQ(partita.generatore.has_value(), caso.con_seme);
         const std::string nuovo = Scrivi_Partita(partita);
-        EXPECT_EQ(nuovo.rfind("maronda-partita 4\n", 0), 0U);
+        EXPECT_EQ(nuovo.rfind("maronda-partita 5\n", 0), 0U);
         const Lettura riletta = Leggi_Partita(nuovo);
         ASSERT_EQ(riletta.errore, "") << nuovo;
         EXPECT_TRUE(Uguali(riletta.partita->stato, partita.stato));
@@ -478,6 +507,59 @@ TEST(Salvataggio, UnSalvataggioDiOgniVersionePrecedenteSiCarica)
             EXPECT_NE(nuovo.find(vecchio.substr(parole, vecchio.find("\nfine") - parole)),
                       std::string::npos);
             EXPECT_TRUE(*riletta.partita->generatore == *partita.generatore);
+        }
+    }
+}
+
+// Each player's seat goes into the save and comes back: a resumed game
+// gives the computer its players again, whose waits pause and read no key.
+// A save of the fourth version has only people, who wait for a key at every
+// wait.
+TEST(Salvataggio, LePostazioniTornanoConLaPartita)
+{
+    Partita_Salvata partita = Casi()[1].partita;
+    partita.stato.giocatori[1].computer = true;
+    partita.stato.giocatori[3].computer = true;
+    const std::string testo = Scrivi_Partita(partita);
+    EXPECT_NE(testo.find("\npostazioni tastiera computer tastiera computer\n"), std::string::npos)
+        << testo;
+    const Lettura quinta = Leggi_Partita(testo);
+    ASSERT_EQ(quinta.errore, "");
+    EXPECT_EQ(Scrivi_Partita(*quinta.partita), testo);
+    const Lettura quarta = Leggi_Partita(
+        Sostituisci(Senza_Postazioni(testo), "maronda-partita 5", "maronda-partita 4"));
+    ASSERT_EQ(quarta.errore, "");
+    for (int i = 0; i < MAX_GIOCATORI; ++i) {
+        EXPECT_EQ(quinta.partita->stato.giocatori[i].computer, i == 1 || i == 3) << i;
+        EXPECT_FALSE(quarta.partita->stato.giocatori[i].computer) << i;
+    }
+    EXPECT_TRUE(Uguali(quarta.partita->stato, quinta.partita->stato));
+    // As the fourth version wrote it, mid-turn: written back the same but for
+    // the version and the seats, all at the keyboard.
+    const std::string vecchio = Leggi_File("versione_4_con_seme");
+    const Lettura letto = Leggi_Partita(vecchio);
+    ASSERT_EQ(letto.errore, "");
+    EXPECT_EQ(Scrivi_Partita(*letto.partita),
+              Sostituisci(Sostituisci(vecchio, "maronda-partita 4", "maronda-partita 5"), "\ndadi ",
+                          "\npostazioni tastiera tastiera tastiera\ndadi "));
+
+    for (const Lettura* lettura : {&quinta, &quarta}) {
+        finto::Terminale t(std::string(3000, '\n') + "2\n");
+        int pause = 0;
+        t.console.pausa = [&pause](int /*millisecondi*/) {
+            ++pause;
+            return false;
+        };
+        std::mt19937_64 generatore(7);
+        Dadi dadi = Dadi_Con_Seme(generatore);
+        Memoria memoria;
+        memoria.ripresa = lettura->partita->stato;
+        EXPECT_EQ(Gioca(t.console, dadi, memoria), 0);
+        EXPECT_NE(t.scritto().find("OPERAZIONI POSSIBILI"), std::string::npos);
+        if (lettura == &quinta) {
+            EXPECT_GT(pause, 10);
+        } else {
+            EXPECT_EQ(pause, 0);
         }
     }
 }

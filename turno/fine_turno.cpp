@@ -104,10 +104,7 @@ void Rimbalzo(Partita& partita, int corrente)
         while (Altre_Pedine(partita, corrente, giocatore.posizione) >= 2) {
             --giocatore.posizione;
             uscita << frasi.occupata(giocatore.posizione + 1, giocatore.posizione, false);
-            if (!partita.veloce) {
-                uscita << frasi.sposta;
-                Attendi_Giocatore(partita, corrente, frasi.sposta);
-            }
+            Chiedi_Al_Giocatore(partita, corrente, Attesa::rimbalzo, frasi.sposta);
         }
         Ridisegna(partita, corrente);
         return;
@@ -119,12 +116,9 @@ void Rimbalzo(Partita& partita, int corrente)
         uscita << "\n\n\033[1;31m   " << _(ATTENZIONE) << "\033[1;m\n\n   "
                << Riempi(_(POSIZIONE_OCCUPATA), giocatore.posizione);
         --giocatore.posizione;
-        const std::string sposta = "\n\n   " + std::string(_(SPOSTA_PEDINA));
         uscita << "\n\n   " << Riempi(_(SPOSTATA_ALLA_CASELLA), giocatore.posizione);
-        if (!partita.veloce) {
-            uscita << sposta;
-            Attendi_Giocatore(partita, corrente, sposta);
-        }
+        Chiedi_Al_Giocatore(partita, corrente, Attesa::rimbalzo,
+                            "\n\n   " + std::string(_(SPOSTA_PEDINA)));
         Ridisegna(partita, corrente);
         collisione = true;
     }
@@ -167,7 +161,7 @@ Fine_Partita Vittoria(Partita& partita, int vincitore)
     uscita << "\033[1;37m   " << _("IL VINCITORE È: ") << Codice_Colore(giocatore.colore)
            << giocatore.nome << RESET << continua;
     Partita_Finita(partita);
-    Attendi_Giocatore(partita, vincitore, continua);
+    Attendi_Giocatore(partita, vincitore, Attesa::vittoria, continua);
     return Fine_Partita{Esito::vittoria, vincitore};
 }
 
@@ -198,23 +192,17 @@ std::optional<Fine_Partita> Traguardo(Partita& partita, int corrente)
     const std::string prossimo =
         Propria(partita.disegno.frasi.prossimo,
                 "\n\n   " + std::string(_("Premere INVIO per passare al turno successivo...")));
-    if (!partita.veloce) {
-        partita.console.uscita << prossimo;
-    }
+    Richiesta(partita, Attesa::prossimo, prossimo);
     ++partita.numero_turno;
     const int seguente = (corrente + 1) % partita.numero_giocatori;
     if (partita.fine_del_turno) {
         partita.fine_del_turno(Stato_Di(partita, seguente));
     }
-    if (partita.veloce) {
-        // A stopped player's turn joins this screen; a roll closes it.
-        if (!partita.giocatori[seguente].fermo) {
-            Mostra_Raccolta(partita,
-                            Richiesta_Lancio(partita.giocatori[seguente], partita.disegno.frasi));
-        }
-        return std::nullopt;
+    // A stopped player's turn joins a fast turn's screen; a roll closes it.
+    if (!partita.giocatori[seguente].fermo) {
+        Mostra_Raccolta(partita,
+                        Richiesta_Lancio(partita.giocatori[seguente], partita.disegno.frasi));
     }
-    Attendi_Giocatore(partita, corrente, prossimo);
-    Pulisci_Schermo(partita.console);
+    Attendi_Giocatore(partita, corrente, Attesa::prossimo, prossimo, Poi::pulisci);
     return std::nullopt;
 }

@@ -22,7 +22,7 @@ int Altre_Pedine(const Partita& partita, int corrente, int casella)
 
 void Ridisegna(Partita& partita, int corrente)
 {
-    if (partita.veloce) {
+    if (partita.raccolta.attiva) {
         return;  // the board is drawn once, when the turn's screen is shown
     }
     partita.disegno.percorso(partita.console, partita.giocatori, partita.numero_giocatori,
@@ -67,46 +67,7 @@ std::string Richiesta_Lancio(const giocatore& giocatore, const Frasi& frasi)
     return "\n\n" + std::string(Codice_Colore(giocatore.colore)) + giocatore.nome + Lancia(frasi);
 }
 
-void Attendi_Giocatore(Partita& partita, int corrente, const std::string& richiesta)
-{
-    Attendi_Giocatore(partita, corrente,
-                      [&partita, &richiesta] { partita.console.uscita << richiesta; });
-}
-
-void Attendi_Giocatore(Partita& partita, int corrente, const std::function<void()>& richiesta)
-{
-    Console& console = partita.console;
-    while (Attendi_Invio_O_Domanda(console)) {
-        std::optional<std::string> schermata = Schermata_Corrente(console);
-        if (schermata && !schermata->empty() && schermata->back() == '\n') {
-            // The ENTER after "?", echoed: the screen the player was at ends
-            // with the prompt, never with a line end.
-            schermata->pop_back();
-        }
-        Schermata_Aiuto(console, partita.disegno, partita.giocatori, partita.numero_giocatori,
-                        corrente, partita.contato);
-        Attendi_Invio(console);
-        if (schermata) {
-            Riscrivi_Schermata(console, *schermata);
-        } else {
-            richiesta();
-        }
-    }
-}
-
 namespace {
-
-// The dice of a roll as the view shows them, or its sentence of the roll.
-void Dadi_Del_Lancio(const Partita& partita, std::ostream& uscita, const giocatore& giocatore,
-                     int primo, int secondo)
-{
-    const Disegno& disegno = partita.disegno;
-    if (disegno.frasi.lancio) {
-        uscita << disegno.frasi.lancio(giocatore, primo, secondo);
-    } else {
-        disegno.dadi(uscita, primo, secondo);
-    }
-}
 
 // The dice of the next roll: those a game taken up had rolled already in
 // this turn, else new ones, first die then second. A new roll is told to
@@ -142,34 +103,26 @@ void Lancio(Partita& partita, int corrente, Stato_Lancio& lancio)
         Scrivi_Richiesta_Lancio(uscita, giocatore, frasi);
     };
     richiesta();
-    Attendi_Giocatore(partita, corrente, richiesta);
+    Attendi_Giocatore(partita, corrente, Attesa::lancio, richiesta);
     Fine_Riga(uscita);
 
     const Tiro tiro = Tira(partita);
     const int primo = tiro.primo;
     const int secondo = tiro.secondo;
     lancio.somma_dadi = primo + secondo;
-    if (partita.veloce) {
-        Inizia_Raccolta(partita, corrente, primo, secondo);
-        // A view that says the roll in a sentence says it as the pawn stands now.
-        if (partita.disegno.frasi.lancio) {
-            partita.raccolta.frase = partita.disegno.frasi.lancio(giocatore, primo, secondo);
-        }
-    } else {
-        Dadi_Del_Lancio(partita, uscita, giocatore, primo, secondo);
-        const std::string sposta = Propria(
-            frasi.sposta,
-            "\n\n" + std::string(_("Premere INVIO per spostare la pedina sul percorso...")));
-        uscita << sposta;
-        Attendi_Giocatore(partita, corrente, sposta);
-    }
+    Mostra_Dadi(partita, corrente, primo, secondo);
+    Chiedi_Al_Giocatore(
+        partita, corrente, Attesa::sposta,
+        Propria(frasi.sposta,
+                "\n\n" + std::string(_("Premere INVIO per spostare la pedina sul percorso..."))));
 
     giocatore.posizione += lancio.somma_dadi;
     Catena_Bonus(partita, corrente, lancio);
     Effetti_Casella(partita, corrente, lancio);
     Controllo_Occupazione(partita, corrente, lancio);
     Messaggio_Arrivo(partita, corrente, lancio);
-    if (partita.veloce && lancio.ripeti_lancio) {
+    if (lancio.ripeti_lancio) {
+        // A fast turn's screen of the void roll, closed by the roll again.
         Mostra_Raccolta(partita, Richiesta_Lancio(giocatore, frasi));
     }
 }
@@ -199,9 +152,7 @@ void Turno_Di_Gioco(Partita& partita, int corrente)
 void Turno_Fermo(Partita& partita, int corrente)
 {
     const giocatore& giocatore = partita.giocatori[corrente];
-    if (partita.veloce && !partita.raccolta.attiva) {
-        Inizia_Raccolta(partita, corrente, 0, 0);  // a resumed game's first turn
-    }
+    Raccolta_Del_Fermo(partita, corrente);
     std::ostream& uscita = Testo(partita);
     const Frasi& frasi = partita.disegno.frasi;
     Riga_Nome(uscita, giocatore);
@@ -219,15 +170,12 @@ void Turno_Fermo(Partita& partita, int corrente)
                                   static_cast<unsigned long>(turni)),
                          turni);
     }
-    if (partita.veloce) {
-        return;
-    }
-    const std::string visualizza = Propria(
-        frasi.visualizza,
-        "\n\n\n" + std::string(_("Premi INVIO per visualizzare la tua posizione sul percorso...")));
-    uscita << visualizza;
-    Attendi_Giocatore(partita, corrente, visualizza);
-    Pulisci_Schermo(partita.console);
+    Chiedi_Al_Giocatore(
+        partita, corrente, Attesa::fermo,
+        Propria(frasi.visualizza,
+                "\n\n\n" + std::string(
+                               _("Premi INVIO per visualizzare la tua posizione sul percorso..."))),
+        Poi::pulisci);
 }
 
 std::optional<Fine_Partita> Turno(Partita& partita, int corrente)
@@ -321,7 +269,8 @@ std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, Stato_Part
                                         const Fine_Del_Turno& fine_del_turno, const Vista& vista,
                                         bool veloce, bool ripresa,
                                         const std::function<void()>& partita_finita,
-                                        const Fine_Del_Turno& dopo_il_lancio)
+                                        const Fine_Del_Turno& dopo_il_lancio,
+                                        const Scelta_Postazioni& postazioni)
 {
     Pulisci_Schermo(console);
     Partita partita{console,
@@ -335,6 +284,7 @@ std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, Stato_Part
     partita.dopo_il_lancio = dopo_il_lancio;
     partita.ripresi = stato.lanci;
     partita.veloce = veloce;
+    partita.postazioni = postazioni;
     if (ripresa) {
         Mostra_Ripresa(partita, stato.prossimo);
     }

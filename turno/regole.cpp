@@ -60,11 +60,7 @@ void Occupata_In_Breve(Partita& partita, int corrente, Stato_Lancio& lancio)
         richiesta = frasi.rilancia;
     }
     Testo(partita) << frasi.occupata(piena, giocatore.posizione, lancio.ripeti_lancio);
-    if (!partita.veloce) {
-        partita.console.uscita << richiesta;
-        Attendi_Giocatore(partita, corrente, richiesta);
-        Pulisci_Schermo(partita.console);
-    }
+    Chiedi_Al_Giocatore(partita, corrente, Attesa::occupata, richiesta, Poi::pulisci);
 }
 
 }  // namespace
@@ -87,12 +83,8 @@ void Catena_Bonus(Partita& partita, int corrente, const Stato_Lancio& lancio)
                                               static_cast<unsigned long>(lancio.somma_dadi)),
                                      lancio.somma_dadi);
         }
-        if (!partita.veloce) {
-            const std::string sposta =
-                Propria(frasi.sposta, "\n\n   " + std::string(_(SPOSTA_PEDINA)));
-            partita.console.uscita << sposta;
-            Attendi_Giocatore(partita, corrente, sposta);
-        }
+        Chiedi_Al_Giocatore(partita, corrente, Attesa::bonus,
+                            Propria(frasi.sposta, "\n\n   " + std::string(_(SPOSTA_PEDINA))));
         giocatore.posizione += lancio.somma_dadi;
         Ridisegna(partita, corrente);
     }
@@ -159,11 +151,7 @@ void Controllo_Occupazione(Partita& partita, int corrente, Stato_Lancio& lancio)
         giocatore.imprigionato = false;
         lancio.ripeti_lancio = true;
     }
-    if (!partita.veloce) {
-        uscita << richiesta;
-        Attendi_Giocatore(partita, corrente, richiesta);
-        Pulisci_Schermo(partita.console);
-    }
+    Chiedi_Al_Giocatore(partita, corrente, Attesa::occupata, richiesta, Poi::pulisci);
 }
 
 void Messaggio_Arrivo(Partita& partita, int corrente, const Stato_Lancio& lancio)
@@ -180,12 +168,8 @@ void Messaggio_Arrivo(Partita& partita, int corrente, const Stato_Lancio& lancio
             uscita << (frasi.arrivo ? frasi.arrivo(*rimando)
                                     : "\n\n   " + std::string(Traduci(rimando->messaggio)));
         }
-        if (!partita.veloce) {
-            const std::string sposta =
-                Propria(frasi.sposta, "\n\n   " + std::string(_(SPOSTA_PEDINA)));
-            uscita << sposta;
-            Attendi_Giocatore(partita, corrente, sposta);
-        }
+        Chiedi_Al_Giocatore(partita, corrente, Attesa::arrivo,
+                            Propria(frasi.sposta, "\n\n   " + std::string(_(SPOSTA_PEDINA))));
         return;
     }
     const Casella_Speciale* casella = Casella(giocatore.posizione);
@@ -197,8 +181,6 @@ void Messaggio_Arrivo(Partita& partita, int corrente, const Stato_Lancio& lancio
                                           ? frasi.arrivo(*casella)
                                           : "\n\n   " + std::string(Traduci(casella->messaggio));
         uscita << messaggio;
-        if (!partita.veloce) {
-            Attendi_Giocatore(partita, corrente, messaggio);
-        }
+        Attendi_Giocatore(partita, corrente, Attesa::arrivo, messaggio);
     }
 }

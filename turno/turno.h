@@ -13,6 +13,7 @@
 #include "schermo/vista.h"
 #include "terminale/console.h"
 #include "turno/dadi.h"
+#include "turno/postazione.h"
 #include "turno/stato.h"
 
 // How a game ended: a pawn on the finish, or the two-player deadlock.
@@ -68,6 +69,8 @@ struct Partita {
     // go with their prompts, and each turn is one screen once it is over.
     bool veloce = false;
     Raccolta raccolta{};
+    // Who answers each player's waits; empty for the keyboard everywhere.
+    Scelta_Postazioni postazioni = nullptr;
 };
 
 // One roll, set afresh every time the dice are thrown.
@@ -98,13 +101,15 @@ std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, giocatore*
 // of a victory or GAME OVER before the game's last wait. `dopo_il_lancio`
 // (may be empty) is told of every roll, as Partita::dopo_il_lancio is; from
 // a state it was told, the turn rolls the same dice again and goes on as it
-// would have.
+// would have. `postazioni` (may be empty) says who answers each player's
+// waits.
 std::optional<Fine_Partita> Lancia_Dadi(Console& console, Dadi& dadi, Stato_Partita& stato,
                                         const Fine_Del_Turno& fine_del_turno,
                                         const Vista& vista = Vista_Completa(), bool veloce = false,
                                         bool ripresa = false,
                                         const std::function<void()>& partita_finita = nullptr,
-                                        const Fine_Del_Turno& dopo_il_lancio = nullptr);
+                                        const Fine_Del_Turno& dopo_il_lancio = nullptr,
+                                        const Scelta_Postazioni& postazioni = nullptr);
 
 // The records, the counter and whose turn comes next, as a plain record.
 Stato_Partita Stato_Di(const Partita& partita, int prossimo);
@@ -116,13 +121,28 @@ int Altre_Pedine(const Partita& partita, int corrente, int casella);
 // `corrente`.
 void Ridisegna(Partita& partita, int corrente);
 
-// A wait of the turn of record `corrente`, after `richiesta` (the prompt
-// line just written). A lone "?" there shows the board and the rules; the
+// What follows a wait: the screen as it stands, or a clear.
+enum class Poi { resta, pulisci };
+
+// The prompt `richiesta` of a wait of `attesa`, written where the game
+// keeps that wait (see Attesa_Tenuta).
+void Richiesta(Partita& partita, Attesa attesa, const std::string& richiesta);
+
+// A wait of `attesa` in the turn of record `corrente`, after `richiesta`
+// (the prompt line just written), where the game keeps it; that player's
+// seat answers it. A lone "?" there shows the board and the rules; the
 // ENTER after it brings back the screen as it stood, or, where the screen is
-// not kept, writes `richiesta` again, and the same wait goes on.
-void Attendi_Giocatore(Partita& partita, int corrente, const std::string& richiesta);
+// not kept, writes `richiesta` again, and the same wait goes on. With
+// Poi::pulisci the screen is cleared after it.
+void Attendi_Giocatore(Partita& partita, int corrente, Attesa attesa, const std::string& richiesta,
+                       Poi poi = Poi::resta);
 // The same, `richiesta` writing the prompt line.
-void Attendi_Giocatore(Partita& partita, int corrente, const std::function<void()>& richiesta);
+void Attendi_Giocatore(Partita& partita, int corrente, Attesa attesa,
+                       const std::function<void()>& richiesta);
+
+// The prompt written, then its wait, as the two above.
+void Chiedi_Al_Giocatore(Partita& partita, int corrente, Attesa attesa,
+                         const std::string& richiesta, Poi poi = Poi::resta);
 
 // Where the turn's messages go: under the screen as it stands, or, while a
 // fast turn's screen is put together, into it.
@@ -131,6 +151,14 @@ std::ostream& Testo(Partita& partita);
 // Fast turns: a screen is put together from the roll of record `corrente`,
 // whose dice are `primo` and `secondo` (0 for a stopped turn's screen).
 void Inizia_Raccolta(Partita& partita, int corrente, int primo, int secondo);
+
+// The dice of a roll of record `corrente`: shown now, or, in fast turns, the
+// start of the turn's screen.
+void Mostra_Dadi(Partita& partita, int corrente, int primo, int secondo);
+
+// A stopped player's turn in fast turns joins the screen put together, or
+// starts one (the first turn of a resumed game); nothing in slow turns.
+void Raccolta_Del_Fermo(Partita& partita, int corrente);
 
 // Writes the screen put together: a clear where it starts with a roll, the
 // dice, the board as the records stand, the messages. Where the view's

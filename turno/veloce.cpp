@@ -53,6 +53,30 @@ void Inizia_Raccolta(Partita& partita, int corrente, int primo, int secondo)
     raccolta.messaggi.str("");
 }
 
+void Mostra_Dadi(Partita& partita, int corrente, int primo, int secondo)
+{
+    const Disegno& disegno = partita.disegno;
+    const giocatore& giocatore = partita.giocatori[corrente];
+    if (partita.veloce) {
+        Inizia_Raccolta(partita, corrente, primo, secondo);
+        // A view that says the roll in a sentence says it as the pawn stands now.
+        if (disegno.frasi.lancio) {
+            partita.raccolta.frase = disegno.frasi.lancio(giocatore, primo, secondo);
+        }
+    } else if (disegno.frasi.lancio) {
+        partita.console.uscita << disegno.frasi.lancio(giocatore, primo, secondo);
+    } else {
+        disegno.dadi(partita.console.uscita, primo, secondo);
+    }
+}
+
+void Raccolta_Del_Fermo(Partita& partita, int corrente)
+{
+    if (partita.veloce && !partita.raccolta.attiva) {
+        Inizia_Raccolta(partita, corrente, 0, 0);  // a resumed game's first turn
+    }
+}
+
 void Mostra_Raccolta(Partita& partita, const std::string& seguito)
 {
     Raccolta& raccolta = partita.raccolta;
@@ -111,9 +135,8 @@ void Mostra_Raccolta(Partita& partita, const std::string& seguito)
         // them: a wait, and the messages go on on a clear screen.
         if (usate + resto + dopo > disegno.altezza && usate > 0 &&
             usate + righe[i] + attesa > disegno.altezza) {
-            uscita << Continua();
-            Attendi_Giocatore(partita, raccolta.corrente, Continua());
-            Pulisci_Schermo(partita.console);
+            Chiedi_Al_Giocatore(partita, raccolta.corrente, Attesa::continua, Continua(),
+                                Poi::pulisci);
             usate = 0;
         }
         uscita << pezzi[i];
@@ -121,8 +144,6 @@ void Mostra_Raccolta(Partita& partita, const std::string& seguito)
         resto -= righe[i];
     }
     if (usate > 0 && usate + dopo > disegno.altezza) {
-        uscita << Continua();
-        Attendi_Giocatore(partita, raccolta.corrente, Continua());
-        Pulisci_Schermo(partita.console);
+        Chiedi_Al_Giocatore(partita, raccolta.corrente, Attesa::continua, Continua(), Poi::pulisci);
     }
 }

@@ -155,6 +155,7 @@ const std::string AIUTO_ITALIANO =
     "      --background=light|dark  colori per uno sfondo chiaro o scuro\n"
     "  -f, --fast          un solo INVIO a turno, che poi si vede in una schermata\n"
     "      --slow          ogni attesa del turno, come senza --fast\n"
+    "  -C, --computer=N    N giocatori mossi dal computer (N da 1 a 6)\n"
     "  -r, --resume        riprende la partita interrotta\n"
     "  -h, --help          mostra questo aiuto ed esce\n"
     "  -V, --version       mostra la versione ed esce\n"
@@ -164,6 +165,7 @@ const std::string AIUTO_ITALIANO =
     "--full). Una variabile d'ambiente NO_COLOR non vuota vale come --no-color (salvo\n"
     "--color). Di due opzioni che si contraddicono vale l'ultima.\n"
     "Durante la partita, '?' e INVIO a un'attesa mostrano il percorso e le regole.\n"
+    "I giocatori di --computer hanno (PC) nel nome; le loro attese sono brevi pause.\n"
     "Per saperne di più: man 6 maronda\n";
 
 const std::string AIUTO_INGLESE =
@@ -180,6 +182,7 @@ const std::string AIUTO_INGLESE =
     "      --background=light|dark  colours for a light or a dark background\n"
     "  -f, --fast          one ENTER a turn, the whole turn then on one screen\n"
     "      --slow          every wait of a turn, as without --fast\n"
+    "  -C, --computer=N    N players played by the computer (N from 1 to 6)\n"
     "  -r, --resume        resume the unfinished game\n"
     "  -h, --help          show this help and exit\n"
     "  -V, --version       show the version and exit\n"
@@ -189,6 +192,7 @@ const std::string AIUTO_INGLESE =
     "--full). An environment variable NO_COLOR that is not empty counts as\n"
     "--no-color (unless --color). Of two options that contradict, the last counts.\n"
     "During a game, '?' and ENTER at a wait show the board and the rules.\n"
+    "Players of --computer have (PC) in their names; their waits are short pauses.\n"
     "To learn more: man 6 maronda\n";
 
 struct Messaggio {
