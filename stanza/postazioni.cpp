@@ -103,10 +103,15 @@ bool Rispondi_Qui(Stanza& stanza, int voce, Console& console, Attesa attesa)
 bool Rispondi_Altrove(Stanza& stanza, int voce, Console& console, Attesa attesa)
 {
     const Messaggio risposta = Risposta_Attesa(stanza, voce, attesa);
-    console.uscita << "\n"
-                   << Riempi(
-                          _("Si attende il tasto di %s, a un altro terminale ('?' per le regole)."),
-                          stanza.voci[static_cast<std::size_t>(voce)].nome);
+    // Once a wait: after the rules, a screen painted again from its record
+    // has the line already, while a prompt written again needs it again.
+    if (stanza.riga_mostrata != stanza.attese || !console.schermata) {
+        stanza.riga_mostrata = stanza.attese;
+        console.uscita
+            << "\n"
+            << Riempi(_("Si attende il tasto di %s, a un altro terminale ('?' per le regole)."),
+                      stanza.voci[static_cast<std::size_t>(voce)].nome);
+    }
     for (;;) {
         bool arrivata = false;
         if (stanza.ruolo == Ruolo::ospite) {
@@ -149,6 +154,7 @@ void Prepara_Postazioni(Stanza& stanza)
 {
     stanza.postazioni.clear();
     stanza.attese = 0;
+    stanza.riga_mostrata = -1;
     for (std::size_t i = 0; i < stanza.voci.size(); ++i) {
         const int voce = static_cast<int>(i);
         const int terminale = stanza.voci[i].terminale;

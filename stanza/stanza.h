@@ -71,6 +71,7 @@ struct Stanza {
     bool seminata = false;  // the dice follow the room's seed
     bool veloce = false;
     std::int64_t attese = 0;             // the players' waits answered in this game
+    std::int64_t riga_mostrata = -1;     // the wait whose line of whose key is shown
     std::vector<Postazione> postazioni;  // one an entry
     // Told at each game's start: the dice's seed (to take at the first
     // game only), the pace, and whether it is the first game.
