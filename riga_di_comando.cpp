@@ -121,7 +121,7 @@ const Voce OPZIONI[] = {
      Applica_Computer},
     {"host", 0, "STANZA", N_("apre una stanza: si gioca anche da altri terminali"), nullptr,
      Applica_Stanza<Opzioni::Stanza::ospita>, true},
-    {"join", 0, "STANZA", N_("entra con dei giocatori nella stanza di un altro terminale"), nullptr,
+    {"join", 0, "STANZA", N_("entra nella stanza di un altro terminale, con giocatori"), nullptr,
      Applica_Stanza<Opzioni::Stanza::entra>, true},
     {"watch", 0, "STANZA", N_("guarda la partita di una stanza, senza giocare"), nullptr,
      Applica_Stanza<Opzioni::Stanza::guarda>, true},
