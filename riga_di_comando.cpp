@@ -276,6 +276,9 @@ std::string Testo_Aiuto()
     // computer's names, as translated there.
     testo += _("I giocatori di --computer hanno (PC) nel nome; le loro attese sono brevi pause.");
     testo += "\n";
+    // TRANSLATORS: one line of at most 80 columns; STANZA as in the options above.
+    testo += _("Da un altro computer, in una stanza: ssh -t HOST maronda --join=STANZA");
+    testo += "\n";
     testo += _("Per saperne di più: man 6 maronda");
     testo += "\n";
     return testo;

@@ -169,6 +169,7 @@ const std::string AIUTO_ITALIANO =
     "--color). Di due opzioni che si contraddicono vale l'ultima.\n"
     "Durante la partita, '?' e INVIO a un'attesa mostrano il percorso e le regole.\n"
     "I giocatori di --computer hanno (PC) nel nome; le loro attese sono brevi pause.\n"
+    "Da un altro computer, in una stanza: ssh -t HOST maronda --join=STANZA\n"
     "Per saperne di più: man 6 maronda\n";
 
 const std::string AIUTO_INGLESE =
@@ -199,6 +200,7 @@ const std::string AIUTO_INGLESE =
     "--no-color (unless --color). Of two options that contradict, the last counts.\n"
     "During a game, '?' and ENTER at a wait show the board and the rules.\n"
     "Players of --computer have (PC) in their names; their waits are short pauses.\n"
+    "From another computer, into a room: ssh -t HOST maronda --join=STANZA\n"
     "To learn more: man 6 maronda\n";
 
 struct Messaggio {
