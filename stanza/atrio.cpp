@@ -274,6 +274,8 @@ void Atrio_Invitato(Stanza& stanza, Console& console)
             Attendi_Invio(console);  // the rest of the last answer's line
         }
         console.uscita << "\n\n" << _("Si attende che l'ospite inizi la partita...");
+    } else {
+        console.uscita << "\n" << _("Si attende che l'ospite inizi la partita...");
     }
     for (;;) {
         if (Attendi_Stanza(stanza, console, true)) {

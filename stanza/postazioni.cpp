@@ -204,6 +204,8 @@ Scelta Menu_Della_Stanza(Stanza& stanza, Console& console, const std::string& te
                 if (risposta == "2") {
                     return Scelta::esci;
                 }
+                // The lobby's ENTER is a key of its own, not the rest of this line.
+                Attendi_Invio(console);
                 Pulisci_Schermo(console);
                 return Scelta::nuova_partita;
             }
