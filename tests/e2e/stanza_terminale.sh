@@ -93,26 +93,27 @@ attendi "2 Bruno (terminale 1)"
 attendi_in guarda "ospite inizi la partita"
 tm send-keys -t gioco Enter
 
-# Each ENTER at the terminal the game waits at: the host's screen names
-# Bruno's key when it is his.
-prima=""
+# Each ENTER at the terminal the game waits at, up to the victory: the
+# host's screen names Bruno's key when it is his. With $1, first a line and
+# "?" at Bruno's terminal at a wait of Anna's: the first is no key of his,
+# the second shows his own help, in English, while the host's screen stays
+# as it is.
 provato=0
-limite=$((SECONDS + 90))
-while ((SECONDS < limite)); do
-  ora=$(schermo gioco)
-  [[ $ora == *"IL VINCITORE"* ]] && break
-  if [[ $ora == "$prima" || $ora != *"..."* ]]; then
-    sleep 0.05
-    continue
-  fi
-  prima=$ora
-  if [[ $ora == *"Si attende il tasto di Bruno"* ]]; then
-    tm send-keys -t ospite Enter
-  else
-    if ((provato == 0)); then
-      # Anna's wait: a line and "?" at Bruno's terminal. The first is no
-      # key of his; the second shows his own help, in English, while the
-      # host's screen stays as it is.
+gioca_nella_stanza() {
+  local prima="" ora limite=$((SECONDS + 90))
+  while ((SECONDS < limite)); do
+    ora=$(schermo gioco)
+    [[ $ora == *"IL VINCITORE"* ]] && return 0
+    if [[ $ora == "$prima" || $ora != *"..."* ]]; then
+      sleep 0.05
+      continue
+    fi
+    prima=$ora
+    if [[ $ora == *"Si attende il tasto di Bruno"* ]]; then
+      tm send-keys -t ospite Enter
+      continue
+    fi
+    if [[ ${1:-} == prova ]] && ((provato == 0)); then
       provato=1
       attendi_in ospite "Waiting for the key of Anna"
       tm send-keys -t ospite "x" Enter "?" Enter
@@ -122,8 +123,20 @@ while ((SECONDS < limite)); do
       attendi_in ospite "Waiting for the key of Anna"
     fi
     tm send-keys -t gioco Enter
+  done
+  fallisci "no winner in the room"
+}
+# The ENTER of the winner's wait, at the winner's terminal.
+dopo_la_vittoria() {
+  if contiene gioco "Si attende il tasto di"; then
+    tm send-keys -t ospite Enter
+  else
+    tm send-keys -t gioco Enter
   fi
-done
+  attendi "Inserire una risposta:"
+  attendi_in ospite "chooses"
+}
+gioca_nella_stanza prova
 attendi "IL VINCITORE"
 attendi_in ospite "THE WINNER IS"
 attendi_in guarda "IL VINCITORE"
@@ -138,14 +151,18 @@ righe=$(senza_attesa ospite | wc -l)
 vincitore=$(schermo solo_it | grep -o "IL VINCITORE È: [^ ]*")
 contiene guarda "$vincitore" || fallisci "the watcher saw another winner than \"$vincitore\""
 
-# The menu is the host's; leaving ends every terminal with status 0.
-if contiene gioco "Si attende il tasto di"; then
-  tm send-keys -t ospite Enter
-else
-  tm send-keys -t gioco Enter
-fi
-attendi "Inserire una risposta:"
-attendi_in ospite "chooses"
+# The menu is the host's: a new game brings every terminal back to the
+# lobby, still joined, and the next game is played there too; leaving ends
+# every terminal with status 0.
+dopo_la_vittoria
+tm send-keys -t gioco "1" Enter
+attendi "2 Bruno (terminale 1)"
+attendi_in ospite "Waiting for the host to start the game"
+tm send-keys -t gioco Enter
+attendi_in ospite "Waiting for the key of Anna"
+gioca_nella_stanza
+attendi_in ospite "THE WINNER IS"
+dopo_la_vittoria
 tm send-keys -t gioco "2" Enter
 for finestra in gioco ospite guarda; do
   attendi_in "$finestra" "FINE 0"
