@@ -1,4 +1,5 @@
 // A wait in a room: the keyboard and the room at once.
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <streambuf>
@@ -57,6 +58,17 @@ bool Attendi_Stanza(Stanza& stanza, Console& console, bool tastiera)
             return false;
         }
     }
+}
+
+void Attendi_Tastiera(Stanza& stanza, Console& console, const std::function<void()>& intanto)
+{
+    Scarica(console.uscita);
+    while (console.ingresso.rdbuf()->in_avail() <= 0 && !Attendi_Una_Volta(stanza, console, true)) {
+        if (intanto) {
+            intanto();
+        }
+    }
+    Attendi_Invio(console);
 }
 
 void Riga_Ospite(const std::string& riga)

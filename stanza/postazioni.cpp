@@ -74,6 +74,17 @@ bool Risposta_Arrivata(Stanza& stanza, int voce, const Messaggio& attesa)
     return arrivata;
 }
 
+// At the host: the answer to this wait relayed to every terminal, once the
+// terminal of its player has sent it.
+bool Inoltra_Se_Arrivata(Stanza& stanza, int voce, const Messaggio& risposta)
+{
+    if (!Risposta_Arrivata(stanza, voce, risposta)) {
+        return false;
+    }
+    A_Tutti(stanza, risposta);
+    return true;
+}
+
 bool Rispondi_Qui(Stanza& stanza, int voce, Console& console, Attesa attesa)
 {
     const Messaggio risposta = Risposta_Attesa(stanza, voce, attesa);
@@ -115,10 +126,8 @@ bool Rispondi_Altrove(Stanza& stanza, int voce, Console& console, Attesa attesa)
     for (;;) {
         bool arrivata = false;
         if (stanza.ruolo == Ruolo::ospite) {
-            arrivata = Risposta_Arrivata(stanza, voce, risposta);
-            if (arrivata) {
-                A_Tutti(stanza, risposta);
-            }
+            arrivata = stanza.inoltrata || Inoltra_Se_Arrivata(stanza, voce, risposta);
+            stanza.inoltrata = false;
         } else if (!stanza.coda.empty()) {
             if (!(stanza.coda.front() == risposta)) {
                 Fuori_Strada(stanza);
@@ -133,9 +142,27 @@ bool Rispondi_Altrove(Stanza& stanza, int voce, Console& console, Attesa attesa)
             return false;
         }
         if (Attendi_Stanza(stanza, console, true) && Attendi_Invio_O_Domanda(console)) {
+            stanza.in_sospeso = risposta;
             return true;  // "?": this terminal's own rules; any other line is not its key
         }
     }
+}
+
+// The rules' screen at the wait of a player of another terminal: at the
+// host, that terminal's answer is relayed meanwhile, so that no terminal
+// waits for this one's screen.
+void Regole_Altrove(Stanza& stanza, int voce, Console& console)
+{
+    if (stanza.ruolo != Ruolo::ospite) {
+        Attendi_Tastiera(stanza, console, nullptr);
+        return;
+    }
+    const Messaggio risposta = stanza.in_sospeso;
+    Attendi_Tastiera(stanza, console, [&stanza, voce, &risposta] {
+        if (!stanza.inoltrata) {
+            stanza.inoltrata = Inoltra_Se_Arrivata(stanza, voce, risposta);
+        }
+    });
 }
 
 bool Rispondi_Computer(Stanza& stanza, Console& console, Attesa attesa)
@@ -164,13 +191,21 @@ void Prepara_Postazioni(Stanza& stanza)
                 return Rispondi_Computer(*s, console, attesa);
             }});
         } else if (terminale == stanza.io && stanza.ruolo != Ruolo::spettatore) {
-            stanza.postazioni.push_back({[s, voce](Console& console, Attesa attesa) {
+            Postazione qui;
+            qui.rispondi = [s, voce](Console& console, Attesa attesa) {
                 return Rispondi_Qui(*s, voce, console, attesa);
-            }});
+            };
+            qui.dopo_le_regole = [s](Console& console) { Attendi_Tastiera(*s, console, nullptr); };
+            stanza.postazioni.push_back(qui);
         } else {
-            stanza.postazioni.push_back({[s, voce](Console& console, Attesa attesa) {
+            Postazione altrove;
+            altrove.rispondi = [s, voce](Console& console, Attesa attesa) {
                 return Rispondi_Altrove(*s, voce, console, attesa);
-            }});
+            };
+            altrove.dopo_le_regole = [s, voce](Console& console) {
+                Regole_Altrove(*s, voce, console);
+            };
+            stanza.postazioni.push_back(altrove);
         }
     }
 }

@@ -70,7 +70,11 @@ struct Stanza {
     std::uint64_t seme = 0;
     bool seminata = false;  // the dice follow the room's seed
     bool veloce = false;
-    std::int64_t attese = 0;             // the players' waits answered in this game
+    std::int64_t attese = 0;  // the players' waits answered in this game
+    // At the host: the answer to the wait the game stands at, relayed while
+    // the host's own screen showed the rules, and not yet taken by its game.
+    bool inoltrata = false;
+    Messaggio in_sospeso;                // the answer that wait awaits
     std::int64_t riga_mostrata = -1;     // the wait whose line of whose key is shown
     std::vector<Postazione> postazioni;  // one an entry
     // Told at each game's start: the dice's seed (to take at the first
@@ -89,6 +93,11 @@ struct Stanza_Chiusa {
 // host's lobby or an answer from a joiner. The host meanwhile serves every
 // terminal. Without `tastiera` the keyboard is not watched.
 bool Attendi_Stanza(Stanza& stanza, Console& console, bool tastiera);
+
+// The ENTER that leaves the rules' screen, while the host goes on serving
+// every terminal (and runs `intanto`, which may be empty, after each round)
+// and a joiner keeps what the host sends for later.
+void Attendi_Tastiera(Stanza& stanza, Console& console, const std::function<void()>& intanto);
 
 // The lines at the host about its terminals (one dropped, and why), on
 // standard error.
