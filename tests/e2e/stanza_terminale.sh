@@ -4,7 +4,8 @@
 # English (Bruno), and a watcher's in plain text. The seeded game is played
 # to the victory, each ENTER at the terminal whose player the game waits
 # for; a line and a "?" typed at the wrong terminal change nothing there but
-# that terminal's own help. At the victory, each screen is the one a lone
+# that terminal's own help, and the rules on the host's screen at Bruno's
+# wait hold nobody up: his ENTER moves his game on meanwhile. At the victory, each screen is the one a lone
 # game shows with the same seed, view and language, but for the line naming
 # whose key the game waits for; leaving at the host's menu ends every
 # terminal with status 0.
@@ -99,6 +100,7 @@ tm send-keys -t gioco Enter
 # the second shows his own help, in English, while the host's screen stays
 # as it is.
 provato=0
+aiuto_ospite=0
 gioca_nella_stanza() {
   local prima="" ora limite=$((SECONDS + 90))
   while ((SECONDS < limite)); do
@@ -110,6 +112,22 @@ gioca_nella_stanza() {
     fi
     prima=$ora
     if [[ $ora == *"Si attende il tasto di Bruno"* ]]; then
+      if [[ ${1:-} == prova ]] && ((aiuto_ospite == 0)); then
+        # The rules on the host's screen at Bruno's wait: his ENTER still
+        # moves his own terminal's game on meanwhile.
+        aiuto_ospite=1
+        tm send-keys -t gioco "?" Enter
+        attendi "REGOLE DELLE CASELLE"
+        entro_20_secondi bash -c "[[ \$(tmux -L '$socket' capture-pane -p -t ospite) != *'Waiting for the key of'* ]]" ||
+          fallisci "Bruno's terminal does not wait for him"
+        davanti=$(schermo ospite)
+        tm send-keys -t ospite Enter
+        entro_20_secondi bash -c "[[ \$(tmux -L '$socket' capture-pane -p -t ospite) != \"\$1\" ]]" _ "$davanti" ||
+          fallisci "the rules at the host held Bruno's terminal up"
+        contiene gioco "REGOLE DELLE CASELLE" || fallisci "the host's rules went away by themselves"
+        tm send-keys -t gioco Enter
+        continue
+      fi
       tm send-keys -t ospite Enter
       continue
     fi
@@ -141,6 +159,7 @@ attendi "IL VINCITORE"
 attendi_in ospite "THE WINNER IS"
 attendi_in guarda "IL VINCITORE"
 ((provato == 1)) || fallisci "Anna never had a wait to try the wrong terminal at"
+((aiuto_ospite == 1)) || fallisci "Bruno never had a wait to show the host's rules at"
 
 [[ $(senza_attesa gioco) == "$(senza_attesa solo_it)" ]] ||
   fallisci "the host's victory is not the lone game's: $(diff <(senza_attesa solo_it) <(senza_attesa gioco))"
