@@ -5,10 +5,11 @@
 # to the victory, each ENTER at the terminal whose player the game waits
 # for; a line and a "?" typed at the wrong terminal change nothing there but
 # that terminal's own help, and the rules on the host's screen at Bruno's
-# wait hold nobody up: his ENTER moves his game on meanwhile. At the victory, each screen is the one a lone
-# game shows with the same seed, view and language, but for the line naming
-# whose key the game waits for; leaving at the host's menu ends every
-# terminal with status 0.
+# wait hold nobody up: his ENTER moves his game on meanwhile. At the
+# victory, each screen is the one a lone game shows with the same seed, view
+# and language, but for the line naming whose key the game waits for. A new
+# game from the host's menu brings the room back to its lobby, still
+# joined; after it, leaving ends every terminal with status 0.
 # Usage: stanza_terminale.sh MARONDA
 # Exit 77 (skipped) where tmux or clear is missing.
 set -u
