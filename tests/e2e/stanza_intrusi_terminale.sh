@@ -6,7 +6,8 @@
 # standard error; then a true joiner comes in and the game starts. With
 # "utente", the host runs as nobody and a connection of root's, which the
 # folder's mode does not stop, is refused for its user (SO_PEERCRED); a
-# joiner refuses a room of another user's.
+# joiner refuses a room of another user's. Nobody joins during a game, and
+# a joiner ends, saying so, when the host goes.
 # Usage: stanza_intrusi_terminale.sh MARONDA [utente]
 # Exit 77 (skipped) where tmux, python3 or (with "utente") setpriv is
 # missing, or where the unprivileged user cannot run the game.
@@ -126,7 +127,7 @@ riga_di "messaggio troppo lungo"
 
 # Through all of it the room has gone on: a joiner comes in and plays.
 tm new-session -d -s ospite -x 110 -y 90 \
-  "env TERM=xterm-256color ASAN_OPTIONS=verify_asan_link_order=0 '$maronda' --join=prova; sleep 600"
+  "env TERM=xterm-256color ASAN_OPTIONS=verify_asan_link_order=0 '$maronda' --join=prova; echo FINE \$?; sleep 600"
 entro_20_secondi bash -c "tmux -L '$socket' capture-pane -p -t ospite | grep -qF '(da 1 a 6):'" ||
   fallisci "the joiner was not let in"
 tm send-keys -t ospite "1 Bruno" Enter
@@ -135,4 +136,18 @@ tm send-keys -t gioco Enter
 attendi "Anna: Premi INVIO per lanciare i dadi..."
 entro_20_secondi bash -c "tmux -L '$socket' capture-pane -p -t ospite | grep -qF 'Si attende il tasto di Anna'" ||
   fallisci "the joiner's game did not start"
+
+# Nobody comes in during a game (taking a game up midway is not done yet).
+if "$maronda" --join=prova </dev/null >/dev/null 2>"$cartella/tardi.err"; then
+  fallisci "a joiner came in during a game"
+fi
+grep -qF "una partita è in corso" "$cartella/tardi.err" ||
+  fallisci "the late joiner did not say why: $(cat "$cartella/tardi.err")"
+
+# The host gone (Ctrl-C): the joiner says the room has closed, and ends.
+tm send-keys -t gioco C-c
+entro_20_secondi bash -c "tmux -L '$socket' capture-pane -p -t ospite | grep -qF 'FINE 1'" ||
+  fallisci "the joiner did not end with the host"
+tm capture-pane -p -t ospite | grep -qF "la stanza prova è stata chiusa" ||
+  fallisci "the joiner did not say the room has closed"
 echo "PASSED"
