@@ -32,6 +32,13 @@ bool Ascolta_Ospite(Stanza& stanza, int millisecondi, bool tastiera)
         Leggi_Arrivati(ospite);
     }
     while (std::optional<Messaggio> messaggio = ospite.ingresso.prossimo()) {
+        // A game takes each answer as it comes: a host that sends far ahead
+        // of it is no host of this game.
+        if (stanza.coda.size() >= CODA_MASSIMA) {
+            ospite.perche = _("troppi messaggi");
+            Chiudi(ospite);
+            break;
+        }
         stanza.coda.push_back(std::move(*messaggio));
     }
     if (ospite.ingresso.guasto()) {

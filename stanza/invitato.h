@@ -2,9 +2,14 @@
 // it sends, taken in order.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "stanza/stanza.h"
+
+// The most messages of the host a joiner keeps before its game takes them
+// (a whole long game's answers, for a watcher that stays at its rules).
+constexpr std::size_t CODA_MASSIMA = 65536;
 
 // Joins the room at `stanza.posto` as a player's terminal or a watcher's
 // (stanza.ruolo): connects (see Collegati), says who it is and learns its
