@@ -5,7 +5,10 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 #include "Maronda.h"
+#include "esterno.h"
 #include "lingua.h"
 #include "nome.h"
 #include "riga_di_comando.h"
@@ -299,12 +302,16 @@ void Atrio_Invitato(Stanza& stanza, Console& console)
 
 std::string Come_Entrare(const std::string& stanza)
 {
+    // This machine's name, for the ssh line; shown safe, as any outside value.
+    char nome[256] = {};
+    const std::string macchina = gethostname(nome, sizeof nome - 1) == 0 && nome[0] != '\0'
+                                     ? Testo_Esterno(nome)
+                                     : std::string(_("QUESTO_COMPUTER"));
     return Riempi(_("Stanza %s aperta. Per entrare da questo computer: maronda --join=%s"),
                   {stanza, stanza}) +
            "\n" +
-           Riempi(_("da un altro: ssh -t QUESTO_COMPUTER maronda --join=%s; per guardare: "
-                    "maronda --watch=%s"),
-                  {stanza, stanza});
+           Riempi(_("da un altro: ssh -t %s maronda --join=%s; per guardare: maronda --watch=%s"),
+                  {macchina, stanza, stanza});
 }
 
 int Atrio(Stanza& stanza, Console& console, giocatore* giocatori)
