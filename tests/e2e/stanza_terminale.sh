@@ -83,6 +83,7 @@ attendi "Quanti giocatori a questo terminale? (da 0 a 6):"
 [[ $(stat -c %a "$XDG_RUNTIME_DIR/maronda") == 700 && $(stat -c %a "$XDG_RUNTIME_DIR/maronda/prova") == 600 ]] ||
   fallisci "the room's folder or socket is open to others"
 attendi "maronda --join=prova"
+attendi "ssh -t $(uname -n) maronda --join=prova"
 tm send-keys -t gioco "1 Anna" Enter
 attendi "1 Anna (qui)"
 apri ospite 80x24 "LANGUAGE=en '$maronda' --join=prova --compact"
