@@ -254,16 +254,21 @@ Scelta Nuova_Partita(Console& console, Dadi& dadi, Memoria& memoria)
     if (ripresa) {
         stato = *memoria.ripresa;
         memoria.ripresa.reset();
+    } else if (memoria.imposta) {
+        stato.numero_giocatori = memoria.imposta(console, stato.giocatori.data());
     } else {
         stato.numero_giocatori = Imposta_Partita(console, stato.giocatori.data(), memoria.computer);
     }
+    const Scelta_Postazioni postazioni =
+        memoria.postazioni ? memoria.postazioni : Scelta_Postazioni(Postazione_Di);
     const std::optional<Fine_Partita> fine =
         Lancia_Dadi(console, dadi, stato, memoria.fine_del_turno, memoria.vista, memoria.veloce,
-                    ripresa, memoria.partita_finita, memoria.dopo_il_lancio, Postazione_Di);
+                    ripresa, memoria.partita_finita, memoria.dopo_il_lancio, postazioni);
     if (!fine) {
         return Scelta::esci;  // the game loop stopped by its own test: nothing to choose
     }
-    return Menu_Fine_Partita(console, Testo_Iniziale(*fine));
+    return memoria.menu ? memoria.menu(console, Testo_Iniziale(*fine))
+                        : Menu_Fine_Partita(console, Testo_Iniziale(*fine));
 }
 
 Scelta Menu_Fine_Partita(Console& console, const std::string& testo_iniziale)

@@ -30,6 +30,13 @@ struct Memoria {
     std::optional<Stato_Partita> ripresa;  // the first game goes on from here, with no set-up
     bool veloce = false;                   // one ENTER a turn, in every game
     int computer = 0;  // players played by the computer in every new game, 0 to 6
+    // A game shared with other terminals: the set-up that takes the place of
+    // Imposta_Partita (filling the six records as it does and returning how
+    // many play), the seats it chooses and the end-of-game menu that takes
+    // the place of Menu_Fine_Partita. Each may be empty, for the lone game's.
+    std::function<int(Console& console, giocatore* giocatori)> imposta;
+    Scelta_Postazioni postazioni;
+    std::function<Scelta(Console& console, const std::string& testo_iniziale)> menu;
 };
 
 // The set-up dialogue: the title, the count, the names, the note and the

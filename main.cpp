@@ -5,6 +5,7 @@
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -19,6 +20,11 @@
 #include "salvataggio/righe.h"
 #include "scelta_vista.h"
 #include "schermo/vista.h"
+#include "stanza/atrio.h"
+#include "stanza/invitato.h"
+#include "stanza/ospite.h"
+#include "stanza/postazioni.h"
+#include "stanza/stanza.h"
 #include "terminale/console.h"
 #include "terminale/interruzione.h"
 #include "terminale/pulizia.h"
@@ -199,8 +205,26 @@ int main(int argc, char** argv)
     signal(SIGXFSZ, SIG_IGN);
     const Ambiente_Vista ambiente = Ambiente_Della_Vista();
     Vista_Scelta vista = Scegli_Vista(opzioni, ambiente, nullptr);
+    // A game in a room keeps no save of its own yet, and asks about none.
+    const bool in_stanza = opzioni.stanza != Opzioni::Stanza::nessuna;
     const std::optional<Posto> posto =
-        Posto_Salvataggio(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+        in_stanza ? std::nullopt
+                  : Posto_Salvataggio(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    Stanza stanza;
+    if (in_stanza) {
+        stanza.ruolo = opzioni.stanza == Opzioni::Stanza::ospita  ? Ruolo::ospite
+                       : opzioni.stanza == Opzioni::Stanza::entra ? Ruolo::invitato
+                                                                  : Ruolo::spettatore;
+        stanza.posto = Posto_Della_Stanza(opzioni.nome_stanza, std::getenv("XDG_RUNTIME_DIR"),
+                                          std::getenv("TMPDIR"), geteuid());
+        // Open before the first prompt, and joined before any is shown.
+        const std::string errore =
+            stanza.ruolo == Ruolo::ospite ? Apri_Stanza(stanza) : Entra_Nella_Stanza(stanza);
+        if (!errore.empty()) {
+            std::cerr << errore;
+            return 1;
+        }
+    }
     Ripresa ripresa;
     if (opzioni.riprendi) {
         ripresa = Da_Riprendere(posto);
@@ -308,6 +332,28 @@ int main(int argc, char** argv)
             con_seme = true;
         }
     }
+    if (in_stanza) {
+        // Every terminal draws the same dice: the host's seed, chosen here
+        // without --seed, and the host's pace.
+        con_seme = true;
+        stanza.seme = opzioni.seme ? *opzioni.seme : std::random_device{}();
+        stanza.veloce = vista.veloce;
+        stanza.computer = stanza.ruolo == Ruolo::ospite ? opzioni.computer : 0;
+        stanza.al_via = [&generatore, &memoria](std::uint64_t seme, bool veloce, bool prima) {
+            if (prima) {
+                generatore = Generatore_Seminato(seme);
+            }
+            memoria.veloce = veloce;
+        };
+        memoria.computer = 0;
+        memoria.imposta = [&stanza](Console& console, giocatore* giocatori) {
+            return Atrio(stanza, console, giocatori);
+        };
+        memoria.postazioni = Postazioni_Della_Stanza(stanza);
+        memoria.menu = [&stanza](Console& console, const std::string& testo_iniziale) {
+            return Menu_Della_Stanza(stanza, console, testo_iniziale);
+        };
+    }
     Dadi dadi = con_seme ? Dadi_Con_Seme(generatore) : Dadi_Standard();
     // At the end of every turn, and after every roll before its dice are
     // shown, so that a game dropped anywhere goes on with the same dice.
@@ -336,7 +382,15 @@ int main(int argc, char** argv)
     try {
         const int stato = Gioca(console, dadi, memoria);
         Chiudi_Uscita(console);
+        if (stanza.ruolo == Ruolo::ospite && in_stanza) {
+            Chiudi_Stanza(stanza);
+        }
         return stato;
+    } catch (const Stanza_Chiusa& chiusa) {
+        console.uscita << RESET << "\n";
+        Scarica(console.uscita);
+        std::cerr << "maronda: " << chiusa.riga << "\n";
+        return 1;
     } catch (const Uscita_Fallita& fallita) {
         return Scrittura_Fallita(fallita.errore);
     } catch (const Fine_Input& fine) {

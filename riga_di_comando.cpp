@@ -9,6 +9,7 @@
 
 #include "esterno.h"
 #include "lingua.h"
+#include "stanza/posto.h"
 
 namespace {
 
@@ -67,6 +68,21 @@ std::string Applica_Computer(Opzioni& opzioni, const char* valore)
                   Testo_Esterno(valore));
 }
 
+// Reads the room of --host, --join or --watch into `opzioni` (the default
+// room without a value); what is wrong with it, if anything.
+template <Opzioni::Stanza stanza>
+std::string Applica_Stanza(Opzioni& opzioni, const char* valore)
+{
+    const std::string nome = valore != nullptr ? valore : STANZA_PREDEFINITA;
+    if (!Nome_Stanza_Valido(nome)) {
+        return Riempi(_("stanza non valida: '%s' (lettere, cifre, '-' e '_', al massimo %d)"),
+                      {Testo_Esterno(nome), std::to_string(NOME_STANZA_MASSIMO)});
+    }
+    opzioni.stanza = stanza;
+    opzioni.nome_stanza = nome;
+    return "";
+}
+
 // One option: its names, its value if it takes one, what --help says of it,
 // and what it sets: a flag, or through `applica` a field (from its value,
 // for an option that takes one). A new option is one row here.
@@ -78,6 +94,7 @@ struct Voce {
     bool Opzioni::*bandiera;  // set by an option without a value
     // Sets the option from its value; an error message when it is malformed.
     std::string (*applica)(Opzioni& opzioni, const char* valore);
+    bool facoltativo = false;  // its value may be left out (`--host` or `--host=ROOM`)
 };
 
 const Voce OPZIONI[] = {
@@ -102,6 +119,12 @@ const Voce OPZIONI[] = {
      Applica_Veloce<false>},
     {"computer", 'C', "N", N_("N giocatori mossi dal computer (N da 1 a 6)"), nullptr,
      Applica_Computer},
+    {"host", 0, "STANZA", N_("apre una stanza: si gioca anche da altri terminali"), nullptr,
+     Applica_Stanza<Opzioni::Stanza::ospita>, true},
+    {"join", 0, "STANZA", N_("entra nella stanza di un altro terminale, con giocatori"), nullptr,
+     Applica_Stanza<Opzioni::Stanza::entra>, true},
+    {"watch", 0, "STANZA", N_("guarda la partita di una stanza, senza giocare"), nullptr,
+     Applica_Stanza<Opzioni::Stanza::guarda>, true},
     {"resume", 'r', nullptr, N_("riprende la partita interrotta"), &Opzioni::riprendi, nullptr},
     {"help", 'h', nullptr, N_("mostra questo aiuto ed esce"), &Opzioni::aiuto, nullptr},
     {"version", 'V', nullptr, N_("mostra la versione ed esce"), &Opzioni::versione, nullptr},
@@ -173,8 +196,10 @@ Riga_Di_Comando Leggi_Opzioni(int argc, char* const* argv)
                 corte += ':';
             }
         }
-        lunghe.push_back({voce.lunga, voce.valore != nullptr ? required_argument : no_argument,
-                          nullptr, codice});
+        const int valore = voce.valore == nullptr ? no_argument
+                           : voce.facoltativo     ? optional_argument
+                                                  : required_argument;
+        lunghe.push_back({voce.lunga, valore, nullptr, codice});
     }
     lunghe.push_back({nullptr, 0, nullptr, 0});
 
@@ -212,6 +237,8 @@ Riga_Di_Comando Leggi_Opzioni(int argc, char* const* argv)
     }
     if (optind < argc) {
         letta.errore = Riempi(_("argomento inatteso: '%s'"), Testo_Esterno(argv[optind]));
+    } else if (letta.opzioni.stanza != Opzioni::Stanza::nessuna && letta.opzioni.riprendi) {
+        letta.errore = _("--resume non vale ancora con --host, --join o --watch");
     }
     return letta;
 }
@@ -229,7 +256,8 @@ std::string Testo_Aiuto()
         nomi += voce.corta != 0 ? std::string("-") + voce.corta + ", " : "    ";
         nomi += std::string("--") + voce.lunga;
         if (voce.valore != nullptr) {
-            nomi += std::string("=") + voce.valore;
+            nomi += voce.facoltativo ? std::string("[=") + voce.valore + "]"
+                                     : std::string("=") + voce.valore;
         }
         nomi.resize(std::max<std::size_t>(nomi.size() + 2, 22), ' ');
         testo += nomi + _(voce.descrizione) + "\n";
@@ -247,6 +275,9 @@ std::string Testo_Aiuto()
     // TRANSLATORS: one line of at most 80 columns; "(PC)" is the mark of the
     // computer's names, as translated there.
     testo += _("I giocatori di --computer hanno (PC) nel nome; le loro attese sono brevi pause.");
+    testo += "\n";
+    // TRANSLATORS: one line of at most 80 columns; STANZA as in the options above.
+    testo += _("Da un altro computer, in una stanza: ssh -t HOST maronda --join=STANZA");
     testo += "\n";
     testo += _("Per saperne di più: man 6 maronda");
     testo += "\n";

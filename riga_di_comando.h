@@ -24,6 +24,10 @@ struct Opzioni {
     // one; unset to learn it from the terminal.
     std::optional<bool> sfondo_chiaro;
     int computer = 0;  // players played by the computer in a new game (--computer), 0 to 6
+    // One game on several terminals: --host, --join or --watch, and the room's name.
+    enum class Stanza { nessuna, ospita, entra, guarda };
+    Stanza stanza = Stanza::nessuna;
+    std::string nome_stanza;
 };
 
 // The reading of a command line: the options, or what is wrong with it.

@@ -168,6 +168,8 @@ std::string Niente_Salvataggio(const std::string& dove, const std::string& perch
            "\n";
 }
 
+}  // namespace
+
 // Makes, mode 0700 whatever the umask, each missing folder of `percorso`
 // after the first `da_non_fare` bytes (a folder there is never made); a
 // folder that exists is left as it is. Empty, or what went wrong with
@@ -203,14 +205,6 @@ std::string Crea_Cartelle(const std::string& percorso, std::size_t da_non_fare, 
     return "";
 }
 
-// The game's own folder, opened without following a symlink and used only
-// when it belongs to this user.
-struct Apertura {
-    int fd = -1;
-    int errore = 0;      // the error number of a failed open
-    std::string perche;  // why the folder cannot be used; empty when it can
-};
-
 Apertura Apri_Cartella(const std::string& cartella)
 {
     Apertura apertura;
@@ -239,6 +233,8 @@ Apertura Apri_Cartella(const std::string& cartella)
     }
     return apertura;
 }
+
+namespace {
 
 // What stands at the save's place, for the error when it is not a save.
 std::string Cosa_Non_Va(mode_t modo)

@@ -3,6 +3,7 @@
 // the careful read and the removal at the end of a game.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,22 @@ struct Posto {
 // The place from the two variables' values (nullptr when unset); nothing when
 // neither names an absolute folder, and the game keeps no save.
 std::optional<Posto> Posto_Salvataggio(const char* xdg_state_home, const char* home);
+
+// Makes, mode 0700 whatever the umask, each missing folder of `percorso`
+// after the first `da_non_fare` bytes (a folder there is never made); a
+// folder that exists is left as it is. Empty, or what went wrong with
+// `dove` set to the folder. The save's folders and the room's are made so.
+std::string Crea_Cartelle(const std::string& percorso, std::size_t da_non_fare, std::string& dove);
+
+// A folder of the user's own, opened without following a symlink and used
+// only when it belongs to this user.
+struct Apertura {
+    int fd = -1;
+    int errore = 0;      // the error number of a failed open
+    std::string perche;  // why the folder cannot be used; empty when it can
+};
+
+Apertura Apri_Cartella(const std::string& cartella);
 
 // The save of the game in progress.
 struct Archivio {

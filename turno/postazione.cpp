@@ -95,7 +95,11 @@ void Attendi_Giocatore(Partita& partita, int corrente, Attesa attesa,
         }
         Schermata_Aiuto(console, partita.disegno, partita.giocatori, partita.numero_giocatori,
                         corrente, partita.contato);
-        Attendi_Invio(console);
+        if (postazione.dopo_le_regole) {
+            postazione.dopo_le_regole(console);
+        } else {
+            Attendi_Invio(console);
+        }
         if (schermata) {
             Riscrivi_Schermata(console, *schermata);
         } else {

@@ -29,8 +29,12 @@ bool Attesa_Tenuta(bool veloce, Attesa attesa);
 
 // Who answers a player's waits. `rispondi` answers one wait whose prompt
 // stands on the screen: true where the answer asks for the rules ("?").
+// `dopo_le_regole` waits for the ENTER that leaves the rules' screen; empty
+// for the keyboard's own wait (a seat that also listens elsewhere keeps
+// listening there meanwhile).
 struct Postazione {
     std::function<bool(Console& console, Attesa attesa)> rispondi;
+    std::function<void(Console& console)> dopo_le_regole = {};
 };
 
 // The keyboard: an ENTER typed, or "?" and ENTER.

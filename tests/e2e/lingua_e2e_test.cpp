@@ -156,6 +156,9 @@ const std::string AIUTO_ITALIANO =
     "  -f, --fast          un solo INVIO a turno, che poi si vede in una schermata\n"
     "      --slow          ogni attesa del turno, come senza --fast\n"
     "  -C, --computer=N    N giocatori mossi dal computer (N da 1 a 6)\n"
+    "      --host[=STANZA]  apre una stanza: si gioca anche da altri terminali\n"
+    "      --join[=STANZA]  entra nella stanza di un altro terminale, con giocatori\n"
+    "      --watch[=STANZA]  guarda la partita di una stanza, senza giocare\n"
     "  -r, --resume        riprende la partita interrotta\n"
     "  -h, --help          mostra questo aiuto ed esce\n"
     "  -V, --version       mostra la versione ed esce\n"
@@ -166,6 +169,7 @@ const std::string AIUTO_ITALIANO =
     "--color). Di due opzioni che si contraddicono vale l'ultima.\n"
     "Durante la partita, '?' e INVIO a un'attesa mostrano il percorso e le regole.\n"
     "I giocatori di --computer hanno (PC) nel nome; le loro attese sono brevi pause.\n"
+    "Da un altro computer, in una stanza: ssh -t HOST maronda --join=STANZA\n"
     "Per saperne di più: man 6 maronda\n";
 
 const std::string AIUTO_INGLESE =
@@ -183,6 +187,9 @@ const std::string AIUTO_INGLESE =
     "  -f, --fast          one ENTER a turn, the whole turn then on one screen\n"
     "      --slow          every wait of a turn, as without --fast\n"
     "  -C, --computer=N    N players played by the computer (N from 1 to 6)\n"
+    "      --host[=STANZA]  opens a room: others play from their terminals\n"
+    "      --join[=STANZA]  joins another terminal's room with players\n"
+    "      --watch[=STANZA]  watches a room's game, without playing\n"
     "  -r, --resume        resume the unfinished game\n"
     "  -h, --help          show this help and exit\n"
     "  -V, --version       show the version and exit\n"
@@ -193,6 +200,7 @@ const std::string AIUTO_INGLESE =
     "--no-color (unless --color). Of two options that contradict, the last counts.\n"
     "During a game, '?' and ENTER at a wait show the board and the rules.\n"
     "Players of --computer have (PC) in their names; their waits are short pauses.\n"
+    "From another computer, into a room: ssh -t HOST maronda --join=STANZA\n"
     "To learn more: man 6 maronda\n";
 
 struct Messaggio {

@@ -1,0 +1,341 @@
+#include "stanza/atrio.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include <unistd.h>
+
+#include "Maronda.h"
+#include "esterno.h"
+#include "lingua.h"
+#include "nome.h"
+#include "riga_di_comando.h"
+#include "stanza/invitato.h"
+#include "stanza/ospite.h"
+#include "stanza/postazioni.h"
+#include "terminale/console.h"
+
+namespace {
+
+const char* const NOME_ESISTENTE =
+    N_("Nome già esistente. Premere INVIO per inserirne uno diverso...");
+const char* const NOME_NON_VALIDO =
+    N_("Nome non valido: usare al massimo 64 caratteri stampabili. "
+       "Premere INVIO per inserirne uno diverso...");
+
+int Giocatori_In_Stanza(const Stanza& stanza)
+{
+    return static_cast<int>(stanza.voci.size()) + stanza.computer;
+}
+
+bool Nome_Nella_Stanza(const Stanza& stanza, const std::string& nome)
+{
+    return std::any_of(stanza.voci.begin(), stanza.voci.end(),
+                       [&](const Voce_Stanza& voce) { return Stesso_Nome(voce.nome, nome); });
+}
+
+// A word typed at this terminal; the host serves the room meanwhile.
+std::string Parola(Stanza& stanza, Console& console)
+{
+    if (stanza.ruolo == Ruolo::ospite) {
+        while (!Attendi_Stanza(stanza, console, true)) {
+        }
+    }
+    return Leggi_Parola(console);
+}
+
+// How many players sit at this terminal: a digit from `minimo` to `massimo`.
+int Chiedi_Quanti(Stanza& stanza, Console& console, int minimo, int massimo)
+{
+    for (;;) {
+        console.uscita << "\n\n"
+                       << Riempi(_("Quanti giocatori a questo terminale? (da %d a %d): "), minimo,
+                                 massimo);
+        const std::string risposta = Parola(stanza, console);
+        if (risposta.size() == 1 && risposta[0] >= '0' + minimo && risposta[0] <= '0' + massimo) {
+            return risposta[0] - '0';
+        }
+        console.uscita << "\n\n"
+                       << _("La risposta inserita non è valida. Premere INVIO per reinserirla...");
+        Doppia_Attesa(console);
+    }
+}
+
+// At a joiner: the host's word on the name asked for. An `inizia` that
+// comes first (the host did not wait) is left for the lobby to take.
+std::optional<std::string> Esito_Nome(Stanza& stanza)
+{
+    for (;;) {
+        while (stanza.coda.empty()) {
+            Ascolta_Ospite(stanza, -1, false);
+        }
+        const Messaggio& messaggio = stanza.coda.front();
+        if (messaggio.tipo == "inizia") {
+            return std::nullopt;
+        }
+        std::string tipo = messaggio.tipo;
+        stanza.coda.pop_front();
+        if (tipo == "si" || tipo == "preso" || tipo == "pieno") {
+            return tipo;
+        }
+        throw Stanza_Chiusa{Riempi(_("stanza %s: l'ospite ha risposto ciò che non si aspettava"),
+                                   {stanza.posto.nome})};
+    }
+}
+
+// The names of `quanti` players of this terminal; fewer when the room fills.
+void Chiedi_Nomi_Stanza(Stanza& stanza, Console& console, int quanti)
+{
+    for (int k = 1; k <= quanti; ++k) {
+        for (;;) {
+            console.uscita << "\n" << Riempi(_("Inserisci nome giocatore %d: "), k);
+            const std::string nome = Parola(stanza, console);
+            const char* rifiuto = nullptr;
+            if (!Nome_Valido(nome)) {
+                rifiuto = NOME_NON_VALIDO;
+            } else if (stanza.ruolo == Ruolo::ospite) {
+                if (Giocatori_In_Stanza(stanza) >= MAX_GIOCATORI) {
+                    console.uscita << "\n\n" << _("La stanza ha già sei giocatori.");
+                    return;
+                }
+                if (Nome_Nella_Stanza(stanza, nome)) {
+                    rifiuto = NOME_ESISTENTE;
+                } else {
+                    // The host's players come first in the order of entry.
+                    const auto dopo =
+                        std::find_if(stanza.voci.begin(), stanza.voci.end(),
+                                     [](const Voce_Stanza& v) { return v.terminale != 0; });
+                    stanza.voci.insert(dopo, {nome, 0});
+                    break;
+                }
+            } else {
+                Al_Ospite(stanza, {"nome", {nome}});
+                const std::optional<std::string> esito = Esito_Nome(stanza);
+                if (!esito) {
+                    return;  // the game is starting
+                }
+                if (*esito == "pieno") {
+                    console.uscita << "\n\n" << _("La stanza ha già sei giocatori.");
+                    return;
+                }
+                if (*esito == "si") {
+                    stanza.voci.push_back({nome, stanza.io});
+                    break;
+                }
+                rifiuto = NOME_ESISTENTE;
+            }
+            console.uscita << "\n\n" << _(rifiuto);
+            Doppia_Attesa(console);
+            Fine_Riga(console.uscita);
+        }
+    }
+}
+
+std::string Nome_Terminale(const Stanza& stanza, int terminale)
+{
+    if (terminale == 0) {
+        return stanza.ruolo == Ruolo::ospite ? _("qui") : _("ospite");
+    }
+    if (terminale == TERMINALE_COMPUTER) {
+        return _("computer");
+    }
+    return terminale == stanza.io ? _("qui") : Riempi(_("terminale %d"), terminale);
+}
+
+// The host's lobby screen: who is in, and what ENTER does now.
+void Mostra_Atrio(Stanza& stanza, Console& console, bool troppo_pochi)
+{
+    Pulisci_Schermo(console);
+    console.uscita << "\nMARONDA\n\n"
+                   << Come_Entrare(stanza.posto.nome) << "\n\n"
+                   << _("Giocatori nella stanza:") << "\n";
+    int k = 0;
+    for (const Voce_Stanza& voce : stanza.voci) {
+        console.uscita << "  " << ++k << " " << voce.nome << " ("
+                       << Nome_Terminale(stanza, voce.terminale) << ")\n";
+    }
+    if (stanza.computer > 0) {
+        console.uscita << "  "
+                       << Riempi(
+                              ngettext("e %d giocatore del computer", "e %d giocatori del computer",
+                                       static_cast<unsigned long>(stanza.computer)),
+                              stanza.computer)
+                       << "\n";
+    }
+    const int tutti = Giocatori_In_Stanza(stanza);
+    if (troppo_pochi || tutti < 2) {
+        console.uscita << "\n" << _("Servono da 2 a 6 giocatori: si attende chi entra.");
+    }
+    console.uscita << "\n\n" << _("Premere INVIO per iniziare il gioco...");
+}
+
+// The host starts the game: the computer's players named, and every
+// terminal told the seed, the pace and the players.
+void Avvia(Stanza& stanza)
+{
+    giocatore presenti[MAX_GIOCATORI];
+    const int persone = static_cast<int>(stanza.voci.size());
+    for (int i = 0; i < persone; ++i) {
+        presenti[i].nome = stanza.voci[static_cast<std::size_t>(i)].nome;
+    }
+    for (const std::string& nome : Nomi_Del_Computer(presenti, persone, stanza.computer)) {
+        stanza.voci.push_back({nome, TERMINALE_COMPUTER});
+    }
+    Messaggio inizia{"inizia",
+                     {std::to_string(stanza.seme), stanza.veloce ? "1" : "0",
+                      std::to_string(stanza.voci.size())}};
+    for (const Voce_Stanza& voce : stanza.voci) {
+        inizia.campi.push_back(voce.nome);
+        inizia.campi.push_back(
+            voce.terminale == TERMINALE_COMPUTER ? "pc" : std::to_string(voce.terminale));
+    }
+    A_Tutti(stanza, inizia);
+    // The computer's names are chosen again at the next game's start.
+    stanza.in_corso = true;
+}
+
+// At a joiner: the start as the host sent it, checked; false when it is
+// not one a host sends.
+bool Leggi_Inizio(Stanza& stanza, const Messaggio& inizia)
+{
+    const std::optional<std::uint64_t> seme = Leggi_Seme(inizia.campi[0]);
+    const std::string& veloce = inizia.campi[1];
+    const std::string& numero = inizia.campi[2];
+    if (!seme || (veloce != "0" && veloce != "1") || numero.size() != 1 || numero[0] < '2' ||
+        numero[0] > '6' ||
+        inizia.campi.size() != 3 + 2 * static_cast<std::size_t>(numero[0] - '0')) {
+        return false;
+    }
+    std::vector<Voce_Stanza> voci;
+    for (std::size_t i = 3; i < inizia.campi.size(); i += 2) {
+        const std::string& nome = inizia.campi[i];
+        const std::string& terminale = inizia.campi[i + 1];
+        if (!Nome_Valido(nome) || std::any_of(voci.begin(), voci.end(), [&](const Voce_Stanza& v) {
+                return Stesso_Nome(v.nome, nome);
+            })) {
+            return false;
+        }
+        Voce_Stanza voce{nome, TERMINALE_COMPUTER};
+        if (terminale != "pc") {
+            const std::optional<std::uint64_t> numero_terminale = Leggi_Seme(terminale);
+            if (!numero_terminale || *numero_terminale > 1000000) {
+                return false;
+            }
+            voce.terminale = static_cast<int>(*numero_terminale);
+        }
+        voci.push_back(voce);
+    }
+    stanza.voci = voci;
+    if (!stanza.seminata) {
+        stanza.seme = *seme;  // the first game's: the others go on with the same dice
+    }
+    stanza.veloce = veloce == "1";
+    stanza.in_corso = true;
+    return true;
+}
+
+void Atrio_Ospite(Stanza& stanza, Console& console)
+{
+    if (!stanza.seminata) {
+        console.uscita << "\nMARONDA\n\n" << Come_Entrare(stanza.posto.nome);
+        const int massimo = MAX_GIOCATORI - stanza.computer;
+        const int quanti = Chiedi_Quanti(stanza, console, 0, massimo);
+        Chiedi_Nomi_Stanza(stanza, console, quanti);
+        Attendi_Invio(console);  // the rest of the last answer's line
+    } else {
+        // Back from a game: its computer's players are named anew.
+        stanza.voci.erase(
+            std::remove_if(stanza.voci.begin(), stanza.voci.end(),
+                           [](const Voce_Stanza& v) { return v.terminale == TERMINALE_COMPUTER; }),
+            stanza.voci.end());
+    }
+    bool troppo_pochi = false;
+    for (;;) {
+        Mostra_Atrio(stanza, console, troppo_pochi);
+        if (!Attendi_Stanza(stanza, console, true)) {
+            continue;  // someone came or went
+        }
+        Attendi_Invio(console);
+        const int tutti = Giocatori_In_Stanza(stanza);
+        troppo_pochi = tutti < 2 || tutti > MAX_GIOCATORI;
+        if (!troppo_pochi) {
+            break;
+        }
+    }
+    Avvia(stanza);
+}
+
+void Atrio_Invitato(Stanza& stanza, Console& console)
+{
+    if (!stanza.seminata) {
+        console.uscita << "\nMARONDA\n\n" << Riempi(_("Nella stanza %s."), stanza.posto.nome);
+        if (stanza.ruolo == Ruolo::invitato) {
+            const int quanti = Chiedi_Quanti(stanza, console, 1, MAX_GIOCATORI);
+            Chiedi_Nomi_Stanza(stanza, console, quanti);
+            Attendi_Invio(console);  // the rest of the last answer's line
+        }
+        console.uscita << "\n\n" << _("Si attende che l'ospite inizi la partita...");
+    } else {
+        console.uscita << "\n" << _("Si attende che l'ospite inizi la partita...");
+    }
+    for (;;) {
+        if (Attendi_Stanza(stanza, console, true)) {
+            Attendi_Invio(console);  // the start is the host's
+            continue;
+        }
+        const Messaggio messaggio = Prossimo_Messaggio(stanza);
+        if (messaggio.tipo == "si" || messaggio.tipo == "preso" || messaggio.tipo == "pieno") {
+            continue;  // a name's answer that came after the start
+        }
+        if (messaggio.tipo != "inizia" || !Leggi_Inizio(stanza, messaggio)) {
+            throw Stanza_Chiusa{
+                Riempi(_("stanza %s: l'ospite ha risposto ciò che non si aspettava"),
+                       {stanza.posto.nome})};
+        }
+        return;
+    }
+}
+
+}  // namespace
+
+std::string Come_Entrare(const std::string& stanza)
+{
+    // This machine's name, for the ssh line; shown safe, as any outside value.
+    char nome[256] = {};
+    const std::string macchina = gethostname(nome, sizeof nome - 1) == 0 && nome[0] != '\0'
+                                     ? Testo_Esterno(nome)
+                                     : std::string(_("QUESTO_COMPUTER"));
+    return Riempi(_("Stanza %s aperta. Per entrare da questo computer: maronda --join=%s"),
+                  {stanza, stanza}) +
+           "\n" +
+           Riempi(_("da un altro: ssh -t %s maronda --join=%s; per guardare: maronda --watch=%s"),
+                  {macchina, stanza, stanza});
+}
+
+int Atrio(Stanza& stanza, Console& console, giocatore* giocatori)
+{
+    if (stanza.ruolo == Ruolo::ospite) {
+        Atrio_Ospite(stanza, console);
+    } else {
+        Atrio_Invitato(stanza, console);
+    }
+    if (stanza.al_via) {
+        stanza.al_via(stanza.seme, stanza.veloce, !stanza.seminata);
+    }
+    stanza.seminata = true;
+    const int numero = static_cast<int>(stanza.voci.size());
+    for (int i = 0; i < MAX_GIOCATORI; ++i) {
+        giocatori[i] = giocatore{};
+        giocatori[i].colore = TABELLA_COLORI[i].nome;
+        if (i < numero) {
+            giocatori[i].nome = stanza.voci[static_cast<std::size_t>(i)].nome;
+            giocatori[i].computer =
+                stanza.voci[static_cast<std::size_t>(i)].terminale == TERMINALE_COMPUTER;
+        }
+    }
+    Prepara_Postazioni(stanza);
+    Ordine_Alfabetico(giocatori, numero);
+    return numero;
+}

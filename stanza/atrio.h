@@ -1,0 +1,20 @@
+// The lobby: each terminal says how many players sit at it and their names
+// (the set-up's name rule, unique across the room); the host's screen shows
+// who is in as they come, says how to join, and starts the game with ENTER
+// once 2 to 6 players are in. It takes the place of the lone game's set-up,
+// for the first game and for every new one (whose lobby keeps who is in).
+#pragma once
+
+#include "giocatore.h"
+#include "stanza/stanza.h"
+
+struct Console;
+
+// The lobby at this terminal, then the game's records as the host sent them
+// (see Imposta_Partita): all six given their starting values, the names in
+// colour order of entry, sorted in turn order. Returns how many play.
+int Atrio(Stanza& stanza, Console& console, giocatore* giocatori);
+
+// The lines that say how to join the room: from this machine, over ssh,
+// and to watch.
+std::string Come_Entrare(const std::string& stanza);

@@ -1,0 +1,107 @@
+#include "stanza/invitato.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include "esterno.h"
+#include "lingua.h"
+
+namespace {
+
+[[noreturn]] void Ospite_Perso(Stanza& stanza)
+{
+    throw Stanza_Chiusa{
+        Riempi(_("la stanza %s è stata chiusa: %s"), {stanza.posto.nome, stanza.ospite.perche})};
+}
+
+}  // namespace
+
+bool Ascolta_Ospite(Stanza& stanza, int millisecondi, bool tastiera)
+{
+    Collegamento& ospite = stanza.ospite;
+    pollfd attese[2] = {
+        {tastiera ? STDIN_FILENO : -1, POLLIN, 0},
+        {ospite.fd, static_cast<short>(POLLIN | (ospite.uscita.empty() ? 0 : POLLOUT)), 0}};
+    if (poll(attese, 2, millisecondi) < 0) {
+        return false;  // a signal: the caller looks again
+    }
+    if ((attese[1].revents & POLLOUT) != 0) {
+        Scrivi_In_Sospeso(ospite);
+    }
+    if ((attese[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+        Leggi_Arrivati(ospite);
+    }
+    while (std::optional<Messaggio> messaggio = ospite.ingresso.prossimo()) {
+        // A game takes each answer as it comes: a host that sends far ahead
+        // of it is no host of this game.
+        if (stanza.coda.size() >= CODA_MASSIMA) {
+            ospite.perche = _("troppi messaggi");
+            Chiudi(ospite);
+            break;
+        }
+        stanza.coda.push_back(std::move(*messaggio));
+    }
+    if (ospite.ingresso.guasto()) {
+        ospite.perche = ospite.ingresso.perche();
+        Chiudi(ospite);
+    }
+    // What came before the end is still taken; the end is told once it is all.
+    if (ospite.chiuso && stanza.coda.empty()) {
+        Ospite_Perso(stanza);
+    }
+    return (attese[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+}
+
+Messaggio Prossimo_Messaggio(Stanza& stanza)
+{
+    while (stanza.coda.empty()) {
+        Ascolta_Ospite(stanza, -1, false);
+    }
+    Messaggio messaggio = std::move(stanza.coda.front());
+    stanza.coda.pop_front();
+    return messaggio;
+}
+
+void Al_Ospite(Stanza& stanza, const Messaggio& messaggio)
+{
+    Invia(stanza.ospite, messaggio);
+    if (stanza.ospite.chiuso) {
+        Ospite_Perso(stanza);
+    }
+}
+
+std::string Entra_Nella_Stanza(Stanza& stanza)
+{
+    std::string errore;
+    const int cartella = Apri_Cartella_Stanze(stanza.posto, false, errore);
+    if (cartella >= 0) {
+        close(cartella);
+        stanza.ospite.fd = Collegati(stanza.posto.percorso, errore);
+    }
+    if (stanza.ospite.fd < 0) {
+        return "maronda: " +
+               Riempi(_("impossibile entrare nella stanza %s: %s"),
+                      {Testo_Esterno(stanza.posto.percorso), errore}) +
+               "\n";
+    }
+    Invia(stanza.ospite, {"ciao", {stanza.ruolo == Ruolo::spettatore ? "guarda" : "gioca"}});
+    try {
+        const Messaggio risposta = Prossimo_Messaggio(stanza);
+        if (risposta.tipo == "benvenuto") {
+            stanza.io = std::stoi(risposta.campi[0]);
+            if (stanza.io > 0) {
+                return "";
+            }
+        }
+        errore = risposta.tipo == "in_corso" ? _("una partita è in corso") : _("risposta inattesa");
+    } catch (const Stanza_Chiusa& chiusa) {
+        errore = stanza.ospite.perche;
+    } catch (const std::exception&) {
+        errore = _("risposta inattesa");
+    }
+    Chiudi(stanza.ospite);
+    return "maronda: " +
+           Riempi(_("impossibile entrare nella stanza %s: %s"),
+                  {Testo_Esterno(stanza.posto.percorso), errore}) +
+           "\n";
+}

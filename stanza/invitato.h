@@ -1,0 +1,29 @@
+// A joiner's side of a room: the connection to the host, and the messages
+// it sends, taken in order.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "stanza/stanza.h"
+
+// The most messages of the host a joiner keeps before its game takes them
+// (a whole long game's answers, for a watcher that stays at its rules).
+constexpr std::size_t CODA_MASSIMA = 65536;
+
+// Joins the room at `stanza.posto` as a player's terminal or a watcher's
+// (stanza.ruolo): connects (see Collegati), says who it is and learns its
+// number. Empty, or the line saying why not.
+std::string Entra_Nella_Stanza(Stanza& stanza);
+
+// Reads what the host has sent, for at most `millisecondi` (-1: until
+// something comes), into stanza.coda. True when standard input has something
+// to read (watched with `tastiera` only). Throws Stanza_Chiusa when the host
+// has gone or sent what no host sends.
+bool Ascolta_Ospite(Stanza& stanza, int millisecondi, bool tastiera);
+
+// The host's next message, waited for (the keyboard not watched).
+Messaggio Prossimo_Messaggio(Stanza& stanza);
+
+// Sends `messaggio` to the host.
+void Al_Ospite(Stanza& stanza, const Messaggio& messaggio);

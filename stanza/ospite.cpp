@@ -1,0 +1,250 @@
+#include "stanza/ospite.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "esterno.h"
+#include "lingua.h"
+#include "nome.h"
+
+namespace {
+
+using Orologio = std::chrono::steady_clock;
+
+void Lascia(Stanza& stanza, Terminale_Remoto& terminale, const std::string& perche)
+{
+    if (terminale.collegamento.fd < 0 && terminale.numero == 0) {
+        return;
+    }
+    Riga_Ospite(Riempi(_("stanza %s: terminale %d lasciato: %s"),
+                       {stanza.posto.nome, std::to_string(terminale.numero), perche}));
+    Chiudi(terminale.collegamento);
+    if (!stanza.in_corso) {
+        // In the lobby its players go with it.
+        stanza.voci.erase(std::remove_if(stanza.voci.begin(), stanza.voci.end(),
+                                         [&](const Voce_Stanza& voce) {
+                                             return voce.terminale == terminale.numero;
+                                         }),
+                          stanza.voci.end());
+    } else {
+        for (const Voce_Stanza& voce : stanza.voci) {
+            if (voce.terminale == terminale.numero) {
+                Riga_Ospite(
+                    Riempi(_("stanza %s: %s non è più collegato"), {stanza.posto.nome, voce.nome}));
+            }
+        }
+    }
+    stanza.cambiata = true;
+}
+
+int Giocatori_In_Stanza(const Stanza& stanza)
+{
+    return static_cast<int>(stanza.voci.size()) + stanza.computer;
+}
+
+// One message of `terminale`; false when it is one the host takes from nobody.
+bool Tratta(Stanza& stanza, Terminale_Remoto& terminale, const Messaggio& messaggio)
+{
+    Collegamento& collegamento = terminale.collegamento;
+    if (!terminale.presentato) {
+        if (messaggio.tipo != "ciao" ||
+            (messaggio.campi[0] != "gioca" && messaggio.campi[0] != "guarda")) {
+            return false;
+        }
+        terminale.presentato = true;
+        terminale.spettatore = messaggio.campi[0] == "guarda";
+        if (stanza.in_corso) {
+            Invia(collegamento, {"in_corso", {}});
+            Scrivi_In_Sospeso(collegamento);
+            collegamento.perche = _("partita in corso");
+            Chiudi(collegamento);
+            return true;
+        }
+        Invia(collegamento, {"benvenuto", {std::to_string(terminale.numero)}});
+        stanza.cambiata = true;
+        return true;
+    }
+    if (messaggio.tipo == "nome" && !terminale.spettatore && !stanza.in_corso) {
+        const std::string& nome = messaggio.campi[0];
+        if (!Nome_Valido(nome)) {
+            return false;
+        }
+        const bool preso =
+            std::any_of(stanza.voci.begin(), stanza.voci.end(),
+                        [&](const Voce_Stanza& v) { return Stesso_Nome(v.nome, nome); });
+        if (Giocatori_In_Stanza(stanza) >= 6) {
+            Invia(collegamento, {"pieno", {}});
+        } else if (preso) {
+            Invia(collegamento, {"preso", {}});
+        } else {
+            stanza.voci.push_back({nome, terminale.numero});
+            Invia(collegamento, {"si", {}});
+            stanza.cambiata = true;
+        }
+        return true;
+    }
+    if (messaggio.tipo == "risposta" && !terminale.spettatore && stanza.in_corso &&
+        !terminale.risposta) {
+        // One answer at a time: a joiner sends the next only once this one
+        // has come back relayed.
+        terminale.risposta = messaggio;
+        stanza.cambiata = true;
+        return true;
+    }
+    return false;
+}
+
+void Accogli(Stanza& stanza)
+{
+    for (;;) {
+        const int fd = accept4(stanza.ascolto, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            return;  // none left (or none this time: EMFILE and the like come back at the next
+                     // poll)
+        }
+        const int presenti = static_cast<int>(
+            std::count_if(stanza.terminali.begin(), stanza.terminali.end(),
+                          [](const Terminale_Remoto& t) { return !t.collegamento.chiuso; }));
+        if (!Stesso_Utente(fd)) {
+            Riga_Ospite(Riempi(_("stanza %s: rifiutato un collegamento di un altro utente"),
+                               {stanza.posto.nome}));
+            close(fd);
+        } else if (presenti >= TERMINALI_MASSIMI) {
+            Riga_Ospite(Riempi(_("stanza %s: rifiutato un collegamento: già %d terminali"),
+                               {stanza.posto.nome, std::to_string(TERMINALI_MASSIMI)}));
+            close(fd);
+        } else {
+            Terminale_Remoto terminale;
+            terminale.collegamento.fd = fd;
+            terminale.numero = stanza.prossimo_numero++;
+            terminale.arrivo = Orologio::now();
+            stanza.terminali.push_back(std::move(terminale));
+        }
+    }
+}
+
+}  // namespace
+
+std::string Apri_Stanza(Stanza& stanza)
+{
+    std::string errore;
+    stanza.cartella = Apri_Cartella_Stanze(stanza.posto, true, errore);
+    if (stanza.cartella >= 0) {
+        stanza.ascolto = Ascolta(stanza.posto.percorso, errore);
+    }
+    if (stanza.ascolto < 0) {
+        return "maronda: " +
+               Riempi(_("impossibile aprire la stanza %s: %s"),
+                      {Testo_Esterno(stanza.posto.percorso), errore}) +
+               "\n";
+    }
+    return "";
+}
+
+bool Servi_Ospite(Stanza& stanza, int millisecondi, bool tastiera)
+{
+    std::vector<pollfd> attese;
+    attese.push_back({tastiera ? STDIN_FILENO : -1, POLLIN, 0});
+    attese.push_back({stanza.ascolto, POLLIN, 0});
+    const Orologio::time_point adesso = Orologio::now();
+    int limite = millisecondi;
+    for (const Terminale_Remoto& terminale : stanza.terminali) {
+        const Collegamento& c = terminale.collegamento;
+        attese.push_back({c.fd, static_cast<short>(POLLIN | (c.uscita.empty() ? 0 : POLLOUT)), 0});
+        if (!terminale.presentato) {
+            const auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   terminale.arrivo + SILENZIO_MASSIMO - adesso)
+                                   .count();
+            const int fino = static_cast<int>(std::max<long long>(0, resto)) + 1;
+            limite = limite < 0 ? fino : std::min(limite, fino);
+        }
+    }
+    const int pronti = poll(attese.data(), attese.size(), limite);
+    if (pronti < 0) {
+        return false;  // a signal: the caller looks again
+    }
+    if ((attese[1].revents & POLLIN) != 0) {
+        Accogli(stanza);
+    }
+    for (std::size_t i = 0; i + 2 < attese.size(); ++i) {
+        Terminale_Remoto& terminale = stanza.terminali[i];
+        Collegamento& c = terminale.collegamento;
+        const short eventi = attese[i + 2].revents;
+        if ((eventi & POLLOUT) != 0) {
+            Scrivi_In_Sospeso(c);
+        }
+        if ((eventi & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            Leggi_Arrivati(c);
+            while (std::optional<Messaggio> messaggio = c.ingresso.prossimo()) {
+                if (!Tratta(stanza, terminale, *messaggio)) {
+                    c.perche = _("messaggio inatteso");
+                    Chiudi(c);
+                    break;
+                }
+            }
+            if (c.ingresso.guasto() && !c.chiuso) {
+                c.perche = c.ingresso.perche();
+                Chiudi(c);
+            }
+        }
+        if (!c.chiuso && !terminale.presentato &&
+            Orologio::now() - terminale.arrivo >= SILENZIO_MASSIMO) {
+            c.perche = _("non ha detto nulla");
+            Chiudi(c);
+        }
+        if (c.chiuso && c.fd < 0 && terminale.numero != 0) {
+            Lascia(stanza, terminale, c.perche);
+            terminale.numero = 0;  // told once
+        }
+    }
+    stanza.terminali.erase(std::remove_if(stanza.terminali.begin(), stanza.terminali.end(),
+                                          [](const Terminale_Remoto& t) { return t.numero == 0; }),
+                           stanza.terminali.end());
+    return (attese[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+}
+
+void A_Tutti(Stanza& stanza, const Messaggio& messaggio)
+{
+    for (Terminale_Remoto& terminale : stanza.terminali) {
+        if (terminale.presentato) {
+            Invia(terminale.collegamento, messaggio);
+        }
+    }
+}
+
+void Chiudi_Stanza(Stanza& stanza)
+{
+    // What waits (the last choice of the menu) gets a short while to go.
+    const Orologio::time_point fine = Orologio::now() + std::chrono::milliseconds(500);
+    for (;;) {
+        std::vector<pollfd> attese;
+        for (Terminale_Remoto& terminale : stanza.terminali) {
+            if (!terminale.collegamento.chiuso && !terminale.collegamento.uscita.empty()) {
+                attese.push_back({terminale.collegamento.fd, POLLOUT, 0});
+            }
+        }
+        const auto resto =
+            std::chrono::duration_cast<std::chrono::milliseconds>(fine - Orologio::now()).count();
+        if (attese.empty() || resto <= 0) {
+            break;
+        }
+        poll(attese.data(), attese.size(), static_cast<int>(resto));
+        for (Terminale_Remoto& terminale : stanza.terminali) {
+            Scrivi_In_Sospeso(terminale.collegamento);
+        }
+    }
+    for (Terminale_Remoto& terminale : stanza.terminali) {
+        Chiudi(terminale.collegamento);
+    }
+    stanza.terminali.clear();
+    if (stanza.ascolto >= 0) {
+        unlinkat(stanza.cartella, stanza.posto.nome.c_str(), 0);
+        close(stanza.ascolto);
+        stanza.ascolto = -1;
+    }
+}

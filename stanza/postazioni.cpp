@@ -1,0 +1,272 @@
+#include "stanza/postazioni.h"
+
+#include <cstdint>
+#include <string>
+
+#include "Maronda.h"
+#include "lingua.h"
+#include "stanza/invitato.h"
+#include "stanza/ospite.h"
+#include "terminale/console.h"
+
+const char* Nome_Attesa(Attesa attesa)
+{
+    switch (attesa) {
+    case Attesa::lancio:
+        return "lancio";
+    case Attesa::sposta:
+        return "sposta";
+    case Attesa::fermo:
+        return "fermo";
+    case Attesa::bonus:
+        return "bonus";
+    case Attesa::occupata:
+        return "occupata";
+    case Attesa::arrivo:
+        return "arrivo";
+    case Attesa::rimbalzo:
+        return "rimbalzo";
+    case Attesa::prossimo:
+        return "prossimo";
+    case Attesa::vittoria:
+        return "vittoria";
+    case Attesa::continua:
+        break;
+    }
+    return "continua";
+}
+
+namespace {
+
+// The answer to the wait the game stands at, as every terminal names it.
+Messaggio Risposta_Attesa(const Stanza& stanza, int voce, Attesa attesa)
+{
+    return {"risposta", {std::to_string(stanza.attese), Nome_Attesa(attesa), std::to_string(voce)}};
+}
+
+[[noreturn]] void Fuori_Strada(Stanza& stanza)
+{
+    throw Stanza_Chiusa{
+        Riempi(_("stanza %s: questo terminale non segue più la partita dell'ospite"),
+               {stanza.posto.nome})};
+}
+
+// At the host: the answer that the terminal of the player `voce` has sent
+// for the wait `attesa`, taken; an answer from any other terminal, or for
+// another wait, drops its terminal.
+bool Risposta_Arrivata(Stanza& stanza, int voce, const Messaggio& attesa)
+{
+    bool arrivata = false;
+    for (Terminale_Remoto& terminale : stanza.terminali) {
+        if (!terminale.risposta) {
+            continue;
+        }
+        if (terminale.numero == stanza.voci[static_cast<std::size_t>(voce)].terminale &&
+            *terminale.risposta == attesa && !arrivata) {
+            arrivata = true;
+        } else {
+            terminale.collegamento.perche = _("risposta fuori turno");
+            Chiudi(terminale.collegamento);
+        }
+        terminale.risposta.reset();
+    }
+    Servi_Ospite(stanza, 0, false);  // the lines for whoever was dropped
+    return arrivata;
+}
+
+// At the host: the answer to this wait relayed to every terminal, once the
+// terminal of its player has sent it.
+bool Inoltra_Se_Arrivata(Stanza& stanza, int voce, const Messaggio& risposta)
+{
+    if (!Risposta_Arrivata(stanza, voce, risposta)) {
+        return false;
+    }
+    A_Tutti(stanza, risposta);
+    return true;
+}
+
+bool Rispondi_Qui(Stanza& stanza, int voce, Console& console, Attesa attesa)
+{
+    const Messaggio risposta = Risposta_Attesa(stanza, voce, attesa);
+    while (!Attendi_Stanza(stanza, console, true)) {
+        if (stanza.ruolo == Ruolo::ospite) {
+            Risposta_Arrivata(stanza, voce, Messaggio{});  // nobody else answers here
+        } else {
+            Fuori_Strada(stanza);  // the host relays nothing while this terminal's player waits
+        }
+    }
+    if (Attendi_Invio_O_Domanda(console)) {
+        return true;  // the rules, at this terminal alone
+    }
+    if (stanza.ruolo == Ruolo::ospite) {
+        A_Tutti(stanza, risposta);
+    } else {
+        Al_Ospite(stanza, risposta);
+        // The game goes on here once the host has taken the answer.
+        if (!(Prossimo_Messaggio(stanza) == risposta)) {
+            Fuori_Strada(stanza);
+        }
+    }
+    ++stanza.attese;
+    return false;
+}
+
+bool Rispondi_Altrove(Stanza& stanza, int voce, Console& console, Attesa attesa)
+{
+    const Messaggio risposta = Risposta_Attesa(stanza, voce, attesa);
+    // Once a wait: after the rules, a screen painted again from its record
+    // has the line already, while a prompt written again needs it again.
+    if (stanza.riga_mostrata != stanza.attese || !console.schermata) {
+        stanza.riga_mostrata = stanza.attese;
+        console.uscita
+            << "\n"
+            << Riempi(_("Si attende il tasto di %s, a un altro terminale ('?' per le regole)."),
+                      stanza.voci[static_cast<std::size_t>(voce)].nome);
+    }
+    for (;;) {
+        bool arrivata = false;
+        if (stanza.ruolo == Ruolo::ospite) {
+            arrivata = stanza.inoltrata || Inoltra_Se_Arrivata(stanza, voce, risposta);
+            stanza.inoltrata = false;
+        } else if (!stanza.coda.empty()) {
+            if (!(stanza.coda.front() == risposta)) {
+                Fuori_Strada(stanza);
+            }
+            stanza.coda.pop_front();
+            arrivata = true;
+        }
+        if (arrivata) {
+            // Where the player's terminal echoed the ENTER, this one starts a line too.
+            console.uscita << "\n";
+            ++stanza.attese;
+            return false;
+        }
+        if (Attendi_Stanza(stanza, console, true) && Attendi_Invio_O_Domanda(console)) {
+            stanza.in_sospeso = risposta;
+            return true;  // "?": this terminal's own rules; any other line is not its key
+        }
+    }
+}
+
+// The rules' screen at the wait of a player of another terminal: at the
+// host, that terminal's answer is relayed meanwhile, so that no terminal
+// waits for this one's screen.
+void Regole_Altrove(Stanza& stanza, int voce, Console& console)
+{
+    if (stanza.ruolo != Ruolo::ospite) {
+        Attendi_Tastiera(stanza, console, nullptr);
+        return;
+    }
+    const Messaggio risposta = stanza.in_sospeso;
+    Attendi_Tastiera(stanza, console, [&stanza, voce, &risposta] {
+        if (!stanza.inoltrata) {
+            stanza.inoltrata = Inoltra_Se_Arrivata(stanza, voce, risposta);
+        }
+    });
+}
+
+bool Rispondi_Computer(Stanza& stanza, Console& console, Attesa attesa)
+{
+    Postazione_Computer().rispondi(console, attesa);
+    if (stanza.ruolo == Ruolo::ospite) {
+        Servi_Ospite(stanza, 0, false);
+    }
+    ++stanza.attese;
+    return false;
+}
+
+}  // namespace
+
+void Prepara_Postazioni(Stanza& stanza)
+{
+    stanza.postazioni.clear();
+    stanza.attese = 0;
+    stanza.riga_mostrata = -1;
+    for (std::size_t i = 0; i < stanza.voci.size(); ++i) {
+        const int voce = static_cast<int>(i);
+        const int terminale = stanza.voci[i].terminale;
+        Stanza* s = &stanza;
+        if (terminale == TERMINALE_COMPUTER) {
+            stanza.postazioni.push_back({[s](Console& console, Attesa attesa) {
+                return Rispondi_Computer(*s, console, attesa);
+            }});
+        } else if (terminale == stanza.io && stanza.ruolo != Ruolo::spettatore) {
+            Postazione qui;
+            qui.rispondi = [s, voce](Console& console, Attesa attesa) {
+                return Rispondi_Qui(*s, voce, console, attesa);
+            };
+            qui.dopo_le_regole = [s](Console& console) { Attendi_Tastiera(*s, console, nullptr); };
+            stanza.postazioni.push_back(qui);
+        } else {
+            Postazione altrove;
+            altrove.rispondi = [s, voce](Console& console, Attesa attesa) {
+                return Rispondi_Altrove(*s, voce, console, attesa);
+            };
+            altrove.dopo_le_regole = [s, voce](Console& console) {
+                Regole_Altrove(*s, voce, console);
+            };
+            stanza.postazioni.push_back(altrove);
+        }
+    }
+}
+
+Scelta_Postazioni Postazioni_Della_Stanza(Stanza& stanza)
+{
+    return [&stanza](const giocatore& giocatore) -> const Postazione& {
+        for (std::size_t i = 0; i < stanza.voci.size(); ++i) {
+            if (stanza.voci[i].nome == giocatore.nome) {
+                return stanza.postazioni[i];
+            }
+        }
+        return Postazione_Tastiera();  // never: every player is an entry
+    };
+}
+
+Scelta Menu_Della_Stanza(Stanza& stanza, Console& console, const std::string& testo_iniziale)
+{
+    stanza.in_corso = false;
+    if (stanza.ruolo == Ruolo::ospite) {
+        for (;;) {
+            Pulisci_Schermo(console);
+            console.uscita << testo_iniziale << _("1) Iniziare una nuova partita") << "\n"
+                           << _("2) Uscire dal gioco") << "\n\n\n"
+                           << _("Inserire una risposta: ");
+            while (!Attendi_Stanza(stanza, console, true)) {
+            }
+            const std::string risposta = Leggi_Parola(console);
+            if (risposta == "1" || risposta == "2") {
+                A_Tutti(stanza, {"scelta", {risposta == "1" ? "nuova" : "esci"}});
+                if (risposta == "2") {
+                    return Scelta::esci;
+                }
+                // The lobby's ENTER is a key of its own, not the rest of this line.
+                Attendi_Invio(console);
+                Pulisci_Schermo(console);
+                return Scelta::nuova_partita;
+            }
+            console.uscita
+                << "\n\n"
+                << _("La risposta inserita non è valida. Premere INVIO per reinserirla...");
+            Doppia_Attesa(console);
+        }
+    }
+    Pulisci_Schermo(console);
+    console.uscita << testo_iniziale
+                   << _("L'ospite sceglie se iniziare una nuova partita o uscire dal gioco.");
+    for (;;) {
+        if (Attendi_Stanza(stanza, console, true)) {
+            Attendi_Invio(console);  // the menu is not this terminal's
+            continue;
+        }
+        const Messaggio scelta = Prossimo_Messaggio(stanza);
+        if (scelta.tipo != "scelta") {
+            Fuori_Strada(stanza);
+        }
+        if (scelta.campi[0] == "esci") {
+            Fine_Riga(console.uscita);
+            return Scelta::esci;
+        }
+        Pulisci_Schermo(console);
+        return Scelta::nuova_partita;
+    }
+}

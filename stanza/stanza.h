@@ -1,0 +1,104 @@
+// stanza/: one game on several terminals of the same user. The host opens a
+// room (a Unix socket) that the other terminals join; every terminal runs
+// the same game from the same seeded dice, and the host orders the answers
+// to the players' waits and relays them to everyone (lockstep): no screen
+// crosses the socket, so each terminal keeps its own view and language.
+//
+// This record is what a terminal knows of its room. The host's side
+// (ospite.*) and a joiner's (invitato.*) fill it; the lobby (atrio.*) and
+// the seats (postazioni.*) use it.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "stanza/collegamento.h"
+#include "stanza/messaggio.h"
+#include "stanza/posto.h"
+#include "turno/postazione.h"
+
+struct Console;
+
+enum class Ruolo { ospite, invitato, spettatore };
+
+// The terminal of a computer's player, in the entries.
+constexpr int TERMINALE_COMPUTER = -1;
+// At most this many terminals join a room (the host's not counted).
+constexpr int TERMINALI_MASSIMI = 16;
+// A terminal that has not said who it is after this long is dropped.
+constexpr std::chrono::milliseconds SILENZIO_MASSIMO{5000};
+
+// A player of the room, in order of entry: the host's first, then each
+// terminal's in the order it joined, then the computer's.
+struct Voce_Stanza {
+    std::string nome;
+    int terminale = 0;  // 0 the host's, TERMINALE_COMPUTER, else the joiner's number
+};
+
+// A terminal joined to the host.
+struct Terminale_Remoto {
+    Collegamento collegamento;
+    int numero = 0;
+    bool presentato = false;  // it has said who it is ("ciao")
+    bool spettatore = false;
+    std::chrono::steady_clock::time_point arrivo;
+    std::optional<Messaggio> risposta;  // its answer to the wait the game stands at
+};
+
+struct Stanza {
+    Ruolo ruolo = Ruolo::ospite;
+    Posto_Stanza posto;
+    int io = 0;  // this terminal's number: 0 at the host
+    // The host's side.
+    int ascolto = -1;
+    int cartella = -1;
+    std::vector<Terminale_Remoto> terminali;
+    int prossimo_numero = 1;
+    bool in_corso = false;  // a game is played: nobody comes in now
+    bool cambiata = false;  // the lobby has someone new, or someone gone
+    int computer = 0;       // the computer's players, added at the start
+    // A joiner's side: the host, and what it has sent not yet taken.
+    Collegamento ospite;
+    std::deque<Messaggio> coda;
+    // The game, the same at every terminal.
+    std::vector<Voce_Stanza> voci;
+    std::uint64_t seme = 0;
+    bool seminata = false;  // the dice follow the room's seed
+    bool veloce = false;
+    std::int64_t attese = 0;  // the players' waits answered in this game
+    // At the host: the answer to the wait the game stands at, relayed while
+    // the host's own screen showed the rules, and not yet taken by its game.
+    bool inoltrata = false;
+    Messaggio in_sospeso;                // the answer that wait awaits
+    std::int64_t riga_mostrata = -1;     // the wait whose line of whose key is shown
+    std::vector<Postazione> postazioni;  // one an entry
+    // Told at each game's start: the dice's seed (to take at the first
+    // game only), the pace, and whether it is the first game.
+    std::function<void(std::uint64_t seme, bool veloce, bool prima)> al_via;
+};
+
+// The room has closed under a joiner (the host has gone), or a joiner's
+// game has gone astray from the host's: the program ends with this line.
+struct Stanza_Chiusa {
+    std::string riga;
+};
+
+// Waits until this terminal's keyboard has something to read (true) or the
+// room has news (false): a message for a joiner, anything that changes the
+// host's lobby or an answer from a joiner. The host meanwhile serves every
+// terminal. Without `tastiera` the keyboard is not watched.
+bool Attendi_Stanza(Stanza& stanza, Console& console, bool tastiera);
+
+// The ENTER that leaves the rules' screen, while the host goes on serving
+// every terminal (and runs `intanto`, which may be empty, after each round)
+// and a joiner keeps what the host sends for later.
+void Attendi_Tastiera(Stanza& stanza, Console& console, const std::function<void()>& intanto);
+
+// The lines at the host about its terminals (one dropped, and why), on
+// standard error.
+void Riga_Ospite(const std::string& riga);

@@ -1,0 +1,98 @@
+// The room's messages and place, in-process.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "stanza/messaggio.h"
+#include "stanza/posto.h"
+
+namespace {
+
+TEST(Messaggi, OgniMessaggioSiRileggeComeFuScritto)
+{
+    const Messaggio messaggi[] = {
+        {"ciao", {"gioca"}},
+        {"risposta", {"41", "lancio", "2"}},
+        {"inizia", {"7", "1", "2", "Anna", "0", "Èlia(PC)", "pc"}},
+        {"si", {}},
+    };
+    for (const Messaggio& messaggio : messaggi) {
+        std::string riga = Codifica(messaggio);
+        ASSERT_EQ(riga.back(), '\n');
+        riga.pop_back();
+        EXPECT_EQ(Decodifica(riga), messaggio) << riga;
+    }
+}
+
+TEST(Messaggi, OgniRigaChiNonEUnMessaggioERifiutata)
+{
+    const std::string righe[] = {
+        "",
+        "M1",
+        "M2 ciao gioca",         // another version
+        "M1 saluti",             // an unknown kind
+        "M1 ciao",               // a field missing
+        "M1 ciao gioca guarda",  // one too many
+        "M1 risposta 1 lancio",  // one missing
+        "M1  ciao gioca",        // a doubled blank
+        "M1 ciao gioca ",        // an empty last field
+        "M1 nome An\tna",        // a control byte in a field
+        "M1 nome An\x7f"
+        "na",                      // DEL
+        "M1 inizia 7 0 1 Anna 0",  // fewer than two players
+        "m1 ciao gioca",
+        "M1 nome " + std::string(MESSAGGIO_MASSIMO, 'x'),
+    };
+    for (const std::string& riga : righe) {
+        EXPECT_FALSE(Decodifica(riga)) << riga;
+    }
+}
+
+TEST(Messaggi, IlDecodificatorePrendeLeRigheComeArrivanoEsiFermaAlPrimoGuasto)
+{
+    Decodificatore decodificatore;
+    const std::string flusso =
+        "M1 ciao gi"
+        "oca\nM1 nome Anna\nM1 nom";
+    for (const char c : flusso) {
+        ASSERT_TRUE(decodificatore.aggiungi(&c, 1));
+    }
+    EXPECT_EQ(decodificatore.prossimo(), (Messaggio{"ciao", {"gioca"}}));
+    EXPECT_EQ(decodificatore.prossimo(), (Messaggio{"nome", {"Anna"}}));
+    EXPECT_FALSE(decodificatore.prossimo());  // the third has not ended yet
+    ASSERT_TRUE(decodificatore.aggiungi("e Bruno\njunk\nM1 si\n", 19));
+    EXPECT_EQ(decodificatore.prossimo(), (Messaggio{"nome", {"Bruno"}}));
+    EXPECT_FALSE(decodificatore.prossimo());
+    EXPECT_TRUE(decodificatore.guasto());
+    EXPECT_FALSE(decodificatore.prossimo());  // nothing after the junk counts
+}
+
+TEST(Messaggi, UnaRigaSenzaFineOltreIlLimiteEUnGuasto)
+{
+    Decodificatore decodificatore;
+    const std::string lunga(MESSAGGIO_MASSIMO - 1, 'x');
+    EXPECT_TRUE(decodificatore.aggiungi(lunga.data(), lunga.size()));
+    EXPECT_FALSE(decodificatore.aggiungi("x", 1));
+    EXPECT_TRUE(decodificatore.guasto());
+}
+
+TEST(Stanze, NomiEPosti)
+{
+    EXPECT_TRUE(Nome_Stanza_Valido("maronda"));
+    EXPECT_TRUE(Nome_Stanza_Valido("Tavolo-2_b"));
+    EXPECT_TRUE(Nome_Stanza_Valido(std::string(NOME_STANZA_MASSIMO, 'a')));
+    for (const std::string& nome :
+         {std::string(), std::string("a/b"), std::string(".."), std::string("a b"),
+          std::string("stanza\n"), std::string("caffè"),
+          std::string(NOME_STANZA_MASSIMO + 1, 'a')}) {
+        EXPECT_FALSE(Nome_Stanza_Valido(nome)) << nome;
+    }
+    EXPECT_EQ(Posto_Della_Stanza("t", "/run/user/1000", "/var/tmp", 1000).percorso,
+              "/run/user/1000/maronda/t");
+    // A relative XDG_RUNTIME_DIR counts as none, and so does a relative TMPDIR.
+    EXPECT_EQ(Posto_Della_Stanza("t", "run", "/var/tmp", 1000).percorso, "/var/tmp/maronda-1000/t");
+    EXPECT_EQ(Posto_Della_Stanza("t", nullptr, "tmp", 7).percorso, "/tmp/maronda-7/t");
+}
+
+}  // namespace
