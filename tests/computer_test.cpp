@@ -14,40 +14,9 @@
 
 #include "Maronda.h"
 #include "supporto/finto.h"
+#include "supporto/giocata.h"
 
 namespace {
-
-// Keys handed out one at a time, noting the output's length at the first
-// key of each line read: where each wait that read a key stood.
-class Tasti_Contati : public std::streambuf {
-public:
-    Tasti_Contati(std::string tasti, std::ostringstream& uscita)
-        : tasti_(std::move(tasti)), uscita_(uscita)
-    {
-    }
-    std::vector<std::size_t> letture;
-    std::size_t letti() const { return posto_; }
-
-protected:
-    int_type underflow() override
-    {
-        if (posto_ >= tasti_.size()) {
-            return traits_type::eof();
-        }
-        if (posto_ == 0 || tasti_[posto_ - 1] == '\n') {
-            letture.push_back(static_cast<std::size_t>(uscita_.tellp()));
-        }
-        tasto_ = tasti_[posto_++];
-        setg(&tasto_, &tasto_, &tasto_ + 1);
-        return traits_type::to_int_type(tasto_);
-    }
-
-private:
-    std::string tasti_;
-    std::ostringstream& uscita_;
-    std::size_t posto_ = 0;
-    char tasto_ = 0;
-};
 
 // One run of games from the set-up to the menu's answer, on seeded dice.
 struct Giocata {
@@ -62,7 +31,7 @@ Giocata Gioca_Seme(std::uint64_t seme, const std::string& tasti, int computer,
                    const Aspetto& aspetto = {}, bool veloce = false)
 {
     std::ostringstream uscita;
-    Tasti_Contati contati(tasti, uscita);
+    giocata::Tasti_Contati contati(tasti, uscita);
     std::istream ingresso(&contati);
     Giocata giocata;
     Console console{ingresso, uscita, [&] { uscita << finto::PULITO; }};
@@ -79,7 +48,7 @@ Giocata Gioca_Seme(std::uint64_t seme, const std::string& tasti, int computer,
     memoria.computer = computer;
     EXPECT_EQ(Gioca(console, dadi, memoria), 0);
     giocata.uscita = uscita.str();
-    giocata.letture = contati.letture;
+    giocata.letture = contati.inizi;
     giocata.non_letto = tasti.substr(contati.letti());
     return giocata;
 }

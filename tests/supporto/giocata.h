@@ -29,7 +29,8 @@ public:
         : tasti_(std::move(tasti)), uscita_(uscita)
     {
     }
-    std::vector<std::size_t> inizi;  // output length at the first key of each line
+    std::vector<std::size_t> inizi;               // output length at the first key of each line
+    std::size_t letti() const { return posto_; }  // the keys handed out so far
 
 protected:
     int_type underflow() override
