@@ -1,7 +1,7 @@
 # CHANGELOG.md becomes the package's Debian changelog: entries in order, items
 # and their continuation lines indented as Debian wants, and a signature line
 # whose day of the week is right (a leap day, and a January, which counts in
-# the year before).
+# the year before), entries of one day signed an hour apart.
 # Run as: cmake -DCONVERTITORE=<pacchetto/changelog.cmake> -DCARTELLA=<scratch dir>
 #   -P cambiamenti_test.cmake
 foreach(variabile CONVERTITORE CARTELLA)
@@ -73,6 +73,16 @@ maronda (1.0.0) unstable; urgency=medium
 ")
 if(NOT esito EQUAL 0 OR NOT uscita STREQUAL atteso)
   message(FATAL_ERROR "status ${esito}; expected:\n${atteso}\ngot:\n${uscita}")
+endif()
+
+# Entries of one day are signed an hour apart, each later than the one below
+# it, as Debian wants; the oldest of them at midnight.
+converti("## 1.2.0 (2026-12-31)\n\n- Third.\n\n## 1.1.0 (2026-12-31)\n\n- Second.\n
+## 1.0.0 (2026-12-16)\n\n- First.\n" esito uscita)
+string(REGEX MATCHALL "  [A-Z][a-z][a-z], [^\n]*" firme "${uscita}")
+if(NOT esito EQUAL 0 OR NOT firme STREQUAL
+   "  Thu, 31 Dec 2026 01:00:00 +0000;  Thu, 31 Dec 2026 00:00:00 +0000;  Wed, 16 Dec 2026 00:00:00 +0000")
+  message(FATAL_ERROR "status ${esito}; signatures: ${firme}\n${uscita}")
 endif()
 
 # Without an entry, or with a date in another form, there is no changelog.
