@@ -121,19 +121,21 @@ attendi "Quanti giocatori a questo terminale? (da 0 a 6):"
 altro=$(timeout 20 "${ssh_amico[@]}" 127.0.0.1 cat /etc/passwd </dev/null 2>&1)
 [[ $altro == *"Quanti giocatori a questo terminale?"* && $altro != *"root:"* ]] ||
   fallisci "another command ran through the forced key: $altro"
+entro_20_secondi grep -qF "terminale 1 lasciato" "$cartella/ospite.err" ||
+  fallisci "the host never let the joiner with no input go"
 if inoltro=$(timeout 20 "${ssh_amico[@]}" -W "127.0.0.1:$porta" 127.0.0.1 </dev/null 2>&1) ||
   [[ $inoltro == *SSH-* ]]; then
   fallisci "a local forward went through the forced key: $inoltro"
 fi
-# A remote forward is refused at once, so the client gives up by itself.
+# A remote forward (on a port the server would choose) is refused at once,
+# so the client gives up by itself.
 if remoto=$(timeout 20 "${ssh_amico[@]}" -N -o ExitOnForwardFailure=yes \
-  -R "127.0.0.1:$((porta + 1)):127.0.0.1:$porta" 127.0.0.1 </dev/null 2>&1) ||
+  -R "127.0.0.1:0:127.0.0.1:$porta" 127.0.0.1 </dev/null 2>&1) ||
   [[ $remoto != *"remote port forwarding failed"* ]]; then
   fallisci "a remote forward went through the forced key: $remoto"
 fi
 entro_20_secondi grep -qF "refused local port forward" "$registro" ||
   fallisci "sshd never refused the local forward"
-lasciati=$(grep -c "lasciato" "$cartella/ospite.err")
 
 tm send-keys -t gioco "1 Anna" Enter
 attendi "1 Anna (qui)"
@@ -150,7 +152,7 @@ attendi "2 Bruno (terminale 2)"
 tm send-keys -t gioco Enter
 
 # Each ENTER at the terminal the game waits at, up to the victory.
-prima="" limite=$((SECONDS + 120))
+prima="" limite=$((SECONDS + 90))
 while ((SECONDS < limite)); do
   ora=$(schermo gioco)
   [[ $ora == *"IL VINCITORE"* ]] && break
@@ -188,7 +190,7 @@ attendi "Inserire una risposta:"
 tm send-keys -t gioco "2" Enter
 attendi "FINE 0"
 attendi_in ospite "FINE 0"
-(($(grep -c "lasciato" "$cartella/ospite.err") == lasciati)) || fallisci "the host dropped the ssh terminal"
+! grep -qF "terminale 2 lasciato" "$cartella/ospite.err" || fallisci "the host dropped the ssh terminal"
 
 ferma_sshd
 grep -qF "Accepted publickey for $utente" "$registro" || fallisci "the joiner came in by no key of the server's"
