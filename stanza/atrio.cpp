@@ -245,11 +245,21 @@ void Atrio_Ospite(Stanza& stanza, Console& console)
         Chiedi_Nomi_Stanza(stanza, console, quanti);
         Attendi_Invio(console);  // the rest of the last answer's line
     } else {
-        // Back from a game: its computer's players are named anew.
-        stanza.voci.erase(
-            std::remove_if(stanza.voci.begin(), stanza.voci.end(),
-                           [](const Voce_Stanza& v) { return v.terminale == TERMINALE_COMPUTER; }),
-            stanza.voci.end());
+        // Back from a game: its computer's players are named anew, and
+        // those whose terminal went away during it go.
+        const auto collegato = [&stanza](int terminale) {
+            return terminale == 0 ||
+                   std::any_of(stanza.terminali.begin(), stanza.terminali.end(),
+                               [terminale](const Terminale_Remoto& t) {
+                                   return t.numero == terminale && !t.collegamento.chiuso;
+                               });
+        };
+        stanza.voci.erase(std::remove_if(stanza.voci.begin(), stanza.voci.end(),
+                                         [&collegato](const Voce_Stanza& v) {
+                                             return v.terminale == TERMINALE_COMPUTER ||
+                                                    !collegato(v.terminale);
+                                         }),
+                          stanza.voci.end());
     }
     bool troppo_pochi = false;
     for (;;) {

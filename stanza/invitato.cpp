@@ -52,10 +52,36 @@ bool Ascolta_Ospite(Stanza& stanza, int millisecondi, bool tastiera)
     return (attese[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 
+bool Prendi_Andati(Stanza& stanza)
+{
+    bool presi = false;
+    while (!stanza.coda.empty() && stanza.coda.front().tipo == "andato") {
+        const std::string& campo = stanza.coda.front().campi[0];
+        std::size_t voce = stanza.voci.size();
+        if (campo.size() == 1 && campo[0] >= '0' && campo[0] <= '9') {
+            voce = static_cast<std::size_t>(campo[0] - '0');
+        }
+        if (voce >= stanza.voci.size()) {
+            throw Stanza_Chiusa{
+                Riempi(_("stanza %s: questo terminale non segue più la partita dell'ospite"),
+                       {stanza.posto.nome})};
+        }
+        Segna_Andato(stanza, voce);
+        stanza.coda.pop_front();
+        presi = true;
+    }
+    return presi;
+}
+
 Messaggio Prossimo_Messaggio(Stanza& stanza)
 {
-    while (stanza.coda.empty()) {
-        Ascolta_Ospite(stanza, -1, false);
+    for (;;) {
+        while (stanza.coda.empty()) {
+            Ascolta_Ospite(stanza, -1, false);
+        }
+        if (!Prendi_Andati(stanza)) {
+            break;
+        }
     }
     Messaggio messaggio = std::move(stanza.coda.front());
     stanza.coda.pop_front();

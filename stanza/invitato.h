@@ -25,5 +25,10 @@ bool Ascolta_Ospite(Stanza& stanza, int millisecondi, bool tastiera);
 // The host's next message, waited for (the keyboard not watched).
 Messaggio Prossimo_Messaggio(Stanza& stanza);
 
+// Takes the notices at the head of what the host has sent that a player's
+// terminal has gone (see Segna_Andato): whether there were any. A notice of
+// a player the game does not have means this terminal has gone astray.
+bool Prendi_Andati(Stanza& stanza);
+
 // Sends `messaggio` to the host.
 void Al_Ospite(Stanza& stanza, const Messaggio& messaggio);

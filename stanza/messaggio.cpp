@@ -28,6 +28,9 @@ const Tipo TIPI[] = {
     // kind and the player's number in order of entry.
     {"risposta", 3, 3},
     {"scelta", 1, 1},  // the host's end menu: "nuova" or "esci"
+    // A player's terminal has gone during the game: the player's number in
+    // order of entry.
+    {"andato", 1, 1},
 };
 
 const Tipo* Cerca(const std::string& nome)

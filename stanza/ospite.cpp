@@ -32,10 +32,12 @@ void Lascia(Stanza& stanza, Terminale_Remoto& terminale, const std::string& perc
                                          }),
                           stanza.voci.end());
     } else {
-        for (const Voce_Stanza& voce : stanza.voci) {
-            if (voce.terminale == terminale.numero) {
-                Riga_Ospite(
-                    Riempi(_("stanza %s: %s non è più collegato"), {stanza.posto.nome, voce.nome}));
+        for (std::size_t i = 0; i < stanza.voci.size(); ++i) {
+            if (stanza.voci[i].terminale == terminale.numero) {
+                Riga_Ospite(Riempi(_("stanza %s: %s non è più collegato"),
+                                   {stanza.posto.nome, stanza.voci[i].nome}));
+                Segna_Andato(stanza, i);
+                A_Tutti(stanza, {"andato", {std::to_string(i)}});
             }
         }
     }

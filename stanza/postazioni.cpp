@@ -1,6 +1,7 @@
 #include "stanza/postazioni.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "Maronda.h"
@@ -91,7 +92,7 @@ bool Rispondi_Qui(Stanza& stanza, int voce, Console& console, Attesa attesa)
     while (!Attendi_Stanza(stanza, console, true)) {
         if (stanza.ruolo == Ruolo::ospite) {
             Risposta_Arrivata(stanza, voce, Messaggio{});  // nobody else answers here
-        } else {
+        } else if (!Prendi_Andati(stanza)) {
             Fuori_Strada(stanza);  // the host relays nothing while this terminal's player waits
         }
     }
@@ -111,9 +112,78 @@ bool Rispondi_Qui(Stanza& stanza, int voce, Console& console, Attesa attesa)
     return false;
 }
 
+// At the host, for a player whose terminal has gone: the computer's pause,
+// then the answer relayed to everyone as the player's own.
+bool Rispondi_Per_Il_Computer(Stanza& stanza, const Messaggio& risposta, Console& console,
+                              Attesa attesa)
+{
+    Postazione_Computer().rispondi(console, attesa);
+    A_Tutti(stanza, risposta);
+    Servi_Ospite(stanza, 0, false);
+    console.uscita << "\n";  // where the player's own ENTER would have started a line
+    ++stanza.attese;
+    return false;
+}
+
+// The line that the player `voce` has lost its terminal, once a game at each
+// terminal; at the host with the keys that stand in for the player.
+void Di_Se_Andato(Stanza& stanza, int voce, Console& console)
+{
+    const auto i = static_cast<std::size_t>(voce);
+    if (i >= stanza.andati.size() || !stanza.andati[i] || stanza.andati_detti[i]) {
+        return;
+    }
+    stanza.andati_detti[i] = true;
+    const std::string& nome = stanza.voci[i].nome;
+    console.uscita << "\n"
+                   << (stanza.ruolo == Ruolo::ospite
+                           ? Riempi(_("%s non è più collegato: INVIO per giocare al suo posto, "
+                                      "'c' e INVIO per farlo giocare al computer."),
+                                    nome)
+                           : Riempi(_("%s non è più collegato: l'ospite può giocare al suo "
+                                      "posto."),
+                                    nome));
+    Scarica(console.uscita);
+}
+
+// At the host, at the wait of a player whose terminal has gone: its keyboard
+// answers for now and from then on (ENTER), or gives the player to the
+// computer ("c"); "?" shows the rules. Another word is no answer.
+std::optional<bool> Risposta_Per_Chi_E_Andato(Stanza& stanza, int voce, Console& console,
+                                              Attesa attesa, const Messaggio& risposta)
+{
+    const std::string parola = Leggi_Parola(console);
+    Affido& affido = stanza.affidi[static_cast<std::size_t>(voce)];
+    if (parola == "?") {
+        stanza.in_sospeso = risposta;
+        return true;
+    }
+    if (parola.empty()) {
+        affido = Affido::tastiera;
+        A_Tutti(stanza, risposta);
+        ++stanza.attese;
+        return false;
+    }
+    if (parola == "c" || parola == "C") {
+        affido = Affido::computer;
+        return Rispondi_Per_Il_Computer(stanza, risposta, console, attesa);
+    }
+    return std::nullopt;
+}
+
 bool Rispondi_Altrove(Stanza& stanza, int voce, Console& console, Attesa attesa)
 {
     const Messaggio risposta = Risposta_Attesa(stanza, voce, attesa);
+    if (stanza.ruolo == Ruolo::ospite) {
+        switch (stanza.affidi[static_cast<std::size_t>(voce)]) {
+        case Affido::tastiera:
+            return Rispondi_Qui(stanza, voce, console, attesa);
+        case Affido::computer:
+            return Rispondi_Per_Il_Computer(stanza, risposta, console, attesa);
+        case Affido::nessuno:
+            break;
+        }
+    }
     // Once a wait: after the rules, a screen painted again from its record
     // has the line already, while a prompt written again needs it again.
     if (stanza.riga_mostrata != stanza.attese || !console.schermata) {
@@ -125,6 +195,10 @@ bool Rispondi_Altrove(Stanza& stanza, int voce, Console& console, Attesa attesa)
     }
     for (;;) {
         bool arrivata = false;
+        if (stanza.ruolo != Ruolo::ospite) {
+            Prendi_Andati(stanza);
+        }
+        Di_Se_Andato(stanza, voce, console);
         if (stanza.ruolo == Ruolo::ospite) {
             arrivata = stanza.inoltrata || Inoltra_Se_Arrivata(stanza, voce, risposta);
             stanza.inoltrata = false;
@@ -141,7 +215,18 @@ bool Rispondi_Altrove(Stanza& stanza, int voce, Console& console, Attesa attesa)
             ++stanza.attese;
             return false;
         }
-        if (Attendi_Stanza(stanza, console, true) && Attendi_Invio_O_Domanda(console)) {
+        const bool andato = stanza.ruolo == Ruolo::ospite &&
+                            static_cast<std::size_t>(voce) < stanza.andati.size() &&
+                            stanza.andati[static_cast<std::size_t>(voce)];
+        if (!Attendi_Stanza(stanza, console, true)) {
+            continue;
+        }
+        if (andato) {
+            if (const std::optional<bool> regole =
+                    Risposta_Per_Chi_E_Andato(stanza, voce, console, attesa, risposta)) {
+                return *regole;
+            }
+        } else if (Attendi_Invio_O_Domanda(console)) {
             stanza.in_sospeso = risposta;
             return true;  // "?": this terminal's own rules; any other line is not its key
         }
@@ -180,6 +265,9 @@ bool Rispondi_Computer(Stanza& stanza, Console& console, Attesa attesa)
 void Prepara_Postazioni(Stanza& stanza)
 {
     stanza.postazioni.clear();
+    stanza.affidi.assign(stanza.voci.size(), Affido::nessuno);
+    stanza.andati.assign(stanza.voci.size(), false);
+    stanza.andati_detti.assign(stanza.voci.size(), false);
     stanza.attese = 0;
     stanza.riga_mostrata = -1;
     for (std::size_t i = 0; i < stanza.voci.size(); ++i) {

@@ -26,6 +26,11 @@ struct Console;
 
 enum class Ruolo { ospite, invitato, spettatore };
 
+// Who answers, at the host, for a player whose terminal has gone: nobody
+// yet (the host is asked at that player's next wait), the host's keyboard,
+// or the computer, until the game is over.
+enum class Affido { nessuno, tastiera, computer };
+
 // The terminal of a computer's player, in the entries.
 constexpr int TERMINALE_COMPUTER = -1;
 // At most this many terminals join a room (the host's not counted).
@@ -77,10 +82,27 @@ struct Stanza {
     Messaggio in_sospeso;                // the answer that wait awaits
     std::int64_t riga_mostrata = -1;     // the wait whose line of whose key is shown
     std::vector<Postazione> postazioni;  // one an entry
+    // Players whose terminal has gone during this game, by entry: at the
+    // host, who stands in for each (see Affido); at every terminal, whether
+    // the line saying so has been written.
+    std::vector<Affido> affidi;
+    std::vector<bool> andati;
+    std::vector<bool> andati_detti;
     // Told at each game's start: the dice's seed (to take at the first
     // game only), the pace, and whether it is the first game.
     std::function<void(std::uint64_t seme, bool veloce, bool prima)> al_via;
 };
+
+// The player `voce` (by entry) has lost its terminal in this game.
+inline void Segna_Andato(Stanza& stanza, std::size_t voce)
+{
+    if (stanza.andati.size() < stanza.voci.size()) {
+        stanza.andati.resize(stanza.voci.size(), false);
+    }
+    if (voce < stanza.andati.size()) {
+        stanza.andati[voce] = true;
+    }
+}
 
 // The room has closed under a joiner (the host has gone), or a joiner's
 // game has gone astray from the host's: the program ends with this line.

@@ -16,6 +16,7 @@ TEST(Messaggi, OgniMessaggioSiRileggeComeFuScritto)
         {"risposta", {"41", "lancio", "2"}},
         {"inizia", {"7", "1", "2", "Anna", "0", "Èlia(PC)", "pc"}},
         {"si", {}},
+        {"andato", {"1"}},
     };
     for (const Messaggio& messaggio : messaggi) {
         std::string riga = Codifica(messaggio);
@@ -35,6 +36,7 @@ TEST(Messaggi, OgniRigaChiNonEUnMessaggioERifiutata)
         "M1 ciao",               // a field missing
         "M1 ciao gioca guarda",  // one too many
         "M1 risposta 1 lancio",  // one missing
+        "M1 andato",             // whose terminal, missing
         "M1  ciao gioca",        // a doubled blank
         "M1 ciao gioca ",        // an empty last field
         "M1 nome An\tna",        // a control byte in a field

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# A joiner's terminal killed in the middle of a seeded game, each terminal in
+# tmux: the host (Anna) and a watcher each get a line naming Bruno as gone,
+# the host's with the keys that stand in for him; "c" gives him to the
+# computer, which then answers his waits at the host, and every terminal
+# plays on to the winner that the same seed gives a lone game. A line that
+# is neither key is no answer. The next game's lobby has Bruno no more.
+# Usage: stanza_andato_terminale.sh MARONDA
+# Exit 77 (skipped) where tmux or clear is missing.
+set -u
+
+maronda=$1
+
+programmi=(tmux clear)
+# shellcheck source=tmux_comune.sh
+source "$(dirname "$0")/tmux_comune.sh"
+export XDG_RUNTIME_DIR=$cartella/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+mostra_altro() {
+  for finestra in ospite guarda solo; do
+    echo "--- $finestra ---"
+    tm capture-pane -p -t "$finestra" 2>/dev/null
+  done
+  echo "--- the host's standard error ---"
+  cat "$cartella/ospite.err" 2>/dev/null
+}
+
+apri() {
+  local nome=$1
+  shift
+  tm new-session -d -s "$nome" -x 110 -y 90 \
+    "env TERM=xterm-256color ASAN_OPTIONS=verify_asan_link_order=0 $*; echo FINE \$?; sleep 600" ||
+    fallisci "tmux would not start"
+}
+schermo() { tm capture-pane -p -t "$1"; }
+contiene() { schermo "$1" | grep -qF -- "$2"; }
+attendi_in() { entro_20_secondi contiene "$1" "$2" || fallisci "\"$2\" never appeared in $1"; }
+# The last line of a screen that is not blank.
+ultima() { schermo "$1" | grep -v '^ *$' | tail -n 1; }
+
+# The lone game: its winner.
+apri solo "'$maronda' --seed=11 --fast"
+entro_20_secondi contiene solo ": " || fallisci "no set-up in the lone game"
+tm send-keys -t solo "2 Anna Bruno" Enter Enter
+limite=$((SECONDS + 60))
+prima=""
+until contiene solo "IL VINCITORE"; do
+  ((SECONDS < limite)) || fallisci "no winner in the lone game"
+  ora=$(schermo solo)
+  if [[ $ora != "$prima" && $ora == *"..."* ]]; then
+    prima=$ora
+    tm send-keys -t solo Enter
+  fi
+  sleep 0.05
+done
+vincitore=$(schermo solo | grep -o "IL VINCITORE È: [^ ]*")
+
+apri gioco "'$maronda' --host=andato --seed=11 --fast 2>'$cartella/ospite.err'"
+attendi "Quanti giocatori a questo terminale? (da 0 a 6):"
+tm send-keys -t gioco "1 Anna" Enter
+apri ospite "'$maronda' --join=andato"
+attendi_in ospite "(da 1 a 6):"
+tm send-keys -t ospite "1 Bruno" Enter
+apri guarda "'$maronda' --watch=andato --plain"
+attendi "2 Bruno (terminale 1)"
+attendi_in guarda "ospite inizi la partita"
+tm send-keys -t gioco Enter
+
+# Anna's ENTERs, at the host, once a screen each, while $1 is not on the
+# host's screen (at most $2 seconds).
+gioca_anna() {
+  local limite=$((SECONDS + $2)) prima="" ora
+  until contiene gioco "$1"; do
+    ((SECONDS < limite)) || fallisci "\"$1\" never came"
+    ora=$(schermo gioco)
+    if [[ $ora != "$prima" && $(ultima gioco) == *"Anna"*"Premi INVIO"* ]]; then
+      prima=$ora
+      tm send-keys -t gioco Enter
+    fi
+    sleep 0.05
+  done
+}
+# Up to Bruno's first wait; then his terminal is killed.
+gioca_anna "Si attende il tasto di Bruno" 60
+partecipante=""
+for processo in $(pgrep -x maronda); do
+  if tr '\0' ' ' <"/proc/$processo/cmdline" 2>/dev/null | grep -qF -- "--join=andato"; then
+    partecipante=$processo
+  fi
+done
+[[ -n $partecipante ]] || fallisci "no joiner's process to kill"
+kill -KILL "$partecipante"
+
+attendi "Bruno non è più collegato: INVIO per giocare al suo posto, 'c' e INVIO per farlo giocare al computer."
+attendi_in guarda "Bruno non è più collegato: l'ospite può giocare al suo posto."
+grep -qF "Bruno non è più collegato" "$cartella/ospite.err" || fallisci "no line about Bruno on the host's standard error"
+# A word that is neither key answers nothing: taken for ENTER, it would give
+# Bruno to the host's keyboard, whose waits below nobody answers.
+tm send-keys -t gioco "forse" Enter "c" Enter
+
+# From here the computer answers Bruno's waits; Anna's ENTERs up to the winner.
+gioca_anna "IL VINCITORE" 120
+contiene gioco "$vincitore" || fallisci "the room's winner is not the lone game's \"$vincitore\""
+attendi_in guarda "$vincitore"
+# The winner's wait: Anna's, or the computer's for Bruno.
+if [[ $vincitore == *Anna* ]]; then
+  tm send-keys -t gioco Enter
+fi
+attendi "Inserire una risposta:"
+# A new game's lobby starts without him; the host's Ctrl-C then closes the
+# room, and the watcher says so and ends.
+tm send-keys -t gioco "1" Enter
+attendi "1 Anna (qui)"
+attendi "Giocatori nella stanza:"
+! contiene gioco "Bruno" || fallisci "the lobby still has the player whose terminal went away"
+tm send-keys -t gioco C-c
+attendi_in guarda "FINE 1"
+echo "PASSED"
