@@ -14,33 +14,14 @@ maronda=$1
 programmi=(tmux clear)
 # shellcheck source=tmux_comune.sh
 source "$(dirname "$0")/tmux_comune.sh"
-export XDG_RUNTIME_DIR=$cartella/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-mostra_altro() {
-  for finestra in ospite guarda solo; do
-    echo "--- $finestra ---"
-    tm capture-pane -p -t "$finestra" 2>/dev/null
-  done
-  echo "--- the host's standard error ---"
-  cat "$cartella/ospite.err" 2>/dev/null
-}
-
-apri() {
-  local nome=$1
-  shift
-  tm new-session -d -s "$nome" -x 110 -y 90 \
-    "env TERM=xterm-256color ASAN_OPTIONS=verify_asan_link_order=0 $*; echo FINE \$?; sleep 600" ||
-    fallisci "tmux would not start"
-}
-schermo() { tm capture-pane -p -t "$1"; }
-contiene() { schermo "$1" | grep -qF -- "$2"; }
-attendi_in() { entro_20_secondi contiene "$1" "$2" || fallisci "\"$2\" never appeared in $1"; }
+# shellcheck source=stanza_comune.sh
+source "$(dirname "$0")/stanza_comune.sh"
+altre_finestre=(ospite guarda solo)
 # The last line of a screen that is not blank.
 ultima() { schermo "$1" | grep -v '^ *$' | tail -n 1; }
 
 # The lone game: its winner.
-apri solo "'$maronda' --seed=11 --fast"
+apri solo 110x90 "'$maronda' --seed=11 --fast"
 entro_20_secondi contiene solo ": " || fallisci "no set-up in the lone game"
 tm send-keys -t solo "2 Anna Bruno" Enter Enter
 limite=$((SECONDS + 60))
@@ -56,13 +37,13 @@ until contiene solo "IL VINCITORE"; do
 done
 vincitore=$(schermo solo | grep -o "IL VINCITORE È: [^ ]*")
 
-apri gioco "'$maronda' --host=andato --seed=11 --fast 2>'$cartella/ospite.err'"
+apri gioco 110x90 "'$maronda' --host=andato --seed=11 --fast 2>'$cartella/ospite.err'"
 attendi "Quanti giocatori a questo terminale? (da 0 a 6):"
 tm send-keys -t gioco "1 Anna" Enter
-apri ospite "'$maronda' --join=andato"
+apri ospite 110x90 "'$maronda' --join=andato"
 attendi_in ospite "(da 1 a 6):"
 tm send-keys -t ospite "1 Bruno" Enter
-apri guarda "'$maronda' --watch=andato --plain"
+apri guarda 110x90 "'$maronda' --watch=andato --plain"
 attendi "2 Bruno (terminale 1)"
 attendi_in guarda "ospite inizi la partita"
 tm send-keys -t gioco Enter

@@ -20,14 +20,9 @@ programmi=(tmux clear python3)
 [[ $modo == utente ]] && programmi+=(setpriv)
 # shellcheck source=tmux_comune.sh
 source "$(dirname "$0")/tmux_comune.sh"
-export XDG_RUNTIME_DIR=$cartella/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# shellcheck source=stanza_comune.sh
+source "$(dirname "$0")/stanza_comune.sh"
 errori=$cartella/ospite.err
-
-mostra_altro() {
-  echo "--- the host's standard error ---"
-  cat "$errori" 2>/dev/null
-}
 
 # Connects to the room at $1 as `$2` says (junk, oversize, hello, silent)
 # and prints CLOSED once the host has closed the connection (at most 15 s).

@@ -23,17 +23,14 @@ if [[ ! -x $sshd ]]; then
 fi
 # shellcheck source=tmux_comune.sh
 source "$(dirname "$0")/tmux_comune.sh"
-export XDG_RUNTIME_DIR=$cartella/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# shellcheck source=stanza_comune.sh
+source "$(dirname "$0")/stanza_comune.sh"
+altre_finestre=(ospite)
 chiavi=$cartella/ssh
 mkdir -m 700 "$chiavi"
 registro=$cartella/sshd.log
 
-mostra_altro() {
-  echo "--- ospite ---"
-  tm capture-pane -p -t ospite 2>/dev/null
-  echo "--- the host's standard error ---"
-  cat "$cartella/ospite.err" 2>/dev/null
+mostra_stanza() {
   echo "--- sshd ---"
   cat "$registro" 2>/dev/null
 }
@@ -143,9 +140,6 @@ attendi "1 Anna (qui)"
 tm new-session -d -s ospite -x 110 -y 90 \
   "env TERM=xterm-256color ${ssh_riga}-t 127.0.0.1; echo FINE \$?; sleep 600" ||
   fallisci "tmux would not start"
-schermo() { tm capture-pane -p -t "$1"; }
-contiene() { schermo "$1" | grep -qF -- "$2"; }
-attendi_in() { entro_20_secondi contiene "$1" "$2" || fallisci "\"$2\" never appeared in $1"; }
 attendi_in ospite "(da 1 a 6):"
 tm send-keys -t ospite "1 Bruno" Enter
 attendi "2 Bruno (terminale 2)"

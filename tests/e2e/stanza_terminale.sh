@@ -19,30 +19,9 @@ maronda=$1
 programmi=(tmux clear)
 # shellcheck source=tmux_comune.sh
 source "$(dirname "$0")/tmux_comune.sh"
-export XDG_RUNTIME_DIR=$cartella/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-mostra_altro() {
-  for finestra in ospite guarda solo_it solo_en; do
-    echo "--- $finestra ---"
-    tm capture-pane -p -t "$finestra" 2>/dev/null
-  done
-  echo "--- the host's standard error ---"
-  cat "$cartella/ospite.err" 2>/dev/null
-}
-
-# Starts `$2...` in a new session $1 of size $3.
-apri() {
-  local nome=$1 dimensioni=$2
-  shift 2
-  tm new-session -d -s "$nome" -x "${dimensioni%x*}" -y "${dimensioni#*x}" \
-    "env TERM=xterm-256color ASAN_OPTIONS=verify_asan_link_order=0 $*; echo FINE \$?; sleep 600" ||
-    fallisci "tmux would not start"
-}
-
-schermo() { tm capture-pane -p -t "$1"; }
-contiene() { schermo "$1" | grep -qF -- "$2"; }
-attendi_in() { entro_20_secondi contiene "$1" "$2" || fallisci "\"$2\" never appeared in $1"; }
+# shellcheck source=stanza_comune.sh
+source "$(dirname "$0")/stanza_comune.sh"
+altre_finestre=(ospite guarda solo_it solo_en)
 
 # The screen without the line naming whose key the game waits for, and
 # without the blank lines at its foot.

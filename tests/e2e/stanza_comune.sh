@@ -1,0 +1,36 @@
+# What the tests of rooms share, sourced after tmux_comune.sh: a folder of
+# rooms of their own, sessions of a given size that say how their game
+# ended, and waits on any session's screen. A failure also shows the
+# sessions named in `altre_finestre` and the host's standard error
+# ($cartella/ospite.err); a script may add to mostra_stanza.
+
+export XDG_RUNTIME_DIR=$cartella/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+altre_finestre=()
+
+mostra_altro() {
+  local finestra
+  for finestra in "${altre_finestre[@]}"; do
+    echo "--- $finestra ---"
+    tm capture-pane -p -t "$finestra" 2>/dev/null
+  done
+  echo "--- the host's standard error ---"
+  cat "$cartella/ospite.err" 2>/dev/null
+  if declare -F mostra_stanza >/dev/null; then
+    mostra_stanza
+  fi
+}
+
+# Starts `$3...` in a new session $1 of size $2 (COLSxROWS); its last line
+# says "FINE <status>" once the game is over.
+apri() {
+  local nome=$1 dimensioni=$2
+  shift 2
+  tm new-session -d -s "$nome" -x "${dimensioni%x*}" -y "${dimensioni#*x}" \
+    "env TERM=xterm-256color ASAN_OPTIONS=verify_asan_link_order=0 $*; echo FINE \$?; sleep 600" ||
+    fallisci "tmux would not start"
+}
+
+schermo() { tm capture-pane -p -t "$1"; }
+contiene() { schermo "$1" | grep -qF -- "$2"; }
+attendi_in() { entro_20_secondi contiene "$1" "$2" || fallisci "\"$2\" never appeared in $1"; }
