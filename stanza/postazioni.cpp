@@ -10,33 +10,6 @@
 #include "stanza/ospite.h"
 #include "terminale/console.h"
 
-const char* Nome_Attesa(Attesa attesa)
-{
-    switch (attesa) {
-    case Attesa::lancio:
-        return "lancio";
-    case Attesa::sposta:
-        return "sposta";
-    case Attesa::fermo:
-        return "fermo";
-    case Attesa::bonus:
-        return "bonus";
-    case Attesa::occupata:
-        return "occupata";
-    case Attesa::arrivo:
-        return "arrivo";
-    case Attesa::rimbalzo:
-        return "rimbalzo";
-    case Attesa::prossimo:
-        return "prossimo";
-    case Attesa::vittoria:
-        return "vittoria";
-    case Attesa::continua:
-        break;
-    }
-    return "continua";
-}
-
 namespace {
 
 // The answer to the wait the game stands at, as every terminal names it.

@@ -24,6 +24,3 @@ Scelta_Postazioni Postazioni_Della_Stanza(Stanza& stanza);
 // The end menu: the host's choice, which every terminal follows; a joiner
 // shows the menu's heading and waits for it.
 Scelta Menu_Della_Stanza(Stanza& stanza, Console& console, const std::string& testo_iniziale);
-
-// The name of a wait's kind in a message.
-const char* Nome_Attesa(Attesa attesa);

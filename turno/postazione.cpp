@@ -1,48 +1,64 @@
 // The seats, and the waits of a turn as the rules ask for them.
 #include "turno/postazione.h"
 
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 
 #include "turno/turno.h"
 
+namespace {
+
+// Each kind of wait, in the order of Attesa: its name, whether fast turns
+// keep it, and how long the computer lets it stand.
+struct Voce_Attesa {
+    Attesa attesa;
+    const char* nome;
+    bool veloce;  // kept in fast turns too
+    int pausa;    // milliseconds
+};
+
+constexpr Voce_Attesa ATTESE[] = {
+    {Attesa::lancio, "lancio", true, 700},      {Attesa::sposta, "sposta", false, 500},
+    {Attesa::fermo, "fermo", false, 500},       {Attesa::bonus, "bonus", false, 500},
+    {Attesa::occupata, "occupata", false, 500}, {Attesa::arrivo, "arrivo", false, 500},
+    {Attesa::rimbalzo, "rimbalzo", false, 500}, {Attesa::prossimo, "prossimo", false, 500},
+    {Attesa::vittoria, "vittoria", true, 700},  {Attesa::continua, "continua", true, 500},
+};
+
+constexpr bool In_Ordine()
+{
+    for (std::size_t i = 0; i < std::size(ATTESE); ++i) {
+        if (static_cast<std::size_t>(ATTESE[i].attesa) != i) {
+            return false;
+        }
+    }
+    return std::size(ATTESE) == static_cast<std::size_t>(Attesa::continua) + 1;
+}
+static_assert(In_Ordine(), "one entry for each kind of wait, in its order");
+
+const Voce_Attesa& Voce(Attesa attesa)
+{
+    return ATTESE[static_cast<std::size_t>(attesa)];
+}
+
+}  // namespace
+
 bool Attesa_Tenuta(bool veloce, Attesa attesa)
 {
-    switch (attesa) {
-    case Attesa::lancio:
-    case Attesa::vittoria:
-    case Attesa::continua:
-        return true;
-    case Attesa::sposta:
-    case Attesa::fermo:
-    case Attesa::bonus:
-    case Attesa::occupata:
-    case Attesa::arrivo:
-    case Attesa::rimbalzo:
-    case Attesa::prossimo:
-        break;
-    }
-    return !veloce;
+    return !veloce || Voce(attesa).veloce;
 }
 
 int Pausa_Di(Attesa attesa)
 {
-    switch (attesa) {
-    case Attesa::lancio:
-    case Attesa::vittoria:
-        return 700;
-    case Attesa::sposta:
-    case Attesa::fermo:
-    case Attesa::bonus:
-    case Attesa::occupata:
-    case Attesa::arrivo:
-    case Attesa::rimbalzo:
-    case Attesa::prossimo:
-    case Attesa::continua:
-        break;
-    }
-    return 500;
+    return Voce(attesa).pausa;
+}
+
+const char* Nome_Attesa(Attesa attesa)
+{
+    return Voce(attesa).nome;
 }
 
 const Postazione& Postazione_Tastiera()

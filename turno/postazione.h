@@ -49,6 +49,9 @@ const Postazione& Postazione_Computer();
 // roll and the victory longest, the others shorter.
 int Pausa_Di(Attesa attesa);
 
+// The name of a wait's kind, as the terminals of a room name it.
+const char* Nome_Attesa(Attesa attesa);
+
 // The seat of each player, as the game flow chooses it; empty for the
 // keyboard everywhere.
 using Scelta_Postazioni = std::function<const Postazione&(const giocatore& giocatore)>;
