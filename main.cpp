@@ -26,6 +26,7 @@
 #include "stanza/postazioni.h"
 #include "stanza/stanza.h"
 #include "terminale/console.h"
+#include "terminale/eco.h"
 #include "terminale/interruzione.h"
 #include "terminale/pulizia.h"
 #include "terminale/sfondo.h"
@@ -224,6 +225,7 @@ int main(int argc, char** argv)
             std::cerr << errore;
             return 1;
         }
+        Prepara_Eco();  // the game echoes what it takes at the waits of a game
     }
     Ripresa ripresa;
     if (opzioni.riprendi) {

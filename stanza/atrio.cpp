@@ -16,6 +16,7 @@
 #include "stanza/ospite.h"
 #include "stanza/postazioni.h"
 #include "terminale/console.h"
+#include "terminale/eco.h"
 
 namespace {
 
@@ -282,9 +283,11 @@ void Atrio_Invitato(Stanza& stanza, Console& console)
     if (!stanza.seminata) {
         console.uscita << "\nMARONDA\n\n" << Riempi(_("Nella stanza %s."), stanza.posto.nome);
         if (stanza.ruolo == Ruolo::invitato) {
+            Eco_Terminale(true);
             const int quanti = Chiedi_Quanti(stanza, console, 1, MAX_GIOCATORI);
             Chiedi_Nomi_Stanza(stanza, console, quanti);
             Attendi_Invio(console);  // the rest of the last answer's line
+            Eco_Terminale(false);    // the start is the host's: a line typed now is nobody's
         }
         console.uscita << "\n\n" << _("Si attende che l'ospite inizi la partita...");
     } else {
@@ -326,11 +329,15 @@ std::string Come_Entrare(const std::string& stanza)
 
 int Atrio(Stanza& stanza, Console& console, giocatore* giocatori)
 {
+    // The host's lobby is its text; a joiner's is while it answers (see
+    // Atrio_Invitato). In the game the echo is the game's.
+    Eco_Terminale(stanza.ruolo == Ruolo::ospite);
     if (stanza.ruolo == Ruolo::ospite) {
         Atrio_Ospite(stanza, console);
     } else {
         Atrio_Invitato(stanza, console);
     }
+    Eco_Terminale(false);
     if (stanza.al_via) {
         stanza.al_via(stanza.seme, stanza.veloce, !stanza.seminata);
     }

@@ -9,6 +9,7 @@
 #include "stanza/ospite.h"
 #include "stanza/stanza.h"
 #include "terminale/console.h"
+#include "terminale/eco.h"
 #include "terminale/interruzione.h"
 
 namespace {
@@ -68,7 +69,9 @@ void Attendi_Tastiera(Stanza& stanza, Console& console, const std::function<void
             intanto();
         }
     }
-    Attendi_Invio(console);
+    std::string riga;
+    Attendi_Invio_O_Domanda(console, riga);
+    Eco_Della_Attesa(console, riga, true);  // the rules are this terminal's own
 }
 
 void Riga_Ospite(const std::string& riga)

@@ -9,6 +9,7 @@
 #include "stanza/invitato.h"
 #include "stanza/ospite.h"
 #include "terminale/console.h"
+#include "terminale/eco.h"
 
 namespace {
 
@@ -69,7 +70,9 @@ bool Rispondi_Qui(Stanza& stanza, int voce, Console& console, Attesa attesa)
             Fuori_Strada(stanza);  // the host relays nothing while this terminal's player waits
         }
     }
-    if (Attendi_Invio_O_Domanda(console)) {
+    std::string riga;
+    if (Attendi_Invio_O_Domanda(console, riga)) {
+        Eco_Della_Attesa(console, riga, true);
         return true;  // the rules, at this terminal alone
     }
     if (stanza.ruolo == Ruolo::ospite) {
@@ -81,6 +84,7 @@ bool Rispondi_Qui(Stanza& stanza, int voce, Console& console, Attesa attesa)
             Fuori_Strada(stanza);
         }
     }
+    Eco_Della_Attesa(console, riga, true);
     ++stanza.attese;
     return false;
 }
@@ -199,9 +203,14 @@ bool Rispondi_Altrove(Stanza& stanza, int voce, Console& console, Attesa attesa)
                     Risposta_Per_Chi_E_Andato(stanza, voce, console, attesa, risposta)) {
                 return *regole;
             }
-        } else if (Attendi_Invio_O_Domanda(console)) {
-            stanza.in_sospeso = risposta;
-            return true;  // "?": this terminal's own rules; any other line is not its key
+        } else {
+            std::string riga;
+            const bool regole = Attendi_Invio_O_Domanda(console, riga);
+            Eco_Della_Attesa(console, riga, false);  // a line that is not its key leaves no trace
+            if (regole) {
+                stanza.in_sospeso = risposta;
+                return true;  // "?": this terminal's own rules; any other line is not its key
+            }
         }
     }
 }
@@ -286,6 +295,8 @@ Scelta_Postazioni Postazioni_Della_Stanza(Stanza& stanza)
 Scelta Menu_Della_Stanza(Stanza& stanza, Console& console, const std::string& testo_iniziale)
 {
     stanza.in_corso = false;
+    // The menu is the host's text, echoed as typed; a joiner's lines are nobody's.
+    Eco_Terminale(stanza.ruolo == Ruolo::ospite);
     if (stanza.ruolo == Ruolo::ospite) {
         for (;;) {
             Pulisci_Schermo(console);

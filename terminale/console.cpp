@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "giocatore.h"
+#include "terminale/eco.h"
 #include "terminale/filtro.h"
 #include "terminale/ingresso.h"
 #include "terminale/interruzione.h"
@@ -101,15 +102,22 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
     // the prompt's line, and the line end the game writes after it would
     // leave a blank line for a screen reader to read.
     const bool testo_a_eco = aspetto.forma == Forma::testo && eco;
+    // The cursor at the start of a line that the game did not write.
+    const auto a_capo = [compatto, testo_a_eco, registra, eco] {
+        if (compatto || testo_a_eco) {
+            filtro->inizio_riga();
+        }
+        if (registra && eco) {
+            schermo.invio_eco();
+        }
+    };
     if (compatto || testo_a_eco || (registra && eco)) {
         // Never destroyed, as the reshaping it watches; made anew when the
-        // game is shown otherwise.
-        ingresso.rdbuf(new Tasti_Osservati(tasti, [compatto, testo_a_eco, registra, eco] {
-            if (compatto || testo_a_eco) {
-                filtro->inizio_riga();
-            }
-            if (registra && eco) {
-                schermo.invio_eco();
+        // game is shown otherwise. An ENTER the terminal did not echo (in a
+        // room, where the game echoes what it takes) is no line end.
+        ingresso.rdbuf(new Tasti_Osservati(tasti, [a_capo] {
+            if (!Eco_Del_Gioco()) {
+                a_capo();
             }
         }));
     }
@@ -175,6 +183,31 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
     }
     // Somebody at the keyboard watches the waits that no key answers.
     if (isatty(STDIN_FILENO) != 0) {
+        console.eco = [a_capo](const std::string& testo) {
+            if (testo.empty()) {
+                return;
+            }
+            uscita.flush();
+            // Straight to the terminal as its echo would go: past the
+            // reshaping and the record of the screen, where only the line
+            // end counts.
+            const char* dati = testo.data();
+            std::size_t resto = testo.size();
+            while (resto > 0) {
+                const ssize_t scritti = write(STDOUT_FILENO, dati, resto);
+                if (scritti < 0 && errno == EINTR) {
+                    continue;
+                }
+                if (scritti <= 0) {
+                    break;  // the next flush finds out what is wrong
+                }
+                dati += scritti;
+                resto -= static_cast<std::size_t>(scritti);
+            }
+            if (testo.back() == '\n') {
+                a_capo();
+            }
+        };
         console.pausa = [ridisegna](int millisecondi) {
             return Pausa_Terminale(tasti, STDIN_FILENO, millisecondi, ridisegna);
         };
@@ -318,6 +351,20 @@ void Attendi_Invio(Console& console)
 
 bool Attendi_Invio_O_Domanda(Console& console)
 {
+    std::string riga;
+    return Attendi_Invio_O_Domanda(console, riga);
+}
+
+void Eco_Della_Attesa(Console& console, const std::string& riga, bool presa)
+{
+    if (Eco_Del_Gioco() && console.eco) {
+        console.eco(Eco_Della_Riga(riga, presa));
+    }
+}
+
+bool Attendi_Invio_O_Domanda(Console& console, std::string& riga)
+{
+    riga.clear();
     Tratti::int_type c = Prendi(console);
     if (Fine_Del_Testo(console, c)) {
         Input_Finito(console);
@@ -327,6 +374,9 @@ bool Attendi_Invio_O_Domanda(Console& console)
     int domande = 0;
     bool altro = false;
     while (!Tratti::eq_int_type(c, '\n')) {
+        if (riga.size() < PAROLA_MASSIMA) {
+            riga += Tratti::to_char_type(c);
+        }
         if (Tratti::eq_int_type(c, '?')) {
             ++domande;
         } else if (!Tratti::eq_int_type(c, ' ') && !Tratti::eq_int_type(c, '\t')) {

@@ -49,6 +49,10 @@ struct Console {
     // true when the input has ended meanwhile. Unset where nobody watches
     // (standard input not a terminal, a test's console): no pause at all.
     std::function<bool(int millisecondi)> pausa = {};
+    // Writes `testo` as the terminal's echo would show it, past the
+    // reshaping and after what is written so far, a line end in it counted
+    // as an ENTER echoed; unset where there is no terminal to echo on.
+    std::function<void(const std::string& testo)> eco = {};
 };
 
 // What the players asked to see: the form of the board and whether there is
@@ -137,6 +141,15 @@ void Attendi_Invio(Console& console);
 // "?" and nothing else but blanks around it, the player's request for the
 // rules; false for any other line, which is the ENTER.
 bool Attendi_Invio_O_Domanda(Console& console);
+
+// The same wait, which keeps in `riga` what the line held before its ENTER
+// (at most PAROLA_MASSIMA bytes of it).
+bool Attendi_Invio_O_Domanda(Console& console, std::string& riga);
+
+// Where the game echoes the keys it takes (see Eco_Terminale), the echo of
+// the line `riga` read at a wait, which the game took or not (see
+// Eco_Della_Riga); nothing where the terminal echoes itself.
+void Eco_Della_Attesa(Console& console, const std::string& riga, bool presa);
 
 // The wait right after a word read: the first takes the rest of the line the
 // word stood on, the second is the player's ENTER.

@@ -10,6 +10,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "terminale/eco.h"
+
 namespace {
 
 // The signals that end the game.
@@ -114,6 +116,7 @@ void Azione_Predefinita(int segnale)
 {
     const sigset_t gestiti = Gestiti();
     sigprocmask(SIG_BLOCK, &gestiti, nullptr);
+    Eco_Come_Prima();  // in a room, the terminal's echo back as the game found it
     const std::size_t da = senza_colore != 0 ? LUNGHEZZA_RESET : 0;
     Scrivi(CHIUSURA + da, sizeof CHIUSURA - 1 - da);
     Azione_Predefinita(segnale);
@@ -136,6 +139,7 @@ extern "C" void Sospeso(int segnale)
         colore_spento = 1;
     }
     fermato = 1;
+    Eco_Come_Prima();  // the shell gets the terminal as it gave it
 
     // Stop as the default action would. SIGCONT, blocked here, wakes the
     // program all the same, and Ripreso runs once this handler returns.
@@ -160,6 +164,7 @@ extern "C" void Ripreso(int /*segnale*/)
     const pid_t primo_piano = tcgetpgrp(STDOUT_FILENO);
     if (primo_piano < 0 || primo_piano == getpgrp()) {
         fermato = 0;
+        Eco_Di_Nuovo();
         // The shell wrote on the game's screen: painted again, as after a resize.
         ridimensionato = 1;
         const char* colore = colore_in_attesa.load();
