@@ -11,6 +11,7 @@
 #include "giocatore.h"
 #include "supporto/finto.h"
 #include "terminale/console.h"
+#include "terminale/eco.h"
 #include "terminale/uscita.h"
 
 namespace {
@@ -36,6 +37,43 @@ TEST(Console, UnaAttesaPrendeTuttaLaRigaFinoAllInvio)
         EXPECT_EQ(t.non_letto(), caso.resto) << caso.tasti.substr(0, 20);
         EXPECT_EQ(t.scritto(), "") << caso.tasti.substr(0, 20);
     }
+}
+
+TEST(Console, InUnaStanzaLEcoDelGiocoMostraSoloCioCheLAttesaPrende)
+{
+    // The line as the wait reads it, whether the game takes it as this
+    // terminal's key, what it echoes, and whether it is the request for the rules.
+    struct Caso {
+        std::string tasti;
+        bool presa;
+        const char* eco;
+        bool regole;
+    };
+    const Caso casi[] = {
+        {"\n", true, "\n", false},              // this terminal's player's ENTER
+        {"\n", false, "", false},               // an ENTER at another terminal's wait
+        {"sbagliato\n", false, "", false},      // nobody's key: no trace
+        {"sbagliato\n", true, "\n", false},     // taken: the line end alone
+        {"?\n", false, "?\n", true},            // the rules, at any wait
+        {" \t?  \n", false, " \t?  \n", true},  // as typed
+        {"??\n", false, "", false},
+        {"? x\n", true, "\n", false},
+        {"\033[A?\n", false, "", false},  // no escape of the player's is written back
+    };
+    for (const Caso& caso : casi) {
+        finto::Terminale t(caso.tasti + "Z");
+        std::string riga;
+        EXPECT_EQ(Attendi_Invio_O_Domanda(t.console, riga), caso.regole) << caso.tasti;
+        EXPECT_EQ(riga + "\n", caso.tasti);
+        EXPECT_EQ(Eco_Della_Riga(riga, caso.presa), caso.eco) << caso.tasti;
+        EXPECT_EQ(t.non_letto(), "Z");
+    }
+    // A flood on one line: the echo never writes more than the bound of it.
+    finto::Terminale lunga(std::string(5000, ' ') + "?\n");
+    std::string riga;
+    Attendi_Invio_O_Domanda(lunga.console, riga);
+    EXPECT_EQ(riga.size(), PAROLA_MASSIMA);
+    EXPECT_LE(Eco_Della_Riga(riga, false).size(), PAROLA_MASSIMA + 1);
 }
 
 TEST(Console, UnUltimaRigaSenzaInvioChiudeLAttesaELaLetturaDopoTrovaLaFine)
