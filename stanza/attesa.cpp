@@ -5,6 +5,8 @@
 #include <streambuf>
 #include <string>
 
+#include <unistd.h>
+
 #include "stanza/invitato.h"
 #include "stanza/ospite.h"
 #include "stanza/stanza.h"
@@ -76,5 +78,12 @@ void Attendi_Tastiera(Stanza& stanza, Console& console, const std::function<void
 
 void Riga_Ospite(const std::string& riga)
 {
-    std::cerr << "maronda: " << riga << "\n" << std::flush;
+    // On the host's terminal, on a line of its own under the screen rather
+    // than after the prompt the cursor stands at.
+    const bool terminale = isatty(STDERR_FILENO) != 0;
+    std::cerr << (terminale && !Uscita_A_Capo() ? "\n" : "") << "maronda: " << riga << "\n"
+              << std::flush;
+    if (terminale) {
+        Segna_A_Capo();
+    }
 }

@@ -23,6 +23,8 @@ namespace {
 // The reshaping of standard output, for as long as the program runs; none
 // for the full board in colour.
 Uscita_Filtrata* filtro = nullptr;
+// The game's buffer over standard output, once Console_Standard has made it.
+Uscita_Descrittore* schermo_standard = nullptr;
 bool righe_chiuse = false;  // the text form ends its last line
 
 }  // namespace
@@ -70,6 +72,7 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
     static std::ostream uscita(&schermo);
     static Ingresso_Fd& tasti = Tasti_Standard();
     static std::istream ingresso(&tasti);
+    schermo_standard = &schermo;
 
     using Forma = Aspetto::Forma;
     const Regole_Filtro regole = Regole_Di(aspetto);
@@ -204,6 +207,7 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
                 dati += scritti;
                 resto -= static_cast<std::size_t>(scritti);
             }
+            schermo.segna(testo.back());
             if (testo.back() == '\n') {
                 a_capo();
             }
@@ -213,6 +217,18 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
         };
     }
     return console;
+}
+
+bool Uscita_A_Capo()
+{
+    return schermo_standard == nullptr || schermo_standard->a_capo();
+}
+
+void Segna_A_Capo()
+{
+    if (schermo_standard != nullptr) {
+        schermo_standard->segna('\n');
+    }
 }
 
 void Chiudi_Uscita(Console& console)

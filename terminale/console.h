@@ -87,6 +87,14 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia);
 // for its background): standard input gives them first.
 void Tasti_Anticipati(const std::string& tasti);
 
+// Whether the terminal's cursor stands at the start of a line as far as
+// the game's standard output knows (see Uscita_Descrittore::a_capo); true
+// before Console_Standard. A line that goes to the same terminal by
+// another way (standard error) starts a line of its own where it does not,
+// and then notes that it ended one with Segna_A_Capo.
+bool Uscita_A_Capo();
+void Segna_A_Capo();
+
 // The last thing before the program ends: in the text form, a line left open
 // (the menu's prompt) gets its line end.
 void Chiudi_Uscita(Console& console);

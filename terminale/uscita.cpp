@@ -140,6 +140,9 @@ bool Uscita_Descrittore::Svuota()
     // Emptied whatever happens: after a failure the game ends, and nothing
     // it wrote before is tried again.
     setp(spazio_.get(), spazio_.get() + capienza_);
+    if (resto > 0) {
+        ultimo_ = testo[resto - 1];
+    }
     while (resto > 0) {
         const ssize_t scritti = write(fd_, testo, resto);
         if (scritti < 0 && errno == EINTR) {

@@ -33,6 +33,12 @@ public:
     // What the screen shows since its last clear, the clear left out; what
     // is still in the buffer included. Empty when nothing is kept.
     std::string schermata() const;
+    // Whether the cursor stands at the start of a line as far as this
+    // output knows: the last byte it sent is a line end, or nothing has
+    // gone yet. `segna` notes the last byte of what reached the same
+    // terminal by other means (the game's echo, a line on standard error).
+    bool a_capo() const { return ultimo_ == '\n'; }
+    void segna(char ultimo) { ultimo_ = ultimo; }
 
 protected:
     int_type overflow(int_type c) override;
@@ -59,4 +65,5 @@ private:
     // SCHERMATA_MASSIMA bytes, from the start of a line.
     std::string schermata_;
     std::size_t registrati_ = 0;  // bytes at the buffer's start already in schermata_
+    char ultimo_ = '\n';          // the last byte sent
 };
