@@ -152,7 +152,7 @@ avvia_partita() {
 processo_di() {
   local processo
   for processo in $(pgrep -x maronda); do
-    if tr '\0' ' ' <"/proc/$processo/cmdline" 2>/dev/null | grep -qF -- "$1"; then
+    if tr '\0' ' ' 2>/dev/null <"/proc/$processo/cmdline" | grep -qF -- "$1"; then
       echo "$processo"
     fi
   done
