@@ -1,5 +1,6 @@
 #include "stanza/postazioni.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -148,6 +149,16 @@ std::optional<bool> Risposta_Per_Chi_E_Andato(Stanza& stanza, int voce, Console&
     return std::nullopt;
 }
 
+// Whether the room has brought an answer that the wait has not looked at.
+bool Risposta_In_Arrivo(const Stanza& stanza)
+{
+    if (stanza.ruolo != Ruolo::ospite) {
+        return !stanza.coda.empty();
+    }
+    return std::any_of(stanza.terminali.begin(), stanza.terminali.end(),
+                       [](const Terminale_Remoto& t) { return t.risposta.has_value(); });
+}
+
 bool Rispondi_Altrove(Stanza& stanza, int voce, Console& console, Attesa attesa)
 {
     const Messaggio risposta = Risposta_Attesa(stanza, voce, attesa);
@@ -196,6 +207,11 @@ bool Rispondi_Altrove(Stanza& stanza, int voce, Console& console, Attesa attesa)
                             static_cast<std::size_t>(voce) < stanza.andati.size() &&
                             stanza.andati[static_cast<std::size_t>(voce)];
         if (!Attendi_Stanza(stanza, console, true)) {
+            continue;
+        }
+        // An answer that came with the keys is taken first: typed as the
+        // wait ended, the keys are for the waits that follow.
+        if (Risposta_In_Arrivo(stanza)) {
             continue;
         }
         if (andato) {
