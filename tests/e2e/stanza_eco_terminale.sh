@@ -4,10 +4,11 @@
 # typed at Bruno's terminal at a wait of Anna's leaves no trace there and
 # moves nothing; "?" there shows its own rules, its line echoed; the game
 # goes on to the winner a lone game with the same seed has. The end menu is
-# the host's text, echoed as typed. After the game's end, a Ctrl-C at a
-# joiner, a SIGTERM and a SIGHUP at a host, each terminal's settings are
-# those it had before the game (stty -g), its echo on. Ctrl-Z at a joiner
-# gives the shell its echo; after fg the game's is off again.
+# the host's text, echoed as typed. After the game's end, a Ctrl-C and the
+# end of input at a joiner, a SIGTERM and a SIGHUP at a host, each
+# terminal's settings are those it had before the game (stty -g), its echo
+# on. Ctrl-Z at a joiner gives the shell its echo; after fg the game's is
+# off again.
 # Usage: stanza_eco_terminale.sh MARONDA
 # Exit 77 (skipped) where tmux, clear or bash is missing.
 set -u
@@ -131,7 +132,8 @@ attendi "Inserire una risposta: 2"
 come_prima gioco 0
 come_prima ospite 0
 
-# A joiner's Ctrl-C mid-game, and the host's SIGTERM; then a host's SIGHUP.
+# A joiner's Ctrl-C mid-game, and the host's SIGTERM; then the end of a
+# joiner's input (Ctrl-D) and a host's SIGHUP.
 # $1 the room, $2 the joiner's view: a game up to its first wait.
 avvia_partita() {
   tm kill-session -t gioco 2>/dev/null
@@ -164,6 +166,8 @@ come_prima ospite 130
 kill -TERM "$(processo_di --host=secondo)"
 come_prima gioco 143
 avvia_partita terzo --compact
+tm send-keys -t ospite C-d
+come_prima ospite 0
 kill -HUP "$(processo_di --host=terzo)"
 come_prima gioco 129
 
