@@ -348,6 +348,14 @@ int main(int argc, char** argv)
             memoria.veloce = veloce;
         };
         memoria.computer = 0;
+        // A fast turn's screen that fills stops for ENTER where its view's
+        // rows run out, which is not where another view's do: in a room,
+        // where every terminal waits at the same waits, no view stops so.
+        memoria.vista = [vista = memoria.vista](const giocatore* giocatori, int numero) {
+            Disegno disegno = vista(giocatori, numero);
+            disegno.altezza = 0;
+            return disegno;
+        };
         memoria.imposta = [&stanza](Console& console, giocatore* giocatori) {
             return Atrio(stanza, console, giocatori);
         };
