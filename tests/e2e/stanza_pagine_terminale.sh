@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Fast turns in a room of terminals in different views, in tmux: the host
+# (Anna) on the full board, a joiner (Bruno) on the compact one. With this
+# seed a lone game's full board stops once in a fast turn for "Premere
+# INVIO per continuare...", where its rows run out, and the compact one does
+# not: in a room no view stops so, every terminal keeps to the same waits,
+# and the game is played to the same winner as a lone one, both terminals
+# ending with status 0.
+# Usage: stanza_pagine_terminale.sh MARONDA
+# Exit 77 (skipped) where tmux or clear is missing.
+set -u
+
+maronda=$1
+
+programmi=(tmux clear)
+# shellcheck source=tmux_comune.sh
+source "$(dirname "$0")/tmux_comune.sh"
+# shellcheck source=stanza_comune.sh
+source "$(dirname "$0")/stanza_comune.sh"
+altre_finestre=(ospite)
+ultima() { schermo "$1" | grep -v '^ *$' | tail -n 1; }
+
+# The lone game's winner, with the seed whose full fast screen fills.
+vincitore=$( (printf '2\nAnna\nBruno\n'; yes '' | head -n 600; printf '2\n') |
+  "$maronda" --seed=20 --fast 2>/dev/null | grep -o "IL VINCITORE È: .*Anna\|IL VINCITORE È: .*Bruno" |
+  sed 's/\x1b\[[0-9;]*m//g' | head -n 1)
+[[ -n $vincitore ]] || fallisci "no winner in the lone game"
+
+apri gioco 110x90 "'$maronda' --host=pagine --seed=20 --fast 2>'$cartella/ospite.err'"
+attendi "Quanti giocatori a questo terminale? (da 0 a 6):"
+tm send-keys -t gioco "1 Anna" Enter
+attendi "1 Anna (qui)"
+apri ospite 80x24 "'$maronda' --join=pagine --compact"
+attendi_in ospite "(da 1 a 6):"
+tm send-keys -t ospite "1 Bruno" Enter
+attendi "2 Bruno (terminale 1)"
+tm send-keys -t gioco Enter
+
+prima=""
+limite=$((SECONDS + 90))
+until contiene gioco "IL VINCITORE"; do
+  ((SECONDS < limite)) || fallisci "no winner in the room"
+  ! contiene ospite "FINE" || fallisci "the joiner left the game"
+  ora=$(schermo gioco)
+  if [[ $ora == "$prima" || $ora != *"..."* ]]; then
+    sleep 0.05
+    continue
+  fi
+  prima=$ora
+  if [[ $(ultima gioco) == *"Si attende il tasto di Bruno"* ]]; then
+    tm send-keys -t ospite Enter
+  else
+    tm send-keys -t gioco Enter
+  fi
+done
+contiene gioco "$vincitore" || fallisci "the room's winner is not the lone game's \"$vincitore\""
+attendi_in ospite "$vincitore"
+if [[ $(ultima gioco) == *"Si attende il tasto di"* ]]; then
+  tm send-keys -t ospite Enter
+else
+  tm send-keys -t gioco Enter
+fi
+attendi "Inserire una risposta:"
+tm send-keys -t gioco "2" Enter
+attendi "FINE 0"
+attendi_in ospite "FINE 0"
+echo "PASSED"
