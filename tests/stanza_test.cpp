@@ -1,9 +1,13 @@
 // The room's messages and place, in-process.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <optional>
 #include <string>
 
+#include "stanza/collegamento.h"
 #include "stanza/messaggio.h"
 #include "stanza/posto.h"
 
@@ -95,6 +99,50 @@ TEST(Stanze, NomiEPosti)
     // A relative XDG_RUNTIME_DIR counts as none, and so does a relative TMPDIR.
     EXPECT_EQ(Posto_Della_Stanza("t", "run", "/var/tmp", 1000).percorso, "/var/tmp/maronda-1000/t");
     EXPECT_EQ(Posto_Della_Stanza("t", nullptr, "tmp", 7).percorso, "/tmp/maronda-7/t");
+}
+
+TEST(Stanze, UnTerminaleCheNonLeggePiuELasciatoSenzaFermareGliAltri)
+{
+    // Two terminals get every answer, as the host relays them: one reads
+    // all that comes, the other never reads again (a frozen process). No
+    // send waits for either; once more than USCITA_MASSIMA bytes wait for
+    // the frozen one it is closed, and the other has had every answer in order.
+    int gelato[2];
+    int sveglio[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, gelato), 0);
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sveglio), 0);
+    Collegamento fermo;
+    fermo.fd = gelato[0];
+    Collegamento vivo;
+    vivo.fd = sveglio[0];
+    Collegamento lettore;  // the other end of the terminal that reads
+    lettore.fd = sveglio[1];
+    int inviati = 0;
+    int letti = 0;
+    for (; inviati < 100000 && !fermo.chiuso; ++inviati) {
+        const Messaggio risposta{"risposta", {std::to_string(inviati), "lancio", "0"}};
+        Invia(fermo, risposta);
+        Invia(vivo, risposta);
+        Leggi_Arrivati(lettore);
+        while (const std::optional<Messaggio> arrivato = lettore.ingresso.prossimo()) {
+            EXPECT_EQ(*arrivato, (Messaggio{"risposta", {std::to_string(letti), "lancio", "0"}}));
+            ++letti;
+        }
+    }
+    EXPECT_TRUE(fermo.chiuso);
+    EXPECT_EQ(fermo.perche, "non legge più");
+    EXPECT_FALSE(vivo.chiuso);
+    // At least what waited for it, each answer some 25 bytes.
+    EXPECT_GT(inviati, static_cast<int>(USCITA_MASSIMA / 32));
+    Scrivi_In_Sospeso(vivo);
+    Leggi_Arrivati(lettore);
+    while (lettore.ingresso.prossimo()) {
+        ++letti;
+    }
+    EXPECT_EQ(letti, inviati);
+    Chiudi(vivo);
+    Chiudi(lettore);
+    close(gelato[1]);
 }
 
 }  // namespace
