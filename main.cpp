@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -269,17 +271,26 @@ int main(int argc, char** argv)
         Tasti_Anticipati(tasti);
     }
     // Looked up once: every clear of the game writes these bytes. Where nothing
-    // clears the screen the screens pile up: said once, after the size. The
-    // text form, which is final here (a resumed game can leave no form for
-    // it), clears nothing and looks nothing up.
-    const std::optional<std::string> pulizia = vista.mostrato.forma == Aspetto::Forma::testo
-                                                   ? std::optional<std::string>()
-                                                   : Sequenza_Pulizia(STDOUT_FILENO);
-    if (!pulizia && vista.mostrato.forma != Aspetto::Forma::testo && isatty(STDOUT_FILENO) != 0) {
-        std::cerr << Avviso_Pulizia(std::getenv("TERM"));
+    // clears the screen the screens pile up: said once, after the size, where
+    // the screens are shown on a terminal; elsewhere nothing is said, and the
+    // bytes are looked up when the first clear needs them, so that a game that
+    // ends before it reads no description at all. A room's lobby asks at once
+    // whether the screen is kept. The text form, which is final here (a
+    // resumed game can leave no form for it), clears nothing and looks nothing up.
+    std::shared_ptr<Pulizia_Schermo> pulizia;
+    if (vista.mostrato.forma == Aspetto::Forma::testo) {
+        pulizia = std::make_shared<Pulizia_Schermo>(std::string());
+    } else if (isatty(STDOUT_FILENO) != 0 || in_stanza) {
+        const std::optional<std::string> trovata_ora = Sequenza_Pulizia(STDOUT_FILENO);
+        if (!trovata_ora && isatty(STDOUT_FILENO) != 0) {
+            std::cerr << Avviso_Pulizia(std::getenv("TERM"));
+        }
+        pulizia = std::make_shared<Pulizia_Schermo>(trovata_ora.value_or(""));
+    } else {
+        pulizia = std::make_shared<Pulizia_Schermo>(std::function<std::string()>(
+            [] { return Sequenza_Pulizia(STDOUT_FILENO).value_or(""); }));
     }
-    Console domanda =
-        Console_Standard(Aspetto_Mostrato(vista.mostrato, tavolozza), pulizia.value_or(""));
+    Console domanda = Console_Standard(Aspetto_Mostrato(vista.mostrato, tavolozza), pulizia);
     std::cerr << avvisi_archivio;
     bool cambia_aspetto = false;
     if (trovata) {
@@ -307,9 +318,9 @@ int main(int argc, char** argv)
         Prepara_Interruzioni(vista.mostrato.colori &&
                              vista.mostrato.forma != Aspetto::Forma::testo);
     }
-    Console console = cambia_aspetto ? Console_Standard(Aspetto_Mostrato(vista.mostrato, tavolozza),
-                                                        pulizia.value_or(""))
-                                     : domanda;
+    Console console = cambia_aspetto
+                          ? Console_Standard(Aspetto_Mostrato(vista.mostrato, tavolozza), pulizia)
+                          : domanda;
     // A game that is not saved, for a reason the players did not choose,
     // says so on its own screen too, where the start-up lines are long gone.
     const std::string non_salvata = Riga_Non_Salvata(archivio);

@@ -52,14 +52,41 @@ Ingresso_Fd& Tasti_Standard()
     return tasti;
 }
 
+Uscita_Descrittore& Schermo_Standard()
+{
+    static Uscita_Descrittore schermo(STDOUT_FILENO);
+    return schermo;
+}
+
+// The clear's bytes, looked up if they are not known yet; the record of
+// the screen, kept meanwhile with none to look for, learns them.
+const std::string& Sequenza_Di(Pulizia_Schermo& pulizia)
+{
+    const bool nuova = !pulizia.nota();
+    const std::string& sequenza = pulizia.sequenza();
+    if (nuova) {
+        Schermo_Standard().pulizia_trovata(sequenza);
+    }
+    return sequenza;
+}
+
 }  // namespace
+
+const std::string& Pulizia_Schermo::sequenza()
+{
+    if (!sequenza_) {
+        sequenza_ = cerca_ ? cerca_() : std::string();
+        cerca_ = nullptr;
+    }
+    return *sequenza_;
+}
 
 void Tasti_Anticipati(const std::string& tasti)
 {
     Tasti_Standard().anticipa(tasti);
 }
 
-Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
+Console Console_Standard(const Aspetto& aspetto, std::shared_ptr<Pulizia_Schermo> pulizia)
 {
     // The game's own buffers rather than the C library's: a word or a line is
     // read a block at a time, and a screen is written in one go. Nothing else
@@ -68,7 +95,7 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
     // only the lines on standard error use from here on, stay the C
     // library's: parting them from it would allocate six buffers of theirs,
     // 120 KB, at every start.
-    static Uscita_Descrittore schermo(STDOUT_FILENO);
+    static Uscita_Descrittore& schermo = Schermo_Standard();
     static std::ostream uscita(&schermo);
     static Ingresso_Fd& tasti = Tasti_Standard();
     static std::istream ingresso(&tasti);
@@ -95,9 +122,17 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
         uscita.rdbuf(filtro);
     }
     // A screen that can be cleared can be painted again: the buffer keeps
-    // what it shows, ENTERs echoed on it included.
-    const bool registra = !pulizia.empty() && aspetto.forma != Forma::testo;
-    schermo.registra(registra ? pulizia : std::string());
+    // what it shows, ENTERs echoed on it included. A clear not looked up yet
+    // may be there: the screen is kept until it is known.
+    const bool registra =
+        aspetto.forma != Forma::testo && (!pulizia->nota() || !pulizia->sequenza().empty());
+    if (!registra) {
+        schermo.registra(std::string());
+    } else if (pulizia->nota()) {
+        schermo.registra(pulizia->sequenza());
+    } else {
+        schermo.registra_in_attesa();
+    }
     termios modi{};
     const bool eco = tcgetattr(STDIN_FILENO, &modi) == 0 && (modi.c_lflag & ECHO) != 0;
     const bool compatto = aspetto.forma == Forma::compatto;
@@ -124,10 +159,10 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
             }
         }));
     }
-    const std::string sequenza = pulizia;
     // The clear goes in line with the text, after what the reshaping holds
     // and past it: there is nothing in it to reshape.
-    const auto pulisci = [sequenza = std::move(pulizia)] {
+    const auto pulisci = [pulizia] {
+        const std::string& sequenza = Sequenza_Di(*pulizia);
         std::streambuf& schermo_pulito = filtro != nullptr ? filtro->libera() : *uscita.rdbuf();
         if (schermo_pulito.sputn(sequenza.data(), static_cast<std::streamsize>(sequenza.size())) !=
             static_cast<std::streamsize>(sequenza.size())) {
@@ -140,9 +175,14 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
         console.diretta = [] { return &filtro->libera(); };
     }
     if (registra) {
-        console.schermata = [] { return schermo.schermata(); };
-        console.riscrivi = [sequenza](const std::string& schermata) {
-            const std::string tutto = sequenza + schermata;
+        console.schermata = [pulizia]() -> std::optional<std::string> {
+            if (Sequenza_Di(*pulizia).empty()) {
+                return std::nullopt;
+            }
+            return schermo.schermata();
+        };
+        console.riscrivi = [pulizia](const std::string& schermata) {
+            const std::string tutto = Sequenza_Di(*pulizia) + schermata;
             schermo.sputn(tutto.data(), static_cast<std::streamsize>(tutto.size()));
             // The reshaping goes on from where the screen painted again leaves
             // the cursor, not from where the screen it replaced left it.
@@ -171,7 +211,10 @@ Console Console_Standard(const Aspetto& aspetto, std::string pulizia)
         // A resize while the game waits for a key paints the screen again as
         // the terminal's new width wraps it, and says again if it is too small.
         Prepara_Ridimensionamenti();
-        ridisegna = [console, compatto]() mutable {
+        ridisegna = [console, compatto, pulizia]() mutable {
+            if (Sequenza_Di(*pulizia).empty()) {
+                return;  // looked up only now, and nothing clears
+            }
             if (const std::optional<std::string> schermata = Schermata_Corrente(console)) {
                 Riscrivi_Schermata(console, *schermata);
             }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <streambuf>
 #include <string>
@@ -28,8 +29,9 @@ struct Console {
     std::function<int()> errore_lettura = {};
     // What the screen shows since its last clear, with a line break where the
     // terminal echoed an ENTER; unset where nothing is kept (no clear, the
-    // text form, a test's console).
-    std::function<std::string()> schermata = {};
+    // text form, a test's console), and none where the clear, looked up only
+    // now, turns out to be none.
+    std::function<std::optional<std::string>()> schermata = {};
     // Clears the screen and writes `schermata` as the terminal had it, past
     // any reshaping, at once; unset with `schermata`.
     std::function<void(const std::string& schermata)> riscrivi = {};
@@ -75,13 +77,32 @@ struct Aspetto {
 // board in colour on a dark background.
 Regole_Filtro Regole_Di(const Aspetto& aspetto);
 
+// The bytes that clear the screen (empty: nothing clears it), known at once
+// or looked up by `cerca` the first time they are needed: the first clear,
+// the first screen painted again. A game that ends before its first clear
+// then never reads the terminal's description.
+class Pulizia_Schermo {
+public:
+    explicit Pulizia_Schermo(std::string sequenza) : sequenza_(std::move(sequenza)) {}
+    explicit Pulizia_Schermo(std::function<std::string()> cerca) : cerca_(std::move(cerca)) {}
+
+    bool nota() const { return sequenza_.has_value(); }
+    // Looks them up the first time.
+    const std::string& sequenza();
+
+private:
+    std::function<std::string()> cerca_;
+    std::optional<std::string> sequenza_;
+};
+
 // Standard input, and standard output through the game's own buffer, one
 // write a flush; a clear writes `pulizia`, the terminal's bytes for it. Shown
 // as `aspetto` asks: without colour, every colour sequence is taken out of
 // the output; the compact form wraps lines at 80 columns and drops blank
 // lines; the text form has no colour and no clear. It may be called again, when
 // the game is to be shown otherwise: the input keeps what it has read ahead.
-Console Console_Standard(const Aspetto& aspetto, std::string pulizia);
+// The same `pulizia` goes to every call, which then looks it up once.
+Console Console_Standard(const Aspetto& aspetto, std::shared_ptr<Pulizia_Schermo> pulizia);
 
 // Keys read before the game asked for them (while the terminal was asked
 // for its background): standard input gives them first.

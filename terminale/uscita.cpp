@@ -96,7 +96,27 @@ int Uscita_Descrittore::sync()
 void Uscita_Descrittore::registra(std::string pulizia)
 {
     registra_ = !pulizia.empty();
+    in_attesa_ = false;
     pulizia_ = std::move(pulizia);
+}
+
+void Uscita_Descrittore::registra_in_attesa()
+{
+    // With no clear to look for, every byte is added as it comes.
+    registra_ = true;
+    in_attesa_ = true;
+    pulizia_.clear();
+}
+
+void Uscita_Descrittore::pulizia_trovata(std::string pulizia)
+{
+    if (!in_attesa_) {
+        return;
+    }
+    if (pulizia.empty()) {
+        schermata_.clear();
+    }
+    registra(std::move(pulizia));
 }
 
 void Uscita_Descrittore::invio_eco()

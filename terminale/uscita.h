@@ -27,6 +27,12 @@ public:
     // From now on keeps what is written after the last `pulizia` (the bytes
     // that clear the screen, not empty).
     void registra(std::string pulizia);
+    // From now on keeps all that is written, the clear not known yet: until
+    // the game has looked it up it has written none.
+    void registra_in_attesa();
+    // The clear of a record kept in waiting is `pulizia` (none when empty,
+    // which ends the record); nothing changes for any other record.
+    void pulizia_trovata(std::string pulizia);
     // The terminal echoed the player's ENTER: its cursor went to a new line
     // that the game did not write.
     void invio_eco();
@@ -60,6 +66,7 @@ private:
     std::unique_ptr<char[]> spazio_;
     std::size_t capienza_;
     bool registra_ = false;
+    bool in_attesa_ = false;  // registra_ with the clear not known yet
     std::string pulizia_;
     // Since the last clear, the clear left out; at most its last
     // SCHERMATA_MASSIMA bytes, from the start of a line.
