@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -37,11 +38,16 @@ Vista Vista_Completa(Segni segni, Tavolozza tavolozza)
             Fine_Riga(uscita);
             Genera_Dado(uscita, secondo);
         };
-        auto legenda = std::make_shared<const Legenda_Veloce>(Prepara_Legenda_Veloce(*percorso));
+        // Made at the first fast screen: measuring the board's lines was a
+        // tenth of a whole game in the views that show none.
+        auto legenda = std::make_shared<std::optional<Legenda_Veloce>>();
         disegno.tavola_con_dadi = [percorso, legenda, totale = std::string(_(TOTALE_DADI))](
                                       std::ostream& uscita, const giocatore* g, int n, int, bool,
                                       int primo, int secondo) {
-            return Disegna_Schermata_Veloce(uscita, g, n, *percorso, *legenda, primo, secondo,
+            if (!*legenda) {
+                *legenda = Prepara_Legenda_Veloce(*percorso);
+            }
+            return Disegna_Schermata_Veloce(uscita, g, n, *percorso, **legenda, primo, secondo,
                                             totale);
         };
         // Nothing is dropped or wrapped at a blank on the full board: a
