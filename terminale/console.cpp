@@ -86,7 +86,7 @@ void Tasti_Anticipati(const std::string& tasti)
     Tasti_Standard().anticipa(tasti);
 }
 
-Console Console_Standard(const Aspetto& aspetto, std::shared_ptr<Pulizia_Schermo> pulizia)
+Console Console_Standard(const Aspetto& aspetto, const std::shared_ptr<Pulizia_Schermo>& pulizia)
 {
     // The game's own buffers rather than the C library's: a word or a line is
     // read a block at a time, and a screen is written in one go. Nothing else

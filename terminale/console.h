@@ -102,7 +102,7 @@ private:
 // lines; the text form has no colour and no clear. It may be called again, when
 // the game is to be shown otherwise: the input keeps what it has read ahead.
 // The same `pulizia` goes to every call, which then looks it up once.
-Console Console_Standard(const Aspetto& aspetto, std::shared_ptr<Pulizia_Schermo> pulizia);
+Console Console_Standard(const Aspetto& aspetto, const std::shared_ptr<Pulizia_Schermo>& pulizia);
 
 // Keys read before the game asked for them (while the terminal was asked
 // for its background): standard input gives them first.
