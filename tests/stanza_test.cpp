@@ -62,13 +62,14 @@ Stato_Partita Inizio_Di(const std::vector<std::string>& nomi)
     return stato;
 }
 
-// The host of a room where Anna and Bruno play at its keyboard, and two
-// terminals: a watcher that follows the game from its start, and one that
-// comes in later (told nothing until then).
+// The host of a room where Anna and Bruno play at its keyboard, and three
+// terminals: a watcher that follows the game from its start, and two that
+// come in later (told nothing until then).
 struct Ospite_Di_Prova {
     Stanza stanza;
     Coppia dal_via;
     Coppia dopo;
+    Coppia al_via;
     Generatore_Seminato generatore{11};
     explicit Ospite_Di_Prova(bool veloce)
     {
@@ -79,17 +80,17 @@ struct Ospite_Di_Prova {
         stanza.veloce = veloce;
         stanza.in_corso = true;
         stanza.generatore = &generatore;
-        for (Coppia* coppia : {&dal_via, &dopo}) {
+        for (Coppia* coppia : {&dal_via, &dopo, &al_via}) {
             Terminale_Remoto terminale;
             terminale.collegamento.fd = coppia->fd[0];
             terminale.numero = static_cast<int>(stanza.terminali.size()) + 1;
             terminale.presentato = true;
             terminale.spettatore = true;
-            terminale.fuori = coppia == &dopo;
+            terminale.fuori = coppia != &dal_via;
             stanza.terminali.push_back(std::move(terminale));
         }
         Prepara_Postazioni(stanza);
-        Segna_Inizio(stanza, Inizio_Di({"Anna", "Bruno"}));
+        Segna_Inizio(stanza);
     }
 };
 
@@ -249,10 +250,10 @@ TEST(Ritorno, LoStatoSiRileggeComeFuMandatoEStaInUnMessaggio)
     EXPECT_EQ(lettura.partita->generatore->tratti, generatore.tratti);
 }
 
-// A watcher that follows the host's game from its start, and one that
-// comes in at a turn's end and takes the state: both reach the host's
-// state, turn by turn (the digests they send) and at the end, in slow
-// turns (answers within a turn) and fast ones.
+// A watcher that follows the host's game from its start, one that comes in
+// at a turn's end and one at the first wait, each taking the state: all
+// reach the host's state, turn by turn (the digests they send) and at the
+// end, in slow turns (answers within a turn) and fast ones.
 TEST(Ritorno, ChiPrendeLoStatoArrivaDoveChiHaSeguito)
 {
     for (const bool veloce : {false, true}) {
@@ -270,13 +271,14 @@ TEST(Ritorno, ChiPrendeLoStatoArrivaDoveChiHaSeguito)
                 Manda_Stato(ospite.stanza, ospite.stanza.terminali[1]);
             }
         };
+        Manda_Stato(ospite.stanza, ospite.stanza.terminali[2]);
         const std::optional<Fine_Partita> esito =
             Lancia_Dadi(console, dadi, stato, fine, Vista_Completa(), veloce, false, nullptr,
                         nullptr, Postazioni_Della_Stanza(ospite.stanza));
         ASSERT_TRUE(esito);
         ASSERT_GT(impronte.size(), 8U);
 
-        for (Coppia* coppia : {&ospite.dal_via, &ospite.dopo}) {
+        for (Coppia* coppia : {&ospite.dal_via, &ospite.dopo, &ospite.al_via}) {
             Stanza stanza;
             stanza.ruolo = Ruolo::spettatore;
             stanza.io = 3;
@@ -288,7 +290,7 @@ TEST(Ritorno, ChiPrendeLoStatoArrivaDoveChiHaSeguito)
             bool ripresa = false;
             const std::vector<Messaggio> arrivati = coppia->arrivati();
             stanza.coda.assign(arrivati.begin(), arrivati.end());
-            if (coppia == &ospite.dopo) {
+            if (coppia != &ospite.dal_via) {
                 ASSERT_FALSE(stanza.coda.empty());
                 ASSERT_EQ(stanza.coda.front().tipo, "inizia");
                 stanza.in_corso = true;
@@ -300,7 +302,7 @@ TEST(Ritorno, ChiPrendeLoStatoArrivaDoveChiHaSeguito)
                     ripresa = true;
                 }
                 ASSERT_TRUE(ripresa);
-                EXPECT_GT(suo.numero_turno, 1);
+                EXPECT_EQ(suo.numero_turno > 1, coppia == &ospite.dopo);
             } else {
                 stanza.voci = ospite.stanza.voci;
                 stanza.veloce = veloce;
@@ -349,7 +351,7 @@ TEST(Ritorno, UnaImprontaDiversaRiportaLoStato)
 {
     Ospite_Di_Prova ospite(false);
     Stanza& stanza = ospite.stanza;
-    stanza.terminali.pop_back();
+    stanza.terminali.resize(1);  // the watcher from the start alone
     Coppia& coppia = ospite.dal_via;
     stanza.impronte = {{4, 0x1234}, {5, 0x5678}};
     const auto manda = [&](const std::string& riga) {
@@ -378,6 +380,49 @@ TEST(Ritorno, UnaImprontaDiversaRiportaLoStato)
     }
     manda("M1 ripartito\nM1 impronta 4 0000000000000000\n");
     EXPECT_TRUE(stanza.terminali.empty());  // dropped
+}
+
+// A joiner that got what it did not expect asks the host for the state and
+// takes it, skipping what came before it; astray again before a turn has
+// ended, it stops.
+TEST(Ritorno, ChiSiPerdeChiedeLoStato)
+{
+    Ospite_Di_Prova ospite(false);
+    ospite.stanza.terminali.resize(1);
+    const std::string chiede = "M1 stato?\n";
+    ASSERT_EQ(write(ospite.dal_via.fd[1], chiede.data(), chiede.size()), 10);
+    Servi_Ospite(ospite.stanza, 0, false);
+    const std::vector<Messaggio> stato = ospite.dal_via.arrivati();
+    ASSERT_EQ(stato.size(), 2U);
+    EXPECT_EQ(stato[0].tipo, "inizia");
+    EXPECT_EQ(stato[1].tipo, "stato");
+
+    Stanza stanza;
+    stanza.ruolo = Ruolo::invitato;
+    stanza.io = 1;
+    stanza.posto.nome = "prova";
+    stanza.in_corso = true;
+    Coppia verso_ospite;
+    stanza.ospite.fd = verso_ospite.fd[0];
+    for (int volta = 0; volta < 3; ++volta) {
+        stanza.coda = {{"risposta", {"9", "lancio", "1"}}, stato[0], stato[1]};
+        bool ripartita = false;
+        try {
+            Chiedi_Stato(stanza);
+        } catch (const Ripartenza& ripartenza) {
+            ripartita = true;
+            EXPECT_EQ(ripartenza.partita.stato.numero_turno, 1);
+            EXPECT_EQ(ripartenza.partita.generatore->tratti, 0U);
+        } catch (const Stanza_Chiusa&) {
+            EXPECT_EQ(volta, 2);
+        }
+        EXPECT_EQ(ripartita, volta < 2) << volta;
+        EXPECT_EQ(stanza.voci.size(), 2U);
+    }
+    const std::vector<Messaggio> detti = verso_ospite.arrivati();
+    ASSERT_EQ(detti.size(), 4U);
+    EXPECT_EQ(detti[0].tipo, "stato?");
+    EXPECT_EQ(detti[1].tipo, "ripartito");
 }
 
 }  // namespace
