@@ -67,6 +67,10 @@ void Manda_Stato(Stanza& stanza, Terminale_Remoto& terminale);
 // state again (three times at most before it agrees, then it is dropped).
 void Confronta_Impronta(Stanza& stanza, Terminale_Remoto& terminale);
 
+// At the host: `terminale` asks for the state ("stato?"): sent, unless it
+// is on its way already; counted as a digest that differs is.
+void Stato_Chiesto(Stanza& stanza, Terminale_Remoto& terminale);
+
 // At a joiner, with the "inizia" that begins a state at the head of
 // stanza.coda: takes the state (waiting for it), sets the room for it,
 // tells the host and throws Ripartenza. Throws Stanza_Chiusa for what a

@@ -396,6 +396,10 @@ TEST(Ritorno, ChiSiPerdeChiedeLoStato)
     ASSERT_EQ(stato.size(), 2U);
     EXPECT_EQ(stato[0].tipo, "inizia");
     EXPECT_EQ(stato[1].tipo, "stato");
+    // Asked again before it has taken it, it is on its way already.
+    ASSERT_EQ(write(ospite.dal_via.fd[1], chiede.data(), chiede.size()), 10);
+    Servi_Ospite(ospite.stanza, 0, false);
+    EXPECT_TRUE(ospite.dal_via.arrivati().empty());
 
     Stanza stanza;
     stanza.ruolo = Ruolo::invitato;
