@@ -193,6 +193,15 @@ Messaggio Messaggio_Stato(const Partenza& partenza)
     return {"stato", {std::to_string(partenza.attese), In_Base64(partenza.testo)}};
 }
 
+void Parti_Da(Stanza& stanza, const Partita_Salvata& partita, std::int64_t attese)
+{
+    stanza.partenza =
+        Partenza{Testo_Di_Partenza(partita.stato, partita.generatore), attese, {}, true};
+    stanza.recente = stanza.partenza;
+    stanza.prossima_partenza.reset();
+    stanza.impronte.clear();
+}
+
 void Segna_Inizio(Stanza& stanza)
 {
     const Generatore_Seminato* generatore = stanza.generatore;
