@@ -129,7 +129,8 @@ while ((anna < 2)); do
   sleep 0.05
 done
 # Anna's next wait: Bruno comes back from the computer.
-entro_20_secondi eval '[[ $(ultima gioco) == *"Anna"*"Premi"* ]]' || fallisci "no wait of Anna's"
+attende_anna() { [[ $(ultima gioco) == *"Anna"*"Premi"* ]]; }
+entro_20_secondi attende_anna || fallisci "no wait of Anna's"
 apri bruno3 110x90 "'$maronda' --join=ritorno"
 entro_20_secondi stesso_schermo bruno3 || fallisci "the joiner back from the computer is not at the host's screen"
 [[ $(ultima bruno3) == *"Anna"* ]] || fallisci "the joiner back from the computer is not at Anna's wait"
@@ -168,9 +169,9 @@ tm send-keys -t carla Enter " Carla" Enter
 entro_20_secondi stesso_schermo carla || fallisci "the terminal that took Carla back is not at the host's screen"
 apri bruno4 110x90 "'$maronda' --join=due"
 entro_20_secondi stesso_schermo bruno4 || fallisci "the terminal that took Bruno back is not at the host's screen"
-grep -qF "Carla è di nuovo collegato, al terminale 2" "$cartella/ospite.err" &&
-  grep -qF "Bruno è di nuovo collegato, al terminale 3" "$cartella/ospite.err" ||
-  fallisci "the host did not say who came back where"
+for riga in "Carla è di nuovo collegato, al terminale 2" "Bruno è di nuovo collegato, al terminale 3"; do
+  grep -qF "$riga" "$cartella/ospite.err" || fallisci "the host did not say \"$riga\""
+done
 if "$maronda" --join=due </dev/null >/dev/null 2>"$cartella/tardi.err"; then
   fallisci "a terminal came in with nobody gone"
 fi
