@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 #include "lingua.h"
@@ -64,15 +65,16 @@ void Promuovi(Stanza& stanza)
 // The start of a game's first turn is no save's (a save never holds a game
 // before its first roll): its text is "seme S N", the dice's seed and the
 // values drawn from it by then, and the players are those of the start.
-constexpr const char* SEME = "seme ";
+constexpr std::string_view SEME = "seme ";
 
-std::optional<Partita_Salvata> Leggi_Inizio_Partita(Stanza& stanza, const std::string& testo)
+std::optional<Partita_Salvata> Inizio_Da_Testo(const Stanza& stanza, const std::string& testo)
 {
-    const std::size_t blank = testo.find(' ', 5);
-    if (testo.compare(0, 5, SEME) != 0 || blank == std::string::npos) {
+    const std::size_t inizio = SEME.size();
+    const std::size_t blank = testo.find(' ', inizio);
+    if (testo.compare(0, inizio, SEME) != 0 || blank == std::string::npos) {
         return std::nullopt;
     }
-    const std::optional<std::uint64_t> seme = Leggi_Seme(testo.substr(5, blank - 5));
+    const std::optional<std::uint64_t> seme = Leggi_Seme(testo.substr(inizio, blank - inizio));
     const std::optional<std::uint64_t> tratti = Leggi_Seme(testo.substr(blank + 1));
     if (!seme || !tratti || *tratti > TRATTI_MASSIMI) {
         return std::nullopt;
@@ -207,8 +209,8 @@ void Segna_Inizio(Stanza& stanza)
     const Generatore_Seminato* generatore = stanza.generatore;
     stanza.partenza = Partenza{};
     if (generatore != nullptr && generatore->seme) {
-        stanza.partenza.testo =
-            SEME + std::to_string(*generatore->seme) + " " + std::to_string(generatore->tratti);
+        stanza.partenza.testo = std::string(SEME) + std::to_string(*generatore->seme) + " " +
+                                std::to_string(generatore->tratti);
     }
     stanza.recente = stanza.partenza;
     stanza.prossima_partenza.reset();
@@ -354,7 +356,7 @@ void Prendi_Stato(Stanza& stanza)
         !testo) {
         Inattesa(stanza);
     }
-    std::optional<Partita_Salvata> letta = Leggi_Inizio_Partita(stanza, *testo);
+    std::optional<Partita_Salvata> letta = Inizio_Da_Testo(stanza, *testo);
     if (!letta) {
         letta = Leggi_Partita(*testo).partita;
     }
