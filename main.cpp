@@ -26,6 +26,7 @@
 #include "stanza/invitato.h"
 #include "stanza/ospite.h"
 #include "stanza/postazioni.h"
+#include "stanza/ritorno.h"
 #include "stanza/stanza.h"
 #include "terminale/console.h"
 #include "terminale/eco.h"
@@ -374,6 +375,7 @@ int main(int argc, char** argv)
         memoria.menu = [&stanza](Console& console, const std::string& testo_iniziale) {
             return Menu_Della_Stanza(stanza, console, testo_iniziale);
         };
+        stanza.generatore = &generatore;
     }
     Dadi dadi = con_seme ? Dadi_Con_Seme(generatore) : Dadi_Standard();
     // At the end of every turn, and after every roll before its dice are
@@ -396,12 +398,32 @@ int main(int argc, char** argv)
         }
     };
     memoria.fine_del_turno = salva;
+    if (in_stanza) {
+        // Where each turn leaves the game: kept at the host for a terminal
+        // that comes in, told to the host as a digest by the others.
+        memoria.fine_del_turno = [&salva, &stanza, &generatore](const Stato_Partita& stato) {
+            salva(stato);
+            Fine_Turno_Stanza(stanza, stato, generatore);
+        };
+    }
     if (archivio.attivo) {
         memoria.dopo_il_lancio = salva;
     }
     memoria.partita_finita = [&archivio] { Partita_Chiusa(archivio); };
     try {
-        const int stato = Gioca(console, dadi, memoria);
+        int stato = 0;
+        for (;;) {
+            try {
+                stato = Gioca(console, dadi, memoria);
+                break;
+            } catch (const Ripartenza& ripartenza) {
+                // A joiner takes the game up from the host's state, as a
+                // resumed game: the room is set for it already.
+                memoria.ripresa = ripartenza.partita.stato;
+                generatore = *ripartenza.partita.generatore;
+                memoria.veloce = stanza.veloce;
+            }
+        }
         Chiudi_Uscita(console);
         if (stanza.ruolo == Ruolo::ospite && in_stanza) {
             Chiudi_Stanza(stanza);

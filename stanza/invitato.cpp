@@ -5,6 +5,8 @@
 
 #include "esterno.h"
 #include "lingua.h"
+#include "riga_di_comando.h"
+#include "stanza/ritorno.h"
 
 namespace {
 
@@ -55,22 +57,44 @@ bool Ascolta_Ospite(Stanza& stanza, int millisecondi, bool tastiera)
 bool Prendi_Andati(Stanza& stanza)
 {
     bool presi = false;
-    while (!stanza.coda.empty() && stanza.coda.front().tipo == "andato") {
-        const std::string& campo = stanza.coda.front().campi[0];
-        std::size_t voce = stanza.voci.size();
-        if (campo.size() == 1 && campo[0] >= '0' && campo[0] <= '9') {
-            voce = static_cast<std::size_t>(campo[0] - '0');
+    for (;;) {
+        if (stanza.coda.empty()) {
+            return presi;
         }
-        if (voce >= stanza.voci.size()) {
+        const Messaggio& messaggio = stanza.coda.front();
+        if (messaggio.tipo == "inizia" && stanza.in_corso) {
+            Prendi_Stato(stanza);  // the game from the host's state
+        }
+        if (messaggio.tipo != "andato" && messaggio.tipo != "tornato") {
+            return presi;
+        }
+        const std::optional<std::uint64_t> voce = Leggi_Seme(messaggio.campi[0]);
+        if (!voce || *voce >= stanza.voci.size()) {
             throw Stanza_Chiusa{
                 Riempi(_("stanza %s: questo terminale non segue più la partita dell'ospite"),
                        {stanza.posto.nome})};
         }
-        Segna_Andato(stanza, voce);
+        const auto i = static_cast<std::size_t>(*voce);
+        if (messaggio.tipo == "andato") {
+            Segna_Andato(stanza, i);
+        } else {
+            const std::optional<std::uint64_t> terminale = Leggi_Seme(messaggio.campi[1]);
+            if (!terminale || *terminale == 0 || *terminale > 1000000) {
+                throw Stanza_Chiusa{
+                    Riempi(_("stanza %s: l'ospite ha risposto ciò che non si aspettava"),
+                           {stanza.posto.nome})};
+            }
+            stanza.voci[i].terminale = static_cast<int>(*terminale);
+            if (i < stanza.andati.size()) {
+                stanza.andati[i] = false;
+            }
+            if (i < stanza.andati_detti.size()) {
+                stanza.andati_detti[i] = false;
+            }
+        }
         stanza.coda.pop_front();
         presi = true;
     }
-    return presi;
 }
 
 Messaggio Prossimo_Messaggio(Stanza& stanza)
@@ -113,8 +137,11 @@ std::string Entra_Nella_Stanza(Stanza& stanza)
     Invia(stanza.ospite, {"ciao", {stanza.ruolo == Ruolo::spettatore ? "guarda" : "gioca"}});
     try {
         const Messaggio risposta = Prossimo_Messaggio(stanza);
-        if (risposta.tipo == "benvenuto") {
+        if (risposta.tipo == "benvenuto" &&
+            (risposta.campi.size() == 1 || risposta.campi[1] == "partita")) {
             stanza.io = std::stoi(risposta.campi[0]);
+            // During a game: what comes next is the gone players, or the state.
+            stanza.in_corso = risposta.campi.size() == 2;
             if (stanza.io > 0) {
                 return "";
             }

@@ -26,8 +26,10 @@ bool Ascolta_Ospite(Stanza& stanza, int millisecondi, bool tastiera);
 Messaggio Prossimo_Messaggio(Stanza& stanza);
 
 // Takes the notices at the head of what the host has sent that a player's
-// terminal has gone (see Segna_Andato): whether there were any. A notice of
-// a player the game does not have means this terminal has gone astray.
+// terminal has gone (see Segna_Andato) or is back ("tornato"): whether there
+// were any. A notice of a player the game does not have means this terminal
+// has gone astray. During a game, a state at the head is taken (see
+// Prendi_Stato: Ripartenza is thrown).
 bool Prendi_Andati(Stanza& stanza);
 
 // Sends `messaggio` to the host.
