@@ -456,7 +456,17 @@ int main(int argc, char** argv)
     }
     memoria.partita_finita = [&archivio] { Partita_Chiusa(archivio); };
     try {
-        const int stato = Gioca(console, dadi, memoria);
+        int stato = 0;
+        for (;;) {
+            try {
+                stato = Gioca(console, dadi, memoria);
+                break;
+            } catch (const Ospite_Andato&) {
+                // A host killed during a game may come back (--host --resume):
+                // this terminal waits for it, then takes the game up again.
+                Torna_Dall_Ospite(stanza, console);
+            }
+        }
         Chiudi_Uscita(console);
         if (stanza.ruolo == Ruolo::ospite && in_stanza) {
             Chiudi_Stanza(stanza);

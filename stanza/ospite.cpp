@@ -11,6 +11,7 @@
 #include "esterno.h"
 #include "lingua.h"
 #include "nome.h"
+#include "terminale/interruzione.h"
 
 namespace {
 
@@ -123,6 +124,8 @@ void Accogli(Stanza& stanza)
         } else {
             Terminale_Remoto terminale;
             terminale.collegamento.fd = fd;
+            terminale.collegamento.avvisa = true;
+            Nota_Presa(fd, true);
             terminale.numero = stanza.prossimo_numero++;
             terminale.arrivo = Orologio::now();
             stanza.terminali.push_back(std::move(terminale));
@@ -135,6 +138,7 @@ void Accogli(Stanza& stanza)
 std::string Apri_Stanza(Stanza& stanza)
 {
     std::string errore;
+    Avviso_Di_Chiusura(MESSAGGIO_CHIUSA);
     stanza.cartella = Apri_Cartella_Stanze(stanza.posto, true, errore);
     if (stanza.cartella >= 0) {
         stanza.ascolto = Ascolta(stanza.posto.percorso, errore);
@@ -221,6 +225,7 @@ void A_Tutti(Stanza& stanza, const Messaggio& messaggio)
 
 void Chiudi_Stanza(Stanza& stanza)
 {
+    A_Tutti(stanza, {"chiusa", {}});
     // What waits (the last choice of the menu) gets a short while to go.
     const Orologio::time_point fine = Orologio::now() + std::chrono::milliseconds(500);
     for (;;) {
