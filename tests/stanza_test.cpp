@@ -1,11 +1,19 @@
 // The room's messages and place, in-process.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include <unistd.h>
+
+#include "stanza/collegamento.h"
+#include "stanza/invitato.h"
 #include "stanza/messaggio.h"
 #include "stanza/posto.h"
+#include "stanza/stanza.h"
 
 namespace {
 
@@ -17,7 +25,10 @@ TEST(Messaggi, OgniMessaggioSiRileggeComeFuScritto)
         {"inizia", {"7", "1", "2", "Anna", "0", "Èlia(PC)", "pc"}},
         {"si", {}},
         {"andato", {"1"}},
+        {"chiusa", {}},
     };
+    // The notice a signal's handler sends is the message, byte for byte.
+    EXPECT_EQ(Codifica({"chiusa", {}}), MESSAGGIO_CHIUSA);
     for (const Messaggio& messaggio : messaggi) {
         std::string riga = Codifica(messaggio);
         ASSERT_EQ(riga.back(), '\n');
@@ -95,6 +106,48 @@ TEST(Stanze, NomiEPosti)
     // A relative XDG_RUNTIME_DIR counts as none, and so does a relative TMPDIR.
     EXPECT_EQ(Posto_Della_Stanza("t", "run", "/var/tmp", 1000).percorso, "/var/tmp/maronda-1000/t");
     EXPECT_EQ(Posto_Della_Stanza("t", nullptr, "tmp", 7).percorso, "/tmp/maronda-7/t");
+}
+
+// A joiner whose host has gone looks for the room for a bounded time: it
+// gives up when nobody opens it, and is connected again once the host does.
+TEST(Ritorno, IlPartecipanteAttendeLOspiteEntroUnTempoEPoiSiArrende)
+{
+    char modello[] = "/tmp/maronda-ritorno-XXXXXX";
+    ASSERT_NE(mkdtemp(modello), nullptr);
+    const std::string run = modello;
+    Stanza stanza;
+    stanza.ruolo = Ruolo::invitato;
+    stanza.posto = Posto_Della_Stanza("prova", run.c_str(), nullptr, geteuid());
+
+    using Orologio = std::chrono::steady_clock;
+    const Orologio::time_point inizio = Orologio::now();
+    EXPECT_FALSE(Attendi_Ospite(stanza, std::chrono::milliseconds(600)));
+    const auto passati = Orologio::now() - inizio;
+    EXPECT_GE(passati, std::chrono::milliseconds(600));
+    EXPECT_EQ(stanza.ospite.fd, -1);
+
+    // The host opens the room again a while after the joiner starts looking.
+    std::string errore;
+    int ascolto = -1;
+    std::thread ospite([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const int cartella = Apri_Cartella_Stanze(stanza.posto, true, errore);
+        ascolto = Ascolta(stanza.posto.percorso, errore);
+        close(cartella);
+    });
+    stanza.coda.push_back({"si", {}});
+    stanza.chiusa = true;
+    const bool tornato = Attendi_Ospite(stanza, std::chrono::seconds(20));
+    ospite.join();
+    ASSERT_EQ(errore, "");
+    EXPECT_TRUE(tornato);
+    EXPECT_GE(stanza.ospite.fd, 0);
+    // What the old host sent and said is no part of the new connection.
+    EXPECT_TRUE(stanza.coda.empty());
+    EXPECT_FALSE(stanza.chiusa);
+    Chiudi(stanza.ospite);
+    close(ascolto);
+    EXPECT_EQ(std::system(("rm -rf '" + run + "'").c_str()), 0);
 }
 
 }  // namespace
