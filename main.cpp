@@ -260,6 +260,20 @@ int main(int argc, char** argv)
     if (posto && ospita) {
         posto = Posto_Della_Stanza_Salvata(*posto, opzioni.nome_stanza);
     }
+    if (posto && ospita && !opzioni.riprendi) {
+        // Never asked about, as a lone game is: a new game would replace it unsaid.
+        const Caricamento salvata = Carica(*posto);
+        if (salvata.stanza) {
+            std::cerr << "maronda: "
+                      << Riempi(_("c'è una partita salvata della stanza %s, turno %s, che "
+                                  "'maronda --host=%s --resume' riprende: questa nuova la "
+                                  "sostituirà"),
+                                {opzioni.nome_stanza,
+                                 std::to_string(salvata.stanza->partita.stato.numero_turno),
+                                 opzioni.nome_stanza})
+                      << "\n";
+        }
+    }
     // Loaded before the room opens, which a save that cannot go on never does.
     Ripresa ripresa;
     if (opzioni.riprendi) {
