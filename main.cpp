@@ -27,6 +27,7 @@
 #include "stanza/invitato.h"
 #include "stanza/ospite.h"
 #include "stanza/postazioni.h"
+#include "stanza/ritorno.h"
 #include "stanza/stanza.h"
 #include "terminale/console.h"
 #include "terminale/interruzione.h"
@@ -166,6 +167,11 @@ void Riprendi_Stanza(Stanza& stanza, const Stanza_Salvata& salvata)
             Segna_Andato(stanza, i);
         }
     }
+    // A terminal that comes back starts where the host does: the saved turn,
+    // with the dice and the count of waits of the save.
+    Segna_Inizio(stanza, salvata.partita.stato);
+    stanza.partenza.attese = stanza.attese;
+    stanza.recente = stanza.partenza;
 }
 
 // The players' answer to the question about an interrupted game.
@@ -427,6 +433,7 @@ int main(int argc, char** argv)
         memoria.menu = [&stanza](Console& console, const std::string& testo_iniziale) {
             return Menu_Della_Stanza(stanza, console, testo_iniziale);
         };
+        stanza.generatore = &generatore;
         if (ripresa.stanza) {
             Riprendi_Stanza(stanza, *ripresa.stanza);
         }
@@ -452,6 +459,8 @@ int main(int argc, char** argv)
         if (in_stanza) {
             if (stato.lanci.empty()) {
                 attese_al_turno = stanza.attese;  // a turn is over: the next begins here
+            } else if (stato.numero_turno == 1) {
+                attese_al_turno = 0;  // a new game's first turn
             }
             salvata.vista.veloce = stanza.veloce;
             errore = Salva_Stanza(archivio, {opzioni.nome_stanza, Voci_Salvate(stanza.voci),
@@ -465,20 +474,40 @@ int main(int argc, char** argv)
         }
     };
     memoria.fine_del_turno = salva;
+    if (in_stanza) {
+        // Where each turn leaves the game: kept at the host for a terminal
+        // that comes in, told to the host as a digest by the others.
+        memoria.fine_del_turno = [&salva, &stanza, &generatore](const Stato_Partita& stato) {
+            salva(stato);
+            Fine_Turno_Stanza(stanza, stato, generatore);
+        };
+    }
     if (archivio.attivo) {
         memoria.dopo_il_lancio = salva;
     }
     memoria.partita_finita = [&archivio] { Partita_Chiusa(archivio); };
     try {
         int stato = 0;
+        bool ospite_andato = false;
         for (;;) {
             try {
+                if (ospite_andato) {
+                    // A host killed during a game may come back (--host
+                    // --resume): this terminal waits for it, takes its players
+                    // back and the game up from the host's state.
+                    ospite_andato = false;
+                    Rientra_In_Corso(stanza, console, Torna_Dall_Ospite(stanza, console));
+                }
                 stato = Gioca(console, dadi, memoria);
                 break;
             } catch (const Ospite_Andato&) {
-                // A host killed during a game may come back (--host --resume):
-                // this terminal waits for it, then takes the game up again.
-                Torna_Dall_Ospite(stanza, console);
+                ospite_andato = true;
+            } catch (const Ripartenza& ripartenza) {
+                // A joiner takes the game up from the host's state, as a
+                // resumed game: the room is set for it already.
+                memoria.ripresa = ripartenza.partita.stato;
+                generatore = *ripartenza.partita.generatore;
+                memoria.veloce = stanza.veloce;
             }
         }
         Chiudi_Uscita(console);

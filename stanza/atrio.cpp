@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <streambuf>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -15,6 +18,7 @@
 #include "stanza/invitato.h"
 #include "stanza/ospite.h"
 #include "stanza/postazioni.h"
+#include "stanza/ritorno.h"
 #include "terminale/console.h"
 
 namespace {
@@ -183,57 +187,9 @@ void Avvia(Stanza& stanza)
     for (const std::string& nome : Nomi_Del_Computer(presenti, persone, stanza.computer)) {
         stanza.voci.push_back({nome, TERMINALE_COMPUTER});
     }
-    Messaggio inizia{"inizia",
-                     {std::to_string(stanza.seme), stanza.veloce ? "1" : "0",
-                      std::to_string(stanza.voci.size())}};
-    for (const Voce_Stanza& voce : stanza.voci) {
-        inizia.campi.push_back(voce.nome);
-        inizia.campi.push_back(
-            voce.terminale == TERMINALE_COMPUTER ? "pc" : std::to_string(voce.terminale));
-    }
-    A_Tutti(stanza, inizia);
+    A_Tutti(stanza, Messaggio_Inizio(stanza));
     // The computer's names are chosen again at the next game's start.
     stanza.in_corso = true;
-}
-
-// At a joiner: the start as the host sent it, checked; false when it is
-// not one a host sends.
-bool Leggi_Inizio(Stanza& stanza, const Messaggio& inizia)
-{
-    const std::optional<std::uint64_t> seme = Leggi_Seme(inizia.campi[0]);
-    const std::string& veloce = inizia.campi[1];
-    const std::string& numero = inizia.campi[2];
-    if (!seme || (veloce != "0" && veloce != "1") || numero.size() != 1 || numero[0] < '2' ||
-        numero[0] > '6' ||
-        inizia.campi.size() != 3 + 2 * static_cast<std::size_t>(numero[0] - '0')) {
-        return false;
-    }
-    std::vector<Voce_Stanza> voci;
-    for (std::size_t i = 3; i < inizia.campi.size(); i += 2) {
-        const std::string& nome = inizia.campi[i];
-        const std::string& terminale = inizia.campi[i + 1];
-        if (!Nome_Valido(nome) || std::any_of(voci.begin(), voci.end(), [&](const Voce_Stanza& v) {
-                return Stesso_Nome(v.nome, nome);
-            })) {
-            return false;
-        }
-        Voce_Stanza voce{nome, TERMINALE_COMPUTER};
-        if (terminale != "pc") {
-            const std::optional<std::uint64_t> numero_terminale = Leggi_Seme(terminale);
-            if (!numero_terminale || *numero_terminale > 1000000) {
-                return false;
-            }
-            voce.terminale = static_cast<int>(*numero_terminale);
-        }
-        voci.push_back(voce);
-    }
-    stanza.voci = voci;
-    if (!stanza.seminata) {
-        stanza.seme = *seme;  // the first game's: the others go on with the same dice
-    }
-    stanza.veloce = veloce == "1";
-    stanza.in_corso = true;
-    return true;
 }
 
 void Atrio_Ospite(Stanza& stanza, Console& console)
@@ -277,8 +233,114 @@ void Atrio_Ospite(Stanza& stanza, Console& console)
     Avvia(stanza);
 }
 
+// The words of the line typed, parted by blanks; the line is taken whole.
+std::vector<std::string> Parole_Della_Riga(Console& console)
+{
+    std::vector<std::string> parole{Leggi_Parola(console)};
+    std::streambuf* tasti = console.ingresso.rdbuf();
+    for (;;) {
+        auto c = tasti->sgetc();
+        while (c == ' ' || c == '\t') {
+            c = tasti->snextc();
+        }
+        if (c == std::char_traits<char>::eof() || c == '\n' || c == '\r') {
+            break;
+        }
+        std::string parola = Leggi_Parola(console);
+        if (parole.size() <= MAX_GIOCATORI) {
+            parole.push_back(std::move(parola));  // more than six names are too many already
+        }
+    }
+    Attendi_Invio(console);
+    return parole;
+}
+
+// What is wrong with `nomi` as the gone players that sit at this terminal,
+// or nothing; the names as the game has them go to `presi`.
+std::string Errore_Ritorno(const std::vector<std::string>& nomi,
+                           const std::vector<std::string>& assenti, std::vector<std::string>& presi)
+{
+    presi.clear();
+    for (const std::string& nome : nomi) {
+        const auto assente =
+            std::find_if(assenti.begin(), assenti.end(),
+                         [&](const std::string& a) { return Stesso_Nome(a, nome); });
+        if (assente == assenti.end()) {
+            return Riempi(_("%s non è tra i giocatori non più collegati."), nome);
+        }
+        if (std::find(presi.begin(), presi.end(), *assente) != presi.end()) {
+            return Riempi(_("%s è scritto due volte."), nome);
+        }
+        presi.push_back(*assente);
+    }
+    return "";
+}
+
+// A terminal that comes in during a game: it takes back players whose
+// terminal has gone (the only one by itself, else those it names), or,
+// watching, takes the state at once. Never returns: the state, when it
+// comes, is taken (Ripartenza). The gone players among `propri` (this
+// terminal's own, back after its host came back) are taken back unasked.
+[[noreturn]] void Entra_In_Corso(Stanza& stanza, Console& console,
+                                 const std::vector<std::string>& propri = {})
+{
+    console.uscita << "\n\n" << _("Una partita è in corso.");
+    for (;;) {
+        Scarica(console.uscita);
+        const Messaggio messaggio = Prossimo_Messaggio(stanza);
+        if (messaggio.tipo != "assenti" || stanza.ruolo == Ruolo::spettatore) {
+            throw Stanza_Chiusa{
+                Riempi(_("stanza %s: l'ospite ha risposto ciò che non si aspettava"),
+                       {stanza.posto.nome})};
+        }
+        const std::vector<std::string>& assenti = messaggio.campi;
+        std::vector<std::string> suoi;
+        for (const std::string& nome : assenti) {
+            if (std::find(propri.begin(), propri.end(), nome) != propri.end()) {
+                suoi.push_back(nome);
+            }
+        }
+        if (!suoi.empty()) {
+            for (const std::string& nome : suoi) {
+                console.uscita << "\n\n"
+                               << Riempi(_("%s torna nella partita, a questo terminale."), nome);
+            }
+            Al_Ospite(stanza, {"riprendo", suoi});
+            continue;
+        }
+        if (assenti.size() == 1) {
+            console.uscita << "\n\n"
+                           << Riempi(_("%s torna nella partita, a questo terminale."), assenti[0]);
+            Al_Ospite(stanza, {"riprendo", assenti});
+            continue;
+        }
+        std::string elenco;
+        for (const std::string& nome : assenti) {
+            elenco += (elenco.empty() ? "" : " ") + nome;
+        }
+        for (;;) {
+            console.uscita << "\n\n"
+                           << Riempi(_("Non sono più collegati: %s."), elenco) << "\n"
+                           << _("Chi gioca a questo terminale? (i nomi, separati da spazi): ");
+            std::vector<std::string> presi;
+            const std::string errore = Errore_Ritorno(Parole_Della_Riga(console), assenti, presi);
+            if (errore.empty()) {
+                Al_Ospite(stanza, {"riprendo", presi});
+                break;
+            }
+            console.uscita << "\n\n"
+                           << errore << " " << _("Premere INVIO per reinserire i nomi...");
+            Attendi_Invio(console);
+        }
+    }
+}
+
 void Atrio_Invitato(Stanza& stanza, Console& console)
 {
+    if (!stanza.seminata && stanza.in_corso) {
+        console.uscita << "\nMARONDA\n\n" << Riempi(_("Nella stanza %s."), stanza.posto.nome);
+        Entra_In_Corso(stanza, console);
+    }
     if (!stanza.seminata) {
         console.uscita << "\nMARONDA\n\n" << Riempi(_("Nella stanza %s."), stanza.posto.nome);
         if (stanza.ruolo == Ruolo::invitato) {
@@ -324,6 +386,62 @@ std::string Come_Entrare(const std::string& stanza)
                   {macchina, stanza, stanza});
 }
 
+Messaggio Messaggio_Inizio(const Stanza& stanza)
+{
+    Messaggio inizia{"inizia",
+                     {std::to_string(stanza.seme), stanza.veloce ? "1" : "0",
+                      std::to_string(stanza.voci.size())}};
+    for (const Voce_Stanza& voce : stanza.voci) {
+        inizia.campi.push_back(voce.nome);
+        inizia.campi.push_back(
+            voce.terminale == TERMINALE_COMPUTER ? "pc" : std::to_string(voce.terminale));
+    }
+    return inizia;
+}
+
+bool Leggi_Inizio(Stanza& stanza, const Messaggio& inizia)
+{
+    const std::optional<std::uint64_t> seme = Leggi_Seme(inizia.campi[0]);
+    const std::string& veloce = inizia.campi[1];
+    const std::string& numero = inizia.campi[2];
+    if (!seme || (veloce != "0" && veloce != "1") || numero.size() != 1 || numero[0] < '2' ||
+        numero[0] > '6' ||
+        inizia.campi.size() != 3 + 2 * static_cast<std::size_t>(numero[0] - '0')) {
+        return false;
+    }
+    std::vector<Voce_Stanza> voci;
+    for (std::size_t i = 3; i < inizia.campi.size(); i += 2) {
+        const std::string& nome = inizia.campi[i];
+        const std::string& terminale = inizia.campi[i + 1];
+        if (!Nome_Valido(nome) || std::any_of(voci.begin(), voci.end(), [&](const Voce_Stanza& v) {
+                return Stesso_Nome(v.nome, nome);
+            })) {
+            return false;
+        }
+        Voce_Stanza voce{nome, TERMINALE_COMPUTER};
+        if (terminale != "pc") {
+            const std::optional<std::uint64_t> numero_terminale = Leggi_Seme(terminale);
+            if (!numero_terminale || *numero_terminale > 1000000) {
+                return false;
+            }
+            voce.terminale = static_cast<int>(*numero_terminale);
+        }
+        voci.push_back(voce);
+    }
+    stanza.voci = voci;
+    if (!stanza.seminata) {
+        stanza.seme = *seme;  // the first game's: the others go on with the same dice
+    }
+    stanza.veloce = veloce == "1";
+    stanza.in_corso = true;
+    return true;
+}
+
+void Rientra_In_Corso(Stanza& stanza, Console& console, const std::vector<std::string>& propri)
+{
+    Entra_In_Corso(stanza, console, propri);
+}
+
 int Atrio(Stanza& stanza, Console& console, giocatore* giocatori)
 {
     if (stanza.ruolo == Ruolo::ospite) {
@@ -347,5 +465,11 @@ int Atrio(Stanza& stanza, Console& console, giocatore* giocatori)
     }
     Prepara_Postazioni(stanza);
     Ordine_Alfabetico(giocatori, numero);
+    if (stanza.ruolo == Ruolo::ospite) {
+        Stato_Partita stato;
+        std::copy(giocatori, giocatori + MAX_GIOCATORI, stato.giocatori.begin());
+        stato.numero_giocatori = numero;
+        Segna_Inizio(stanza, stato);
+    }
     return numero;
 }

@@ -5,6 +5,9 @@
 // for the first game and for every new one (whose lobby keeps who is in).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "giocatore.h"
 #include "stanza/stanza.h"
 
@@ -15,6 +18,20 @@ struct Console;
 // colour order of entry, sorted in turn order. Returns how many play.
 int Atrio(Stanza& stanza, Console& console, giocatore* giocatori);
 
+// At a joiner back in its room during a game (see Torna_Dall_Ospite): its
+// players `propri` taken back where they are gone (else it is asked, as a
+// terminal that comes in is), then the state taken: throws Ripartenza.
+[[noreturn]] void Rientra_In_Corso(Stanza& stanza, Console& console,
+                                   const std::vector<std::string>& propri);
+
 // The lines that say how to join the room: from this machine, over ssh,
 // and to watch.
 std::string Come_Entrare(const std::string& stanza);
+
+// The message that starts a game, or a state: the seed, the pace and each
+// player's name and terminal, in order of entry.
+Messaggio Messaggio_Inizio(const Stanza& stanza);
+
+// At a joiner: the start as the host sent it, checked, taken into the room;
+// false when it is not one a host sends.
+bool Leggi_Inizio(Stanza& stanza, const Messaggio& inizia);

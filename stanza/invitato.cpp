@@ -9,6 +9,8 @@
 #include "esterno.h"
 #include "giocatore.h"
 #include "lingua.h"
+#include "riga_di_comando.h"
+#include "stanza/ritorno.h"
 #include "terminale/console.h"
 
 namespace {
@@ -70,22 +72,44 @@ bool Ascolta_Ospite(Stanza& stanza, int millisecondi, bool tastiera)
 bool Prendi_Andati(Stanza& stanza)
 {
     bool presi = false;
-    while (!stanza.coda.empty() && stanza.coda.front().tipo == "andato") {
-        const std::string& campo = stanza.coda.front().campi[0];
-        std::size_t voce = stanza.voci.size();
-        if (campo.size() == 1 && campo[0] >= '0' && campo[0] <= '9') {
-            voce = static_cast<std::size_t>(campo[0] - '0');
+    for (;;) {
+        if (stanza.coda.empty()) {
+            return presi;
         }
-        if (voce >= stanza.voci.size()) {
+        const Messaggio& messaggio = stanza.coda.front();
+        if (messaggio.tipo == "inizia" && stanza.in_corso) {
+            Prendi_Stato(stanza);  // the game from the host's state
+        }
+        if (messaggio.tipo != "andato" && messaggio.tipo != "tornato") {
+            return presi;
+        }
+        const std::optional<std::uint64_t> voce = Leggi_Seme(messaggio.campi[0]);
+        if (!voce || *voce >= stanza.voci.size()) {
             throw Stanza_Chiusa{
                 Riempi(_("stanza %s: questo terminale non segue più la partita dell'ospite"),
                        {stanza.posto.nome})};
         }
-        Segna_Andato(stanza, voce);
+        const auto i = static_cast<std::size_t>(*voce);
+        if (messaggio.tipo == "andato") {
+            Segna_Andato(stanza, i);
+        } else {
+            const std::optional<std::uint64_t> terminale = Leggi_Seme(messaggio.campi[1]);
+            if (!terminale || *terminale == 0 || *terminale > 1000000) {
+                throw Stanza_Chiusa{
+                    Riempi(_("stanza %s: l'ospite ha risposto ciò che non si aspettava"),
+                           {stanza.posto.nome})};
+            }
+            stanza.voci[i].terminale = static_cast<int>(*terminale);
+            if (i < stanza.andati.size()) {
+                stanza.andati[i] = false;
+            }
+            if (i < stanza.andati_detti.size()) {
+                stanza.andati_detti[i] = false;
+            }
+        }
         stanza.coda.pop_front();
         presi = true;
     }
-    return presi;
 }
 
 Messaggio Prossimo_Messaggio(Stanza& stanza)
@@ -151,8 +175,14 @@ bool Attendi_Ospite(Stanza& stanza, std::chrono::milliseconds entro)
     }
 }
 
-void Torna_Dall_Ospite(Stanza& stanza, Console& console)
+std::vector<std::string> Torna_Dall_Ospite(Stanza& stanza, Console& console)
 {
+    std::vector<std::string> propri;
+    for (const Voce_Stanza& voce : stanza.voci) {
+        if (voce.terminale == stanza.io && stanza.ruolo == Ruolo::invitato) {
+            propri.push_back(voce.nome);
+        }
+    }
     const auto secondi = static_cast<int>(ATTESA_OSPITE.count());
     console.uscita << RESET << "\n\n"
                    << Riempi(ngettext("L'ospite se n'è andato: si attende che torni, al più "
@@ -171,11 +201,16 @@ void Torna_Dall_Ospite(Stanza& stanza, Console& console)
                                             static_cast<unsigned long>(secondi)),
                                    {stanza.posto.nome, std::to_string(secondi)})};
     }
-    const std::string errore = Presentati(stanza);
+    std::string errore = Presentati(stanza);
+    if (errore.empty() && !stanza.in_corso) {
+        errore = _("l'ospite è tornato senza la partita");  // a new host, in its lobby
+        Chiudi(stanza.ospite);
+    }
     if (!errore.empty()) {
         throw Stanza_Chiusa{Riempi(_("impossibile entrare nella stanza %s: %s"),
                                    {Testo_Esterno(stanza.posto.percorso), errore})};
     }
+    return propri;
 }
 
 std::string Presentati(Stanza& stanza)
@@ -184,8 +219,11 @@ std::string Presentati(Stanza& stanza)
     Invia(stanza.ospite, {"ciao", {stanza.ruolo == Ruolo::spettatore ? "guarda" : "gioca"}});
     try {
         const Messaggio risposta = Prossimo_Messaggio(stanza);
-        if (risposta.tipo == "benvenuto") {
+        if (risposta.tipo == "benvenuto" &&
+            (risposta.campi.size() == 1 || risposta.campi[1] == "partita")) {
             stanza.io = std::stoi(risposta.campi[0]);
+            // During a game: what comes next is the gone players, or the state.
+            stanza.in_corso = risposta.campi.size() == 2;
             if (stanza.io > 0) {
                 return "";
             }

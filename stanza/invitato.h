@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "stanza/stanza.h"
 
@@ -32,9 +33,10 @@ bool Attendi_Ospite(Stanza& stanza, std::chrono::milliseconds entro);
 
 // The same with its line on this terminal's screen ("the host has gone:
 // waiting for it to come back..."), then this terminal presented to the
-// host that has come back. Throws Stanza_Chiusa, with the line to end on,
-// past the time or where the host will not take it.
-void Torna_Dall_Ospite(Stanza& stanza, Console& console);
+// host that has come back with the game: the names of this terminal's
+// players, to take back (see Rientra_In_Corso). Throws Stanza_Chiusa, with
+// the line to end on, past the time or where the host will not take it.
+std::vector<std::string> Torna_Dall_Ospite(Stanza& stanza, Console& console);
 
 // Says who this terminal is to the host it has just connected to (see
 // Collegati) and learns its number. Empty, or why not.
@@ -50,8 +52,10 @@ bool Ascolta_Ospite(Stanza& stanza, int millisecondi, bool tastiera);
 Messaggio Prossimo_Messaggio(Stanza& stanza);
 
 // Takes the notices at the head of what the host has sent that a player's
-// terminal has gone (see Segna_Andato): whether there were any. A notice of
-// a player the game does not have means this terminal has gone astray.
+// terminal has gone (see Segna_Andato) or is back ("tornato"): whether there
+// were any. A notice of a player the game does not have means this terminal
+// has gone astray. During a game, a state at the head is taken (see
+// Prendi_Stato: Ripartenza is thrown).
 bool Prendi_Andati(Stanza& stanza);
 
 // Sends `messaggio` to the host.

@@ -14,13 +14,15 @@ struct Tipo {
 };
 
 const Tipo TIPI[] = {
-    {"ciao", 1, 1},       // a terminal comes in: "gioca" or "guarda"
-    {"benvenuto", 1, 1},  // the host's answer: the terminal's number
-    {"nome", 1, 1},       // a player of that terminal asks for a name
-    {"si", 0, 0},         // the name is the player's
-    {"preso", 0, 0},      // the name is taken in the room
-    {"pieno", 0, 0},      // the room has its six players
-    {"in_corso", 0, 0},   // a game is being played: no terminal comes in now
+    {"ciao", 1, 1},  // a terminal comes in: "gioca" or "guarda"
+    // The host's answer: the terminal's number, and "partita" where a game
+    // is being played (the terminal takes it up from the state sent next).
+    {"benvenuto", 1, 2},
+    {"nome", 1, 1},      // a player of that terminal asks for a name
+    {"si", 0, 0},        // the name is the player's
+    {"preso", 0, 0},     // the name is taken in the room
+    {"pieno", 0, 0},     // the room has its six players
+    {"in_corso", 0, 0},  // a game is being played: no terminal comes in now
     // The game starts: seed, fast turns (0 or 1), the count, then each
     // player's name and terminal ("pc" for the computer), in order of entry.
     {"inizia", 3 + 2 * 2, 3 + 2 * 6},
@@ -35,6 +37,22 @@ const Tipo TIPI[] = {
     // games): every terminal ends. A host that goes without it (a kill, a
     // hang-up) may come back, and the joiners wait for it.
     {"chiusa", 0, 0},
+    // The players whose terminal has gone, by name: a terminal that joins
+    // during the game may take them back.
+    {"assenti", 1, 6},
+    {"riprendo", 1, 6},  // the names of those that sit at the terminal now
+    // A gone player is back: the player's number in order of entry, and
+    // the terminal's.
+    {"tornato", 2, 2},
+    // The state a terminal takes the game up from: the players' waits
+    // answered by then, and the save's text of the game there in base64.
+    // The answers relayed since follow it, as they were sent.
+    {"stato", 2, 2},
+    {"stato?", 0, 0},     // a terminal that went astray asks for the state
+    {"ripartito", 0, 0},  // it plays on from the state sent
+    // At the end of a turn: the turn that comes next, and the digest of the
+    // game's state there (16 hexadecimal digits).
+    {"impronta", 2, 2},
 };
 
 const Tipo* Cerca(const std::string& nome)

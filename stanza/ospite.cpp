@@ -11,6 +11,8 @@
 #include "esterno.h"
 #include "lingua.h"
 #include "nome.h"
+#include "riga_di_comando.h"
+#include "stanza/ritorno.h"
 #include "terminale/interruzione.h"
 
 namespace {
@@ -50,6 +52,73 @@ int Giocatori_In_Stanza(const Stanza& stanza)
     return static_cast<int>(stanza.voci.size()) + stanza.computer;
 }
 
+// The players of this game whose terminal has gone, by entry.
+std::vector<std::size_t> Assenti(const Stanza& stanza)
+{
+    std::vector<std::size_t> assenti;
+    for (std::size_t i = 0; i < stanza.andati.size() && i < stanza.voci.size(); ++i) {
+        if (stanza.andati[i]) {
+            assenti.push_back(i);
+        }
+    }
+    return assenti;
+}
+
+// To a terminal that comes in during the game: the gone players it may
+// take back, or, with none left, that it cannot come in.
+void Offri_Assenti(Stanza& stanza, Terminale_Remoto& terminale)
+{
+    Collegamento& collegamento = terminale.collegamento;
+    Messaggio assenti{"assenti", {}};
+    for (const std::size_t i : Assenti(stanza)) {
+        assenti.campi.push_back(stanza.voci[i].nome);
+    }
+    if (assenti.campi.empty()) {
+        Invia(collegamento, {"in_corso", {}});
+        Scrivi_In_Sospeso(collegamento);
+        collegamento.perche = _("partita in corso");
+        Chiudi(collegamento);
+        return;
+    }
+    Invia(collegamento, assenti);
+}
+
+// The gone players that `terminale` names sit at it now: every terminal is
+// told, and it is sent the state. False where one is not a gone player
+// (another terminal took them back first): it is offered those left.
+bool Riprendi(Stanza& stanza, Terminale_Remoto& terminale, const std::vector<std::string>& nomi)
+{
+    const std::vector<std::size_t> assenti = Assenti(stanza);
+    std::vector<std::size_t> presi;
+    for (const std::string& nome : nomi) {
+        const auto assente = std::find_if(assenti.begin(), assenti.end(), [&](std::size_t i) {
+            return stanza.voci[i].nome == nome;
+        });
+        if (assente == assenti.end() ||
+            std::find(presi.begin(), presi.end(), *assente) != presi.end()) {
+            return false;
+        }
+        presi.push_back(*assente);
+    }
+    for (const std::size_t i : presi) {
+        stanza.voci[i].terminale = terminale.numero;
+        stanza.andati[i] = false;
+        if (i < stanza.andati_detti.size()) {
+            stanza.andati_detti[i] = false;
+        }
+        if (i < stanza.affidi.size()) {
+            stanza.affidi[i] = Affido::nessuno;
+        }
+        Riga_Ospite(
+            Riempi(_("stanza %s: %s è di nuovo collegato, al terminale %d"),
+                   {stanza.posto.nome, stanza.voci[i].nome, std::to_string(terminale.numero)}));
+        A_Tutti(stanza, {"tornato", {std::to_string(i), std::to_string(terminale.numero)}});
+    }
+    Manda_Stato(stanza, terminale);
+    stanza.cambiata = true;
+    return true;
+}
+
 // One message of `terminale`; false when it is one the host takes from nobody.
 bool Tratta(Stanza& stanza, Terminale_Remoto& terminale, const Messaggio& messaggio)
 {
@@ -62,10 +131,19 @@ bool Tratta(Stanza& stanza, Terminale_Remoto& terminale, const Messaggio& messag
         terminale.presentato = true;
         terminale.spettatore = messaggio.campi[0] == "guarda";
         if (stanza.in_corso) {
-            Invia(collegamento, {"in_corso", {}});
-            Scrivi_In_Sospeso(collegamento);
-            collegamento.perche = _("partita in corso");
-            Chiudi(collegamento);
+            // A watcher takes the game as it stands; a player's terminal
+            // only takes back players whose terminal has gone.
+            if (!terminale.spettatore && Assenti(stanza).empty()) {
+                Offri_Assenti(stanza, terminale);
+                return true;
+            }
+            Invia(collegamento, {"benvenuto", {std::to_string(terminale.numero), "partita"}});
+            if (terminale.spettatore) {
+                Manda_Stato(stanza, terminale);
+            } else {
+                terminale.fuori = true;
+                Offri_Assenti(stanza, terminale);
+            }
             return true;
         }
         Invia(collegamento, {"benvenuto", {std::to_string(terminale.numero)}});
@@ -91,8 +169,41 @@ bool Tratta(Stanza& stanza, Terminale_Remoto& terminale, const Messaggio& messag
         }
         return true;
     }
+    if (messaggio.tipo == "riprendo" && terminale.fuori && stanza.in_corso) {
+        if (!Riprendi(stanza, terminale, messaggio.campi)) {
+            Offri_Assenti(stanza, terminale);
+        }
+        return true;
+    }
+    if (messaggio.tipo == "stato?" && !terminale.fuori && stanza.in_corso) {
+        Riga_Ospite(Riempi(_("stanza %s: il terminale %d non segue più la partita: gli si "
+                             "manda lo stato"),
+                           {stanza.posto.nome, std::to_string(terminale.numero)}));
+        terminale.risposta.reset();
+        Manda_Stato(stanza, terminale);
+        return true;
+    }
+    if (messaggio.tipo == "ripartito" && terminale.riallineo) {
+        terminale.riallineo = false;
+        return true;
+    }
+    if (messaggio.tipo == "impronta" && !terminale.fuori) {
+        const std::optional<std::uint64_t> turno = Leggi_Seme(messaggio.campi[0]);
+        const std::optional<std::uint64_t> valore = Leggi_Impronta(messaggio.campi[1]);
+        if (!turno || *turno > static_cast<std::uint64_t>(TURNO_MASSIMO) || !valore) {
+            return false;
+        }
+        if (stanza.in_corso) {
+            terminale.impronta = std::make_pair(static_cast<std::int64_t>(*turno), *valore);
+            Confronta_Impronta(stanza, terminale);
+        }
+        return true;
+    }
+    if (messaggio.tipo == "risposta" && terminale.riallineo) {
+        return true;  // an answer of the game it is leaving for the state sent
+    }
     if (messaggio.tipo == "risposta" && !terminale.spettatore && stanza.in_corso &&
-        !terminale.risposta) {
+        !terminale.fuori && !terminale.risposta) {
         // One answer at a time: a joiner sends the next only once this one
         // has come back relayed.
         terminale.risposta = messaggio;
@@ -217,7 +328,7 @@ bool Servi_Ospite(Stanza& stanza, int millisecondi, bool tastiera)
 void A_Tutti(Stanza& stanza, const Messaggio& messaggio)
 {
     for (Terminale_Remoto& terminale : stanza.terminali) {
-        if (terminale.presentato) {
+        if (terminale.presentato && !terminale.fuori) {
             Invia(terminale.collegamento, messaggio);
         }
     }

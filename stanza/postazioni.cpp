@@ -8,6 +8,7 @@
 #include "lingua.h"
 #include "stanza/invitato.h"
 #include "stanza/ospite.h"
+#include "stanza/ritorno.h"
 #include "terminale/console.h"
 
 namespace {
@@ -18,11 +19,11 @@ Messaggio Risposta_Attesa(const Stanza& stanza, int voce, Attesa attesa)
     return {"risposta", {std::to_string(stanza.attese), Nome_Attesa(attesa), std::to_string(voce)}};
 }
 
+// A joiner whose game has gone astray from the host's takes the host's
+// state (or, where it cannot, stops).
 [[noreturn]] void Fuori_Strada(Stanza& stanza)
 {
-    throw Stanza_Chiusa{
-        Riempi(_("stanza %s: questo terminale non segue più la partita dell'ospite"),
-               {stanza.posto.nome})};
+    Chiedi_Stato(stanza);
 }
 
 // At the host: the answer that the terminal of the player `voce` has sent
@@ -55,25 +56,47 @@ bool Inoltra_Se_Arrivata(Stanza& stanza, int voce, const Messaggio& risposta)
     if (!Risposta_Arrivata(stanza, voce, risposta)) {
         return false;
     }
-    A_Tutti(stanza, risposta);
+    Inoltra_Risposta(stanza, risposta);
     return true;
 }
+
+bool Rispondi_Altrove(Stanza& stanza, int voce, Console& console, Attesa attesa);
 
 bool Rispondi_Qui(Stanza& stanza, int voce, Console& console, Attesa attesa)
 {
     const Messaggio risposta = Risposta_Attesa(stanza, voce, attesa);
-    while (!Attendi_Stanza(stanza, console, true)) {
+    const auto i = static_cast<std::size_t>(voce);
+    for (;;) {
         if (stanza.ruolo == Ruolo::ospite) {
+            if (stanza.voci[i].terminale != stanza.io && stanza.affidi[i] == Affido::nessuno) {
+                // Played at the host's keyboard until now: back at a terminal of their own.
+                return Rispondi_Altrove(stanza, voce, console, attesa);
+            }
             Risposta_Arrivata(stanza, voce, Messaggio{});  // nobody else answers here
-        } else if (!Prendi_Andati(stanza)) {
-            Fuori_Strada(stanza);  // the host relays nothing while this terminal's player waits
+        } else {
+            Prendi_Andati(stanza);
+            // The host relays nothing while this terminal's player waits, but
+            // for a game taken up from a state: the answers of the host's
+            // stand-in, taken before any key.
+            if (!stanza.coda.empty()) {
+                if (!(stanza.coda.front() == risposta)) {
+                    Fuori_Strada(stanza);
+                }
+                stanza.coda.pop_front();
+                console.uscita << "\n";
+                ++stanza.attese;
+                return false;
+            }
+        }
+        if (Attendi_Stanza(stanza, console, true)) {
+            break;
         }
     }
     if (Attendi_Invio_O_Domanda(console)) {
         return true;  // the rules, at this terminal alone
     }
     if (stanza.ruolo == Ruolo::ospite) {
-        A_Tutti(stanza, risposta);
+        Inoltra_Risposta(stanza, risposta);
     } else {
         Al_Ospite(stanza, risposta);
         // The game goes on here once the host has taken the answer.
@@ -91,7 +114,7 @@ bool Rispondi_Per_Il_Computer(Stanza& stanza, const Messaggio& risposta, Console
                               Attesa attesa)
 {
     Postazione_Computer().rispondi(console, attesa);
-    A_Tutti(stanza, risposta);
+    Inoltra_Risposta(stanza, risposta);
     Servi_Ospite(stanza, 0, false);
     console.uscita << "\n";  // where the player's own ENTER would have started a line
     ++stanza.attese;
@@ -133,7 +156,7 @@ std::optional<bool> Risposta_Per_Chi_E_Andato(Stanza& stanza, int voce, Console&
     }
     if (parola.empty()) {
         affido = Affido::tastiera;
-        A_Tutti(stanza, risposta);
+        Inoltra_Risposta(stanza, risposta);
         ++stanza.attese;
         return false;
     }

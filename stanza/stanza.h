@@ -15,11 +15,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "stanza/collegamento.h"
 #include "stanza/messaggio.h"
 #include "stanza/posto.h"
+#include "turno/dadi.h"
 #include "turno/postazione.h"
 
 struct Console;
@@ -53,6 +55,23 @@ struct Terminale_Remoto {
     bool spettatore = false;
     std::chrono::steady_clock::time_point arrivo;
     std::optional<Messaggio> risposta;  // its answer to the wait the game stands at
+    // Joined during a game and not yet given the state: told nothing else.
+    bool fuori = false;
+    // Sent the state again: what it answered before it took it is no answer.
+    bool riallineo = false;
+    int reinvii = 0;  // states sent again since its digest last agreed
+    // Its digest of a turn's end that the host's game has not reached yet.
+    std::optional<std::pair<std::int64_t, std::uint64_t>> impronta;
+};
+
+// What a terminal needs to join the game where it stands: the save's text
+// of the state at the start of a turn, the players' waits answered by then
+// and the answers relayed since.
+struct Partenza {
+    std::string testo;
+    std::int64_t attese = 0;
+    std::vector<Messaggio> risposte;
+    bool lancio = true;  // its turn rolls (its player is not stopped)
 };
 
 struct Stanza {
@@ -89,6 +108,22 @@ struct Stanza {
     std::vector<Affido> affidi;
     std::vector<bool> andati;
     std::vector<bool> andati_detti;
+    // At the host: where a terminal that joins now starts from, the start
+    // of the last turn that rolled before the one in progress (or of the
+    // game), so that its screen is the one the game stands at, which a fast
+    // turn's screen shows from that roll on; the start of the turn in
+    // progress; and
+    // the next turn's, which moves them on once the wait that ends the turn
+    // before it has been answered. Then the digests of the latest turns'
+    // ends, by the turn that comes next.
+    Partenza partenza;
+    Partenza recente;
+    std::optional<Partenza> prossima_partenza;
+    std::deque<std::pair<std::int64_t, std::uint64_t>> impronte;
+    // The game's dice, whose state goes with the state of a turn's start.
+    const Generatore_Seminato* generatore = nullptr;
+    // At a joiner: the states taken since a turn last ended here.
+    int ripartenze = 0;
     // Told at each game's start: the dice's seed (to take at the first
     // game only), the pace, and whether it is the first game.
     std::function<void(std::uint64_t seme, bool veloce, bool prima)> al_via;

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# A joiner's terminal killed in the middle of a seeded game, then --join
+# again from another terminal, each in tmux: the new terminal takes Bruno
+# back by itself and shows the screen the game stands at (the host's, but
+# for the lines naming whose key the game waits for and who is gone), and a
+# watcher that comes in then shows it too. The game goes on; Bruno's
+# terminal is killed again, the host gives him to the computer for a few
+# turns, and --join again takes him back from the computer. The game ends
+# with the winner that the same seed gives a lone game.
+# Usage: stanza_ritorno_terminale.sh MARONDA
+# Exit 77 (skipped) where tmux or clear is missing.
+set -u
+
+maronda=$1
+
+programmi=(tmux clear)
+# shellcheck source=tmux_comune.sh
+source "$(dirname "$0")/tmux_comune.sh"
+# shellcheck source=stanza_comune.sh
+source "$(dirname "$0")/stanza_comune.sh"
+altre_finestre=(solo bruno bruno2 bruno3 guarda)
+ultima() { schermo "$1" | grep -v '^ *$' | tail -n 1; }
+# The screen without the lines of whose key it is and who is gone, and
+# without the blank lines at its foot.
+comune() {
+  schermo "$1" | grep -vF -e "Si attende il tasto di" -e "non è più collegato" |
+    sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'
+}
+stesso_schermo() { [[ $(comune "$1") == "$(comune gioco)" ]]; }
+
+# The lone game: its winner.
+apri solo 110x90 "'$maronda' --seed=11 --fast"
+entro_20_secondi contiene solo ": " || fallisci "no set-up in the lone game"
+tm send-keys -t solo "2 Anna Bruno" Enter Enter
+limite=$((SECONDS + 90))
+prima=""
+until contiene solo "IL VINCITORE"; do
+  ((SECONDS < limite)) || fallisci "no winner in the lone game"
+  ora=$(schermo solo)
+  if [[ $ora != "$prima" && $ora == *"..."* ]]; then
+    prima=$ora
+    tm send-keys -t solo Enter
+  fi
+  sleep 0.05
+done
+vincitore=$(schermo solo | grep -o "IL VINCITORE È: [^ ]*")
+
+apri gioco 110x90 "'$maronda' --host=ritorno --seed=11 --fast 2>'$cartella/ospite.err'"
+attendi "Quanti giocatori a questo terminale? (da 0 a 6):"
+tm send-keys -t gioco "1 Anna" Enter
+apri bruno 110x90 "'$maronda' --join=ritorno"
+attendi_in bruno "(da 1 a 6):"
+tm send-keys -t bruno "1 Bruno" Enter
+attendi "2 Bruno (terminale 1)"
+tm send-keys -t gioco Enter
+
+# The ENTERs of Anna at the host and of Bruno at $1 (empty: none), once a
+# screen each, until $2 is on the host's screen or Bruno has pressed $3 more
+# times and waits again at $1 (at most 90 s).
+premuti=0
+gioca() {
+  local finestra=$1 fine=$2 volte=$3 limite=$((SECONDS + 90)) prima="" ora prima_b="" ora_b
+  premuti=0
+  until contiene gioco "$fine"; do
+    ((SECONDS < limite)) || fallisci "\"$fine\" never came"
+    ora=$(schermo gioco)
+    if [[ $ora != "$prima" && $(ultima gioco) == *"Anna"*"Premi"* ]]; then
+      prima=$ora
+      tm send-keys -t gioco Enter
+    fi
+    if [[ -n $finestra ]]; then
+      ora_b=$(schermo "$finestra")
+      if [[ $ora_b != "$prima_b" && $(ultima "$finestra") == *"Bruno"*"Premi"* ]]; then
+        ((premuti < volte)) || return 0
+        prima_b=$ora_b
+        premuti=$((premuti + 1))
+        tm send-keys -t "$finestra" Enter
+      fi
+    fi
+    sleep 0.05
+  done
+}
+# The process of the joiner started with $1 (a unique part of its command).
+processo_di() {
+  local processo
+  for processo in $(pgrep -x maronda); do
+    if tr '\0' ' ' <"/proc/$processo/cmdline" 2>/dev/null | grep -qF -- "$1"; then
+      echo "$processo"
+    fi
+  done
+}
+
+# Two of Bruno's waits answered; at the third his terminal is killed.
+gioca bruno "IL VINCITORE" 2
+((premuti == 2)) || fallisci "the game ended before Bruno's third wait"
+kill -KILL "$(processo_di "--join=ritorno")"
+attendi "Bruno non è più collegato: INVIO per giocare al suo posto"
+
+# Back: the only gone player is taken back by himself, at the screen the
+# game stands at; a watcher that comes in now shows it too.
+apri bruno2 110x90 "'$maronda' --join=ritorno"
+attendi_in bruno2 "Bruno"
+entro_20_secondi stesso_schermo bruno2 || fallisci "the joiner that came back is not at the host's screen"
+[[ $(ultima bruno2) == *"Bruno"*"Premi"* ]] || fallisci "the joiner that came back is not at Bruno's wait"
+grep -qF "Bruno è di nuovo collegato" "$cartella/ospite.err" || fallisci "no line about Bruno's return on the host's standard error"
+apri guarda 110x90 "'$maronda' --watch=ritorno"
+entro_20_secondi stesso_schermo guarda || fallisci "the watcher that came in is not at the host's screen"
+
+# Two more of his waits, then his terminal goes again: the host gives him
+# to the computer, which plays two of Anna's turns' worth of his.
+gioca bruno2 "IL VINCITORE" 2
+((premuti == 2)) || fallisci "the game ended before Bruno's waits after his return"
+kill -KILL "$(processo_di "--join=ritorno")"
+attendi "Bruno non è più collegato: INVIO per giocare al suo posto"
+tm send-keys -t gioco "c" Enter
+anna=0
+limite=$((SECONDS + 60))
+prima=""
+while ((anna < 2)); do
+  ((SECONDS < limite)) || fallisci "the computer did not play Bruno's turns"
+  ora=$(schermo gioco)
+  if [[ $ora != "$prima" && $(ultima gioco) == *"Anna"*"Premi"* ]]; then
+    prima=$ora
+    anna=$((anna + 1))
+    tm send-keys -t gioco Enter
+  fi
+  sleep 0.05
+done
+# Anna's next wait: Bruno comes back from the computer.
+entro_20_secondi eval '[[ $(ultima gioco) == *"Anna"*"Premi"* ]]' || fallisci "no wait of Anna's"
+apri bruno3 110x90 "'$maronda' --join=ritorno"
+entro_20_secondi stesso_schermo bruno3 || fallisci "the joiner back from the computer is not at the host's screen"
+[[ $(ultima bruno3) == *"Anna"* ]] || fallisci "the joiner back from the computer is not at Anna's wait"
+
+# To the end, Bruno's keys at his new terminal: the lone game's winner.
+gioca bruno3 "IL VINCITORE" 1000
+contiene gioco "$vincitore" || fallisci "the room's winner is not the lone game's \"$vincitore\""
+attendi_in bruno3 "$vincitore"
+attendi_in guarda "$vincitore"
+! grep -qF "non segue più" "$cartella/ospite.err" || fallisci "a terminal went astray"
+echo "PASSED"
