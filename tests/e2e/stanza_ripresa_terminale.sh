@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The host of a seeded game killed at one of its joiner's waits, each
-# terminal in tmux: the joiner says it waits for the host; the host's pane
-# runs `maronda --host=ROOM --resume`, which takes the room's save up; the
-# joiner comes back by itself, and the game goes on to the winner that the
-# same seed gives a lone game. The save goes at the victory.
+# terminal in tmux: the joiner and a watcher say they wait for the host; the
+# host's pane runs `maronda --host=ROOM --resume`, which takes the room's
+# save up; both come back by themselves, and the game goes on to the winner
+# that the same seed gives a lone game. The save goes at the victory.
 # Usage: stanza_ripresa_terminale.sh MARONDA
 # Exit 77 (skipped) where tmux or clear is missing.
 set -u
@@ -15,7 +15,7 @@ programmi=(tmux clear)
 source "$(dirname "$0")/tmux_comune.sh"
 # shellcheck source=stanza_comune.sh
 source "$(dirname "$0")/stanza_comune.sh"
-altre_finestre=(ospite solo)
+altre_finestre=(ospite guarda solo)
 salvataggio=$XDG_STATE_HOME/maronda/stanza-ripresa
 mostra_stanza() {
   echo "--- the room's save ---"
@@ -47,7 +47,9 @@ tm send-keys -t gioco "1 Anna" Enter
 apri ospite 110x90 "'$maronda' --join=ripresa"
 attendi_in ospite "(da 1 a 6):"
 tm send-keys -t ospite "1 Bruno" Enter
+apri guarda 110x90 "'$maronda' --watch=ripresa --plain"
 attendi "2 Bruno (terminale 1)"
+attendi_in guarda "ospite inizi la partita"
 tm send-keys -t gioco Enter
 
 # Each player's ENTER at their own terminal, once a screen each, until the
@@ -90,14 +92,17 @@ for processo in $(pgrep -x maronda); do
   fi
 done
 attendi_in ospite "L'ospite se n'è andato: si attende che torni"
+attendi_in guarda "L'ospite se n'è andato: si attende che torni"
 ! contiene ospite "FINE" || fallisci "the joiner did not wait for the host"
 
 # The host comes back in its own pane, and the joiner with it.
 tm respawn-pane -k -t gioco \
   "env TERM=xterm-256color ASAN_OPTIONS=verify_asan_link_order=0 '$maronda' --host=ripresa --resume 2>'$cartella/ospite.err'; echo FINE \$?; sleep 600"
-attendi "Bruno"
+entro_20_secondi grep -qF "Bruno è di nuovo collegato" "$cartella/ospite.err" ||
+  fallisci "the resumed host did not say Bruno is back"
 gioca 120 contiene gioco "IL VINCITORE"
 contiene gioco "$vincitore" || fallisci "the room's winner is not the lone game's \"$vincitore\""
 attendi_in ospite "$vincitore"
+attendi_in guarda "$vincitore"
 [[ ! -e $salvataggio ]] || fallisci "the room's save stayed after the victory"
 echo "PASSED"
