@@ -165,8 +165,8 @@ bool Attendi_Ospite(Stanza& stanza, std::chrono::milliseconds entro)
         if (stanza.ospite.fd >= 0) {
             return true;
         }
-        const auto resto =
-            std::chrono::duration_cast<std::chrono::milliseconds>(fine - Orologio::now());
+        // Rounded up: the time is over only once it has all passed.
+        const auto resto = std::chrono::ceil<std::chrono::milliseconds>(fine - Orologio::now());
         if (resto.count() <= 0) {
             return false;
         }

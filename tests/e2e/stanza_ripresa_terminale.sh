@@ -86,11 +86,10 @@ massimo_bruno=1000
 [[ -s $salvataggio ]] || fallisci "the host wrote no room's save"
 head -n 1 "$salvataggio" | grep -qx "maronda-stanza 1" || fallisci "the room's save has not its own header"
 [[ ! -e $XDG_STATE_HOME/maronda/partita ]] || fallisci "the room's game wrote the lone game's save"
-for processo in $(pgrep -x maronda); do
-  if { tr '\0' ' ' <"/proc/$processo/cmdline"; } 2>/dev/null | grep -qF -- "--host=ripresa"; then
-    kill -KILL "$processo"
-  fi
-done
+# The host's game is the child of the pane's shell: no other run's is touched.
+ospite=$(pgrep -P "$(tm display-message -p -t gioco "#{pane_pid}")" -x maronda)
+[[ -n $ospite ]] || fallisci "no host's process to kill"
+kill -KILL "$ospite"
 attendi_in ospite "L'ospite se n'è andato: si attende che torni"
 attendi_in guarda "L'ospite se n'è andato: si attende che torni"
 ! contiene ospite "FINE" || fallisci "the joiner did not wait for the host"
