@@ -133,6 +133,7 @@ Ripresa Da_Riprendere(const std::optional<Posto>& posto)
 std::vector<Voce_Salvata> Voci_Salvate(const std::vector<Voce_Stanza>& voci)
 {
     std::vector<Voce_Salvata> salvate;
+    salvate.reserve(voci.size());
     for (const Voce_Stanza& voce : voci) {
         salvate.push_back({voce.nome, voce.terminale == TERMINALE_COMPUTER
                                           ? TERMINALE_SALVATO_COMPUTER
