@@ -386,6 +386,22 @@ std::string Come_Entrare(const std::string& stanza)
                   {macchina, stanza, stanza});
 }
 
+int Giocatori_Della_Stanza(const Stanza& stanza, giocatore* giocatori)
+{
+    const int numero = static_cast<int>(stanza.voci.size());
+    for (int i = 0; i < MAX_GIOCATORI; ++i) {
+        giocatori[i] = giocatore{};
+        giocatori[i].colore = TABELLA_COLORI[i].nome;
+        if (i < numero) {
+            giocatori[i].nome = stanza.voci[static_cast<std::size_t>(i)].nome;
+            giocatori[i].computer =
+                stanza.voci[static_cast<std::size_t>(i)].terminale == TERMINALE_COMPUTER;
+        }
+    }
+    Ordine_Alfabetico(giocatori, numero);
+    return numero;
+}
+
 Messaggio Messaggio_Inizio(const Stanza& stanza)
 {
     Messaggio inizia{"inizia",
@@ -453,23 +469,10 @@ int Atrio(Stanza& stanza, Console& console, giocatore* giocatori)
         stanza.al_via(stanza.seme, stanza.veloce, !stanza.seminata);
     }
     stanza.seminata = true;
-    const int numero = static_cast<int>(stanza.voci.size());
-    for (int i = 0; i < MAX_GIOCATORI; ++i) {
-        giocatori[i] = giocatore{};
-        giocatori[i].colore = TABELLA_COLORI[i].nome;
-        if (i < numero) {
-            giocatori[i].nome = stanza.voci[static_cast<std::size_t>(i)].nome;
-            giocatori[i].computer =
-                stanza.voci[static_cast<std::size_t>(i)].terminale == TERMINALE_COMPUTER;
-        }
-    }
+    const int numero = Giocatori_Della_Stanza(stanza, giocatori);
     Prepara_Postazioni(stanza);
-    Ordine_Alfabetico(giocatori, numero);
     if (stanza.ruolo == Ruolo::ospite) {
-        Stato_Partita stato;
-        std::copy(giocatori, giocatori + MAX_GIOCATORI, stato.giocatori.begin());
-        stato.numero_giocatori = numero;
-        Segna_Inizio(stanza, stato);
+        Segna_Inizio(stanza);
     }
     return numero;
 }

@@ -28,6 +28,11 @@ int Atrio(Stanza& stanza, Console& console, giocatore* giocatori);
 // and to watch.
 std::string Come_Entrare(const std::string& stanza);
 
+// The records of a game of stanza.voci at its start (all six given their
+// starting values, colours by order of entry, sorted in turn order): how
+// many play.
+int Giocatori_Della_Stanza(const Stanza& stanza, giocatore* giocatori);
+
 // The message that starts a game, or a state: the seed, the pace and each
 // player's name and terminal, in order of entry.
 Messaggio Messaggio_Inizio(const Stanza& stanza);

@@ -61,6 +61,32 @@ void Promuovi(Stanza& stanza)
     }
 }
 
+// The start of a game's first turn is no save's (a save never holds a game
+// before its first roll): its text is "seme S N", the dice's seed and the
+// values drawn from it by then, and the players are those of the start.
+constexpr const char* SEME = "seme ";
+
+std::optional<Partita_Salvata> Leggi_Inizio_Partita(Stanza& stanza, const std::string& testo)
+{
+    const std::size_t blank = testo.find(' ', 5);
+    if (testo.compare(0, 5, SEME) != 0 || blank == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::optional<std::uint64_t> seme = Leggi_Seme(testo.substr(5, blank - 5));
+    const std::optional<std::uint64_t> tratti = Leggi_Seme(testo.substr(blank + 1));
+    if (!seme || !tratti || *tratti > TRATTI_MASSIMI) {
+        return std::nullopt;
+    }
+    Partita_Salvata partita;
+    partita.stato.numero_giocatori = Giocatori_Della_Stanza(stanza, partita.stato.giocatori.data());
+    Generatore_Seminato generatore(*seme);
+    generatore.motore.discard(*tratti);
+    generatore.tratti = *tratti;
+    generatore.inizio = *tratti;
+    partita.generatore = generatore;
+    return partita;
+}
+
 [[noreturn]] void Inattesa(Stanza& stanza)
 {
     throw Stanza_Chiusa{
@@ -167,14 +193,14 @@ Messaggio Messaggio_Stato(const Partenza& partenza)
     return {"stato", {std::to_string(partenza.attese), In_Base64(partenza.testo)}};
 }
 
-void Segna_Inizio(Stanza& stanza, const Stato_Partita& stato)
+void Segna_Inizio(Stanza& stanza)
 {
-    std::optional<Generatore_Seminato> generatore;
-    if (stanza.generatore != nullptr) {
-        generatore = *stanza.generatore;
-        generatore->inizio = generatore->tratti;  // as the game's start will set it
+    const Generatore_Seminato* generatore = stanza.generatore;
+    stanza.partenza = Partenza{};
+    if (generatore != nullptr && generatore->seme) {
+        stanza.partenza.testo =
+            SEME + std::to_string(*generatore->seme) + " " + std::to_string(generatore->tratti);
     }
-    stanza.partenza = Partenza{Testo_Di_Partenza(stato, generatore), 0, {}};
     stanza.recente = stanza.partenza;
     stanza.prossima_partenza.reset();
     stanza.impronte.clear();
@@ -295,12 +321,15 @@ void Prendi_Stato(Stanza& stanza)
         !testo) {
         Inattesa(stanza);
     }
-    const Lettura lettura = Leggi_Partita(*testo);
-    if (!lettura.partita || !lettura.partita->generatore ||
-        lettura.partita->stato.numero_giocatori != static_cast<int>(stanza.voci.size())) {
+    std::optional<Partita_Salvata> letta = Leggi_Inizio_Partita(stanza, *testo);
+    if (!letta) {
+        letta = Leggi_Partita(*testo).partita;
+    }
+    if (!letta || !letta->generatore ||
+        letta->stato.numero_giocatori != static_cast<int>(stanza.voci.size())) {
         Inattesa(stanza);
     }
-    const Stato_Partita& partita = lettura.partita->stato;
+    const Stato_Partita& partita = letta->stato;
     for (const Voce_Stanza& voce : stanza.voci) {
         if (std::none_of(partita.giocatori.begin(),
                          partita.giocatori.begin() + partita.numero_giocatori,
@@ -312,7 +341,7 @@ void Prendi_Stato(Stanza& stanza)
     stanza.attese = static_cast<std::int64_t>(*attese);
     ++stanza.ripartenze;
     Al_Ospite(stanza, {"ripartito", {}});
-    throw Ripartenza{*lettura.partita};
+    throw Ripartenza{*letta};
 }
 
 void Chiedi_Stato(Stanza& stanza)

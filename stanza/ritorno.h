@@ -44,8 +44,10 @@ std::optional<std::string> Da_Base64(const std::string& testo);
 // The "stato" message of `partenza`.
 Messaggio Messaggio_Stato(const Partenza& partenza);
 
-// At the host, as a game starts: the state of its first turn.
-void Segna_Inizio(Stanza& stanza, const Stato_Partita& stato);
+// At the host, as a game starts (stanza.voci and the dice set for it): the
+// state of its first turn, which is no save's but the players of the start
+// and the dice ("seme S N": the seed and the values drawn by then).
+void Segna_Inizio(Stanza& stanza);
 
 // At every terminal, at the end of each turn (before the wait that closes
 // it), with the state the next turn starts from and the game's dice: the

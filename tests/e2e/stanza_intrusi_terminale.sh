@@ -132,7 +132,7 @@ attendi "Anna: Premi INVIO per lanciare i dadi..."
 entro_20_secondi bash -c "tmux -L '$socket' capture-pane -p -t ospite | grep -qF 'Si attende il tasto di Anna'" ||
   fallisci "the joiner's game did not start"
 
-# Nobody comes in during a game (taking a game up midway is not done yet).
+# With no player gone, no player's terminal comes in during a game.
 if "$maronda" --join=prova </dev/null >/dev/null 2>"$cartella/tardi.err"; then
   fallisci "a joiner came in during a game"
 fi

@@ -6,7 +6,9 @@
 # watcher that comes in then shows it too. The game goes on; Bruno's
 # terminal is killed again, the host gives him to the computer for a few
 # turns, and --join again takes him back from the computer. The game ends
-# with the winner that the same seed gives a lone game.
+# with the winner that the same seed gives a lone game. Then two players
+# of one terminal, gone together, come back at two terminals, the first
+# asked which of them sit there.
 # Usage: stanza_ritorno_terminale.sh MARONDA
 # Exit 77 (skipped) where tmux or clear is missing.
 set -u
@@ -18,7 +20,7 @@ programmi=(tmux clear)
 source "$(dirname "$0")/tmux_comune.sh"
 # shellcheck source=stanza_comune.sh
 source "$(dirname "$0")/stanza_comune.sh"
-altre_finestre=(solo bruno bruno2 bruno3 guarda)
+altre_finestre=(solo bruno bruno2 bruno3 guarda coppia carla bruno4)
 ultima() { schermo "$1" | grep -v '^ *$' | tail -n 1; }
 # The screen without the lines of whose key it is and who is gone, and
 # without the blank lines at its foot.
@@ -138,4 +140,39 @@ contiene gioco "$vincitore" || fallisci "the room's winner is not the lone game'
 attendi_in bruno3 "$vincitore"
 attendi_in guarda "$vincitore"
 ! grep -qF "non segue più" "$cartella/ospite.err" || fallisci "a terminal went astray"
+
+# Two players at one terminal, gone together: --join again asks which of
+# them sit there, as a line of their names; a name that is not a gone
+# player's, or one written twice, is said and asked again. The other is
+# then taken back by another terminal by himself, and with nobody gone a
+# terminal is not let in.
+tm kill-session -t gioco
+apri gioco 110x90 "'$maronda' --host=due --seed=5 --fast 2>'$cartella/ospite.err'"
+attendi "Quanti giocatori a questo terminale? (da 0 a 6):"
+tm send-keys -t gioco "1 Anna" Enter
+apri coppia 110x90 "'$maronda' --join=due"
+attendi_in coppia "(da 1 a 6):"
+tm send-keys -t coppia "2 Bruno Carla" Enter
+attendi "3 Carla (terminale 1)"
+tm send-keys -t gioco Enter
+attendi_in coppia "Anna: Premi INVIO per lanciare i dadi..."
+kill -KILL "$(processo_di "--join=due")"
+entro_20_secondi grep -qF "terminale 1 lasciato" "$cartella/ospite.err" || fallisci "the host did not see the terminal go"
+apri carla 110x90 "'$maronda' --join=due"
+attendi_in carla "Non sono più collegati: Bruno Carla."
+tm send-keys -t carla "Dario" Enter
+attendi_in carla "Dario non è tra i giocatori non più collegati. Premere INVIO per reinserire i nomi..."
+tm send-keys -t carla Enter "Carla  Carla" Enter
+attendi_in carla "Carla è scritto due volte."
+tm send-keys -t carla Enter " Carla" Enter
+entro_20_secondi stesso_schermo carla || fallisci "the terminal that took Carla back is not at the host's screen"
+apri bruno4 110x90 "'$maronda' --join=due"
+entro_20_secondi stesso_schermo bruno4 || fallisci "the terminal that took Bruno back is not at the host's screen"
+grep -qF "Carla è di nuovo collegato, al terminale 2" "$cartella/ospite.err" &&
+  grep -qF "Bruno è di nuovo collegato, al terminale 3" "$cartella/ospite.err" ||
+  fallisci "the host did not say who came back where"
+if "$maronda" --join=due </dev/null >/dev/null 2>"$cartella/tardi.err"; then
+  fallisci "a terminal came in with nobody gone"
+fi
+grep -qF "una partita è in corso" "$cartella/tardi.err" || fallisci "the late terminal did not say why"
 echo "PASSED"

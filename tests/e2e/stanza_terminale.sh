@@ -9,7 +9,8 @@
 # victory, each screen is the one a lone game shows with the same seed, view
 # and language, but for the line naming whose key the game waits for. A new
 # game from the host's menu brings the room back to its lobby, still
-# joined; after it, leaving ends every terminal with status 0.
+# joined; after it, leaving ends every terminal with status 0. No turn's
+# digest differs from the host's.
 # Usage: stanza_terminale.sh MARONDA
 # Exit 77 (skipped) where tmux or clear is missing.
 set -u
@@ -168,5 +169,7 @@ for finestra in gioco ospite guarda; do
   attendi_in "$finestra" "FINE 0"
 done
 ! grep -q "lasciato" "$cartella/ospite.err" || fallisci "the host dropped a terminal"
+# Every turn's digest, sent by terminals in other views and languages, is the host's.
+! grep -qF "non segue più" "$cartella/ospite.err" || fallisci "a terminal's digest differed from the host's"
 [[ ! -e $XDG_RUNTIME_DIR/maronda/prova ]] || fallisci "the room's socket stayed behind"
 echo "PASSED"
