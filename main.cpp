@@ -270,20 +270,6 @@ int main(int argc, char** argv)
     if (posto && ospita) {
         posto = Posto_Della_Stanza_Salvata(*posto, opzioni.nome_stanza);
     }
-    if (posto && ospita && !opzioni.riprendi) {
-        // Never asked about, as a lone game is: a new game would replace it unsaid.
-        const Caricamento salvata = Carica(*posto);
-        if (salvata.stanza) {
-            std::cerr << "maronda: "
-                      << Riempi(_("c'è una partita salvata della stanza %s, turno %s, che "
-                                  "'maronda --host=%s --resume' riprende: questa nuova la "
-                                  "sostituirà"),
-                                {opzioni.nome_stanza,
-                                 std::to_string(salvata.stanza->partita.stato.numero_turno),
-                                 opzioni.nome_stanza})
-                      << "\n";
-        }
-    }
     // Loaded before the room opens, which a save that cannot go on never does.
     Ripresa ripresa;
     if (opzioni.riprendi) {
@@ -333,6 +319,21 @@ int main(int argc, char** argv)
         archivio.proprio = opzioni.riprendi;  // a resumed game's save is its own from the start
         if (archivio.attivo && !opzioni.riprendi && !in_stanza) {
             trovata = Esamina_Salvataggio(archivio, avvisi_archivio).partita;
+        } else if (archivio.attivo && !opzioni.riprendi) {
+            // A room's host is asked nothing: told, before a new game replaces it
+            // (one that cannot be loaded is moved aside, as a lone game's is).
+            const Caricamento salvata = Esamina_Salvataggio(archivio, avvisi_archivio);
+            if (salvata.stanza) {
+                avvisi_archivio +=
+                    "maronda: " +
+                    Riempi(_("c'è una partita salvata della stanza %s, turno %s, che "
+                             "'maronda --host=%s --resume' riprende: questa nuova la "
+                             "sostituirà"),
+                           {opzioni.nome_stanza,
+                            std::to_string(salvata.stanza->partita.stato.numero_turno),
+                            opzioni.nome_stanza}) +
+                    "\n";
+            }
         }
     }
     // Said once, before the title and before anything else on standard error:

@@ -1406,6 +1406,12 @@ TEST(Salvataggio, LaPartitaDiUnaStanzaEQuellaSolaNonSiConfondono)
     EXPECT_NE(altra.errori.find("è la partita della stanza tavolo"), std::string::npos)
         << altra.errori;
     fs::remove(cartella.percorso / "maronda" / "stanza-altra");
+    // One that cannot be loaded is moved aside by the next host, as a lone
+    // game's is by the next game.
+    Scrivi(della_stanza.string(), "maronda-stanza 1\nstanza tavolo\n");
+    const Esito guasta = Esegui("", in_stanza({"--host=tavolo"}));
+    EXPECT_NE(guasta.errori.find("spostata in"), std::string::npos) << guasta.errori;
+    EXPECT_EQ(Leggi(della_stanza.string() + ".illeggibile"), "maronda-stanza 1\nstanza tavolo\n");
     Scrivi(della_stanza.string(), stanza);
 
     // A host without --resume is told of it before a new game replaces it.
