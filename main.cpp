@@ -170,12 +170,7 @@ void Riprendi_Stanza(Stanza& stanza, const Stanza_Salvata& salvata)
     }
     // A terminal that comes back starts where the host does: the saved turn,
     // with the dice and the count of waits of the save.
-    Segna_Inizio(stanza);
-    std::optional<Generatore_Seminato> dadi = salvata.partita.generatore;
-    dadi->inizio = dadi->tratti;  // as the game taken up seeds them
-    stanza.partenza.testo = Testo_Di_Partenza(salvata.partita.stato, dadi);
-    stanza.partenza.attese = stanza.attese;
-    stanza.recente = stanza.partenza;
+    Parti_Da(stanza, salvata.partita, stanza.attese);
 }
 
 // The players' answer to the question about an interrupted game.

@@ -176,11 +176,7 @@ bool Tratta(Stanza& stanza, Terminale_Remoto& terminale, const Messaggio& messag
         return true;
     }
     if (messaggio.tipo == "stato?" && !terminale.fuori && stanza.in_corso) {
-        Riga_Ospite(Riempi(_("stanza %s: il terminale %d non segue più la partita: gli si "
-                             "manda lo stato"),
-                           {stanza.posto.nome, std::to_string(terminale.numero)}));
-        terminale.risposta.reset();
-        Manda_Stato(stanza, terminale);
+        Stato_Chiesto(stanza, terminale);
         return true;
     }
     if (messaggio.tipo == "ripartito" && terminale.riallineo) {

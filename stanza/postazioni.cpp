@@ -248,7 +248,13 @@ void Regole_Altrove(Stanza& stanza, int voce, Console& console)
 
 bool Rispondi_Computer(Stanza& stanza, Console& console, Attesa attesa)
 {
-    Postazione_Computer().rispondi(console, attesa);
+    if (stanza.ruolo != Ruolo::ospite && !stanza.coda.empty()) {
+        // Behind the host's game (a state being taken up): no pause until
+        // this terminal stands where the game does.
+        Scarica(console.uscita);
+    } else {
+        Postazione_Computer().rispondi(console, attesa);
+    }
     if (stanza.ruolo == Ruolo::ospite) {
         Servi_Ospite(stanza, 0, false);
     }

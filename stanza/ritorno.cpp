@@ -193,6 +193,15 @@ Messaggio Messaggio_Stato(const Partenza& partenza)
     return {"stato", {std::to_string(partenza.attese), In_Base64(partenza.testo)}};
 }
 
+void Parti_Da(Stanza& stanza, const Partita_Salvata& partita, std::int64_t attese)
+{
+    stanza.partenza =
+        Partenza{Testo_Di_Partenza(partita.stato, partita.generatore), attese, {}, true};
+    stanza.recente = stanza.partenza;
+    stanza.prossima_partenza.reset();
+    stanza.impronte.clear();
+}
+
 void Segna_Inizio(Stanza& stanza)
 {
     const Generatore_Seminato* generatore = stanza.generatore;
@@ -265,6 +274,35 @@ void Manda_Stato(Stanza& stanza, Terminale_Remoto& terminale)
     terminale.riallineo = true;
 }
 
+namespace {
+
+// The state sent again to a terminal that went astray; one that goes astray
+// again and again is dropped.
+void Rimanda_Stato(Stanza& stanza, Terminale_Remoto& terminale, const std::string& riga)
+{
+    if (++terminale.reinvii > REINVII_MASSIMI) {
+        terminale.collegamento.perche = _("non segue la partita");
+        Chiudi(terminale.collegamento);
+        return;
+    }
+    Riga_Ospite(riga);
+    terminale.risposta.reset();
+    Manda_Stato(stanza, terminale);
+}
+
+}  // namespace
+
+void Stato_Chiesto(Stanza& stanza, Terminale_Remoto& terminale)
+{
+    if (terminale.riallineo) {
+        return;  // the state is on its way already
+    }
+    Rimanda_Stato(stanza, terminale,
+                  Riempi(_("stanza %s: il terminale %d non segue più la partita: gli si "
+                           "manda lo stato"),
+                         {stanza.posto.nome, std::to_string(terminale.numero)}));
+}
+
 void Confronta_Impronta(Stanza& stanza, Terminale_Remoto& terminale)
 {
     if (!terminale.impronta || terminale.collegamento.chiuso) {
@@ -289,16 +327,11 @@ void Confronta_Impronta(Stanza& stanza, Terminale_Remoto& terminale)
         terminale.reinvii = 0;
         return;
     }
-    if (++terminale.reinvii > REINVII_MASSIMI) {
-        terminale.collegamento.perche = _("non segue la partita");
-        Chiudi(terminale.collegamento);
-        return;
-    }
-    Riga_Ospite(
-        Riempi(_("stanza %s: il terminale %d non segue più la partita al turno %s: gli "
-                 "si manda lo stato"),
+    Rimanda_Stato(
+        stanza, terminale,
+        Riempi(_("stanza %s: il terminale %d non segue più la partita al turno %s: "
+                 "gli si manda lo stato"),
                {stanza.posto.nome, std::to_string(terminale.numero), std::to_string(turno)}));
-    Manda_Stato(stanza, terminale);
 }
 
 void Prendi_Stato(Stanza& stanza)

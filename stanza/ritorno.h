@@ -10,7 +10,11 @@
 // What goes over the room, in order: "inizia" (the players, by entry, and
 // their terminals), "stato <waits> <base64 of the save's text>", each
 // answer since as the "risposta" it was, then "andato" for each player
-// whose terminal is gone.
+// whose terminal is gone (Manda_Stato). The joiner takes it at any wait or
+// at its lobby once the game is in progress (stanza.in_corso): Prendi_Stato
+// sets the room and throws Ripartenza, which main.cpp catches to play the
+// game again from that state, as a resumed game (Memoria::ripresa, the
+// save's dice); its seats take the answers queued at their waits at once.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +53,11 @@ Messaggio Messaggio_Stato(const Partenza& partenza);
 // and the dice ("seme S N": the seed and the values drawn by then).
 void Segna_Inizio(Stanza& stanza);
 
+// At the host, for a game taken up from a save (the state at a turn's
+// start or after a roll, and the players' waits answered by then): where
+// a terminal starts from until the game's turns move it on.
+void Parti_Da(Stanza& stanza, const Partita_Salvata& partita, std::int64_t attese);
+
 // At every terminal, at the end of each turn (before the wait that closes
 // it), with the state the next turn starts from and the game's dice: the
 // host keeps it and its digest; a joiner sends its digest to the host.
@@ -66,6 +75,10 @@ void Manda_Stato(Stanza& stanza, Terminale_Remoto& terminale);
 // with the host's own once it has it; a terminal that differs is sent the
 // state again (three times at most before it agrees, then it is dropped).
 void Confronta_Impronta(Stanza& stanza, Terminale_Remoto& terminale);
+
+// At the host: `terminale` asks for the state ("stato?"): sent, unless it
+// is on its way already; counted as a digest that differs is.
+void Stato_Chiesto(Stanza& stanza, Terminale_Remoto& terminale);
 
 // At a joiner, with the "inizia" that begins a state at the head of
 // stanza.coda: takes the state (waiting for it), sets the room for it,

@@ -405,6 +405,10 @@ TEST(Ritorno, ChiSiPerdeChiedeLoStato)
     ASSERT_EQ(stato.size(), 2U);
     EXPECT_EQ(stato[0].tipo, "inizia");
     EXPECT_EQ(stato[1].tipo, "stato");
+    // Asked again before it has taken it, it is on its way already.
+    ASSERT_EQ(write(ospite.dal_via.fd[1], chiede.data(), chiede.size()), 10);
+    Servi_Ospite(ospite.stanza, 0, false);
+    EXPECT_TRUE(ospite.dal_via.arrivati().empty());
 
     Stanza stanza;
     stanza.ruolo = Ruolo::invitato;
@@ -432,6 +436,51 @@ TEST(Ritorno, ChiSiPerdeChiedeLoStato)
     ASSERT_EQ(detti.size(), 4U);
     EXPECT_EQ(detti[0].tipo, "stato?");
     EXPECT_EQ(detti[1].tipo, "ripartito");
+}
+
+// A host that takes its game up from a save made after a roll sends that
+// state, its rolls and its count of waits to a terminal that comes back.
+TEST(Ritorno, UnOspiteRipresoMandaLoStatoDelSalvataggio)
+{
+    Ospite_Di_Prova ospite(false);
+    ospite.stanza.terminali.resize(2);
+    Stato_Partita inizio = Inizio_Di({"Anna", "Bruno"});
+    Dadi dadi = Dadi_Con_Seme(ospite.generatore);
+    std::istringstream tasti(std::string(4000, '\n'));
+    std::ostringstream schermo;
+    Console console{tasti, schermo, [] {}};
+    std::optional<Partita_Salvata> salvata;
+    Lancia_Dadi(console, dadi, inizio, nullptr, Vista_Completa(), false, false, nullptr,
+                [&](const Stato_Partita& dove) {
+                    if (!salvata && dove.numero_turno == 5) {
+                        salvata = Partita_Salvata{dove, ospite.generatore, {}};
+                    }
+                });
+    ASSERT_TRUE(salvata);
+    ASSERT_FALSE(salvata->stato.lanci.empty());
+    Parti_Da(ospite.stanza, *salvata, 17);
+    Manda_Stato(ospite.stanza, ospite.stanza.terminali[1]);
+
+    Stanza stanza;
+    stanza.ruolo = Ruolo::invitato;
+    stanza.io = 2;
+    stanza.posto.nome = "prova";
+    stanza.in_corso = true;
+    Coppia verso_ospite;
+    stanza.ospite.fd = verso_ospite.fd[0];
+    const std::vector<Messaggio> arrivati = ospite.dopo.arrivati();
+    stanza.coda.assign(arrivati.begin(), arrivati.end());
+    std::optional<Partita_Salvata> presa;
+    try {
+        Prendi_Stato(stanza);
+    } catch (const Ripartenza& ripartenza) {
+        presa = ripartenza.partita;
+    }
+    ASSERT_TRUE(presa);
+    EXPECT_EQ(Testo_Di_Partenza(presa->stato, presa->generatore),
+              Testo_Di_Partenza(salvata->stato, salvata->generatore));
+    EXPECT_EQ(stanza.attese, 17);
+    EXPECT_TRUE(stanza.coda.empty());
 }
 
 // A joiner whose host has gone looks for the room for a bounded time: it
