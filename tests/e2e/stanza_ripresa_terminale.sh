@@ -3,12 +3,20 @@
 # terminal in tmux: the joiner and a watcher say they wait for the host; the
 # host's pane runs `maronda --host=ROOM --resume`, which takes the room's
 # save up; both come back by themselves, and the game goes on to the winner
-# that the same seed gives a lone game. The save goes at the victory.
-# Usage: stanza_ripresa_terminale.sh MARONDA
+# that the same seed gives a lone game. The save goes at the victory. In
+# fast turns the host is killed at a roll, its save the turn's end before
+# it; with "lento", slow turns, at a wait after a roll, its save that roll's.
+# Usage: stanza_ripresa_terminale.sh MARONDA [lento]
 # Exit 77 (skipped) where tmux or clear is missing.
 set -u
 
 maronda=$1
+passo=--fast
+dopo_un_lancio=false
+if [[ ${2:-} == lento ]]; then
+  passo=--slow
+  dopo_un_lancio=true
+fi
 
 programmi=(tmux clear)
 # shellcheck source=tmux_comune.sh
@@ -41,7 +49,7 @@ until contiene solo "IL VINCITORE"; do
 done
 vincitore=$(schermo solo | grep -o "IL VINCITORE È: [^ ]*")
 
-apri gioco 110x90 "'$maronda' --host=ripresa --seed=11 --fast 2>'$cartella/ospite.err'"
+apri gioco 110x90 "'$maronda' --host=ripresa --seed=11 $passo 2>'$cartella/ospite.err'"
 attendi "Quanti giocatori a questo terminale? (da 0 a 6):"
 tm send-keys -t gioco "1 Anna" Enter
 apri ospite 110x90 "'$maronda' --join=ripresa"
@@ -52,7 +60,9 @@ attendi "2 Bruno (terminale 1)"
 attendi_in guarda "ospite inizi la partita"
 tm send-keys -t gioco Enter
 
-# Each player's ENTER at their own terminal, once a screen each, until the
+# Each player's ENTER at their own terminal, once a screen each, at every
+# wait of theirs (whose screen does not end on the line of a wait at another
+# terminal, or on a joiner's line that it waits for its host), until the
 # command "$2..." succeeds (at most $1 seconds). Bruno's are counted, and
 # stop at $massimo_bruno.
 invii_bruno=0
@@ -63,12 +73,14 @@ gioca() {
   until "$@"; do
     ((SECONDS < limite)) || fallisci "never: $* (Bruno pressed $invii_bruno)"
     ora=$(schermo gioco)
-    if [[ $ora != "$prima_gioco" && $(ultima gioco) == *"Anna"*"Premi INVIO"* ]]; then
+    if [[ $ora != "$prima_gioco" && $(ultima gioco) != *"Si attende il tasto di"* &&
+      $(ultima gioco) != *"più collegato"* ]]; then
       prima_gioco=$ora
       tm send-keys -t gioco Enter
     fi
     ora=$(schermo ospite)
-    if ((invii_bruno < massimo_bruno)) && [[ $ora != "$prima_ospite" && $(ultima ospite) == *"Bruno"*"Premi INVIO"* ]]; then
+    if ((invii_bruno < massimo_bruno)) && [[ $ora != "$prima_ospite" &&
+      $(ultima ospite) != *"Si attende"* && $(ultima ospite) != *"se n'è andato"* ]]; then
       prima_ospite=$ora
       tm send-keys -t ospite Enter
       ((++invii_bruno))
@@ -78,11 +90,16 @@ gioca() {
 }
 # A few turns in, at one of Bruno's waits, the host is killed.
 al_quinto_di_bruno() {
-  ((invii_bruno >= 4)) && [[ $(ultima gioco) == *"Si attende il tasto di Bruno"* ]]
+  ((invii_bruno >= 4)) && [[ $(ultima gioco) == *"Si attende il tasto di Bruno"* ]] &&
+    { ! $dopo_un_lancio || grep -q "^lanci [1-6]" "$salvataggio"; }
 }
-massimo_bruno=4
-gioca 60 al_quinto_di_bruno
-massimo_bruno=1000
+if $dopo_un_lancio; then
+  gioca 60 al_quinto_di_bruno
+else
+  massimo_bruno=4  # else the ENTER at the host's kill moves the game on
+  gioca 60 al_quinto_di_bruno
+  massimo_bruno=1000
+fi
 [[ -s $salvataggio ]] || fallisci "the host wrote no room's save"
 head -n 1 "$salvataggio" | grep -qx "maronda-stanza 1" || fallisci "the room's save has not its own header"
 [[ ! -e $XDG_STATE_HOME/maronda/partita ]] || fallisci "the room's game wrote the lone game's save"
