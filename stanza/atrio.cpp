@@ -288,6 +288,12 @@ std::string Errore_Ritorno(const std::vector<std::string>& nomi,
     for (;;) {
         Scarica(console.uscita);
         const Messaggio messaggio = Prossimo_Messaggio(stanza);
+        if (messaggio.tipo == "in_corso") {
+            // Every gone player was taken back meanwhile, at other terminals.
+            throw Stanza_Chiusa{
+                Riempi(_("impossibile entrare nella stanza %s: %s"),
+                       {Testo_Esterno(stanza.posto.percorso), _("una partita è in corso")})};
+        }
         if (messaggio.tipo != "assenti" || stanza.ruolo == Ruolo::spettatore) {
             throw Stanza_Chiusa{
                 Riempi(_("stanza %s: l'ospite ha risposto ciò che non si aspettava"),

@@ -20,7 +20,7 @@ programmi=(tmux clear)
 source "$(dirname "$0")/tmux_comune.sh"
 # shellcheck source=stanza_comune.sh
 source "$(dirname "$0")/stanza_comune.sh"
-altre_finestre=(solo bruno bruno2 bruno3 guarda coppia carla bruno4)
+altre_finestre=(solo bruno bruno2 bruno3 guarda coppia primo carla bruno4)
 ultima() { schermo "$1" | grep -v '^ *$' | tail -n 1; }
 # The screen without the lines of whose key it is and who is gone, and
 # without the blank lines at its foot.
@@ -129,7 +129,8 @@ while ((anna < 2)); do
   sleep 0.05
 done
 # Anna's next wait: Bruno comes back from the computer.
-entro_20_secondi eval '[[ $(ultima gioco) == *"Anna"*"Premi"* ]]' || fallisci "no wait of Anna's"
+attende_anna() { [[ $(ultima gioco) == *"Anna"*"Premi"* ]]; }
+entro_20_secondi attende_anna || fallisci "no wait of Anna's"
 apri bruno3 110x90 "'$maronda' --join=ritorno"
 entro_20_secondi stesso_schermo bruno3 || fallisci "the joiner back from the computer is not at the host's screen"
 [[ $(ultima bruno3) == *"Anna"* ]] || fallisci "the joiner back from the computer is not at Anna's wait"
@@ -144,8 +145,8 @@ attendi_in guarda "$vincitore"
 # Two players at one terminal, gone together: --join again asks which of
 # them sit there, as a line of their names; a name that is not a gone
 # player's, or one written twice, is said and asked again. The other is
-# then taken back by another terminal by himself, and with nobody gone a
-# terminal is not let in.
+# then taken back by another terminal by himself; with nobody gone a
+# terminal is not let in, nor is one that was asked and answers too late.
 tm kill-session -t gioco
 apri gioco 110x90 "'$maronda' --host=due --seed=5 --fast 2>'$cartella/ospite.err'"
 attendi "Quanti giocatori a questo terminale? (da 0 a 6):"
@@ -158,6 +159,8 @@ tm send-keys -t gioco Enter
 attendi_in coppia "Anna: Premi INVIO per lanciare i dadi..."
 kill -KILL "$(processo_di "--join=due")"
 entro_20_secondi grep -qF "terminale 1 lasciato" "$cartella/ospite.err" || fallisci "the host did not see the terminal go"
+apri primo 110x90 "'$maronda' --join=due"
+attendi_in primo "Non sono più collegati: Bruno Carla."
 apri carla 110x90 "'$maronda' --join=due"
 attendi_in carla "Non sono più collegati: Bruno Carla."
 tm send-keys -t carla "Dario" Enter
@@ -168,9 +171,13 @@ tm send-keys -t carla Enter " Carla" Enter
 entro_20_secondi stesso_schermo carla || fallisci "the terminal that took Carla back is not at the host's screen"
 apri bruno4 110x90 "'$maronda' --join=due"
 entro_20_secondi stesso_schermo bruno4 || fallisci "the terminal that took Bruno back is not at the host's screen"
-grep -qF "Carla è di nuovo collegato, al terminale 2" "$cartella/ospite.err" &&
-  grep -qF "Bruno è di nuovo collegato, al terminale 3" "$cartella/ospite.err" ||
-  fallisci "the host did not say who came back where"
+for riga in "Carla è di nuovo collegato, al terminale 3" "Bruno è di nuovo collegato, al terminale 4"; do
+  grep -qF "$riga" "$cartella/ospite.err" || fallisci "the host did not say \"$riga\""
+done
+# The first terminal asked, answering once both are back, is not let in.
+tm send-keys -t primo "Carla" Enter
+attendi_in primo "una partita è in corso"
+attendi_in primo "FINE 1"
 if "$maronda" --join=due </dev/null >/dev/null 2>"$cartella/tardi.err"; then
   fallisci "a terminal came in with nobody gone"
 fi
