@@ -1,5 +1,7 @@
 // Maronda: a race board game for two to six players at one terminal.
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -10,6 +12,7 @@
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <signal.h>
 #include <unistd.h>
@@ -104,6 +107,7 @@ Tavolozza Tavolozza_Scelta(const Opzioni& opzioni, const Aspetto& mostrato, std:
 // The save to resume, or the status to end with and its line already written.
 struct Ripresa {
     std::optional<Partita_Salvata> partita;
+    std::optional<Stanza_Salvata> stanza;  // a room's save: the room and its game
     int stato = 0;
 };
 
@@ -116,16 +120,60 @@ Ripresa Da_Riprendere(const std::optional<Posto>& posto)
     }
     if (caricamento.assente) {
         std::cerr << "maronda: " << _("nessuna partita da riprendere") << "\n";
-        return {std::nullopt, 1};
+        return {std::nullopt, std::nullopt, 1};
     }
     if (!caricamento.errore.empty()) {
         std::cerr << "maronda: "
                   << Riempi(_("impossibile riprendere la partita: %s: %s"),
                             Testo_Esterno(caricamento.dove), caricamento.errore)
                   << "\n";
-        return {std::nullopt, 1};
+        return {std::nullopt, std::nullopt, 1};
     }
-    return {caricamento.partita, 0};
+    return {caricamento.partita, caricamento.stanza, 0};
+}
+
+// The room's entries as its save keeps them, and back.
+std::vector<Voce_Salvata> Voci_Salvate(const std::vector<Voce_Stanza>& voci)
+{
+    std::vector<Voce_Salvata> salvate;
+    salvate.reserve(voci.size());
+    for (const Voce_Stanza& voce : voci) {
+        salvate.push_back({voce.nome, voce.terminale == TERMINALE_COMPUTER
+                                          ? TERMINALE_SALVATO_COMPUTER
+                                          : voce.terminale});
+    }
+    return salvate;
+}
+
+// A room taken up from its save at the host: its entries, seed, pace and
+// count of waits, the game under way; the joiners' players are gone until
+// their terminals come back.
+void Riprendi_Stanza(Stanza& stanza, const Stanza_Salvata& salvata)
+{
+    stanza.voci.clear();
+    int ultimo = 0;
+    for (const Voce_Salvata& voce : salvata.voci) {
+        stanza.voci.push_back({voce.nome, voce.terminale == TERMINALE_SALVATO_COMPUTER
+                                              ? TERMINALE_COMPUTER
+                                              : voce.terminale});
+        ultimo = std::max(ultimo, voce.terminale);
+    }
+    // A terminal that comes now never takes the number of one in the save.
+    stanza.prossimo_numero = ultimo + 1;
+    stanza.seme = salvata.partita.generatore->seme.value_or(0);
+    stanza.seminata = true;
+    stanza.veloce = salvata.partita.vista.veloce;
+    stanza.in_corso = true;
+    Prepara_Postazioni(stanza);
+    stanza.attese = salvata.attese;
+    for (std::size_t i = 0; i < stanza.voci.size(); ++i) {
+        if (stanza.voci[i].terminale > 0) {
+            Segna_Andato(stanza, i);
+        }
+    }
+    // A terminal that comes back starts where the host does: the saved turn,
+    // with the dice and the count of waits of the save.
+    Parti_Da(stanza, salvata.partita, stanza.attese);
 }
 
 // The players' answer to the question about an interrupted game.
@@ -209,11 +257,35 @@ int main(int argc, char** argv)
     signal(SIGXFSZ, SIG_IGN);
     const Ambiente_Vista ambiente = Ambiente_Della_Vista();
     Vista_Scelta vista = Scegli_Vista(opzioni, ambiente, nullptr);
-    // A game in a room keeps no save of its own yet, and asks about none.
+    // Only the host of a room saves, in the room's own save beside the lone
+    // game's; a joiner and a watcher keep none and ask about none.
     const bool in_stanza = opzioni.stanza != Opzioni::Stanza::nessuna;
-    const std::optional<Posto> posto =
-        in_stanza ? std::nullopt
-                  : Posto_Salvataggio(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    const bool ospita = opzioni.stanza == Opzioni::Stanza::ospita;
+    std::optional<Posto> posto =
+        in_stanza && !ospita
+            ? std::nullopt
+            : Posto_Salvataggio(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    if (posto && ospita) {
+        posto = Posto_Della_Stanza_Salvata(*posto, opzioni.nome_stanza);
+    }
+    // Loaded before the room opens, which a save that cannot go on never does.
+    Ripresa ripresa;
+    if (opzioni.riprendi) {
+        ripresa = Da_Riprendere(posto);
+        if (ripresa.stato != 0) {
+            return ripresa.stato;
+        }
+        if (ripresa.stanza && ripresa.stanza->nome != opzioni.nome_stanza) {
+            // A save copied from another room's name: its terminals are that room's.
+            std::cerr << "maronda: "
+                      << Riempi(_("impossibile riprendere la partita: %s: è la partita della "
+                                  "stanza %s"),
+                                {Testo_Esterno(posto->percorso), ripresa.stanza->nome})
+                      << "\n";
+            return 1;
+        }
+        vista = Scegli_Vista(opzioni, ambiente, &ripresa.partita->vista);
+    }
     Stanza stanza;
     if (in_stanza) {
         stanza.ruolo = opzioni.stanza == Opzioni::Stanza::ospita  ? Ruolo::ospite
@@ -230,14 +302,6 @@ int main(int argc, char** argv)
         }
         Prepara_Eco();  // the game echoes what it takes at the waits of a game
     }
-    Ripresa ripresa;
-    if (opzioni.riprendi) {
-        ripresa = Da_Riprendere(posto);
-        if (ripresa.stato != 0) {
-            return ripresa.stato;
-        }
-        vista = Scegli_Vista(opzioni, ambiente, &ripresa.partita->vista);
-    }
     const auto avviso_dimensioni = [](const Aspetto& forma) {
         return forma.forma == Aspetto::Forma::testo
                    ? std::string()
@@ -252,8 +316,23 @@ int main(int argc, char** argv)
     if (posto) {
         avvisi_archivio = Apri_Archivio(archivio, *posto);
         archivio.proprio = opzioni.riprendi;  // a resumed game's save is its own from the start
-        if (archivio.attivo && !opzioni.riprendi) {
+        if (archivio.attivo && !opzioni.riprendi && !in_stanza) {
             trovata = Esamina_Salvataggio(archivio, avvisi_archivio).partita;
+        } else if (archivio.attivo && !opzioni.riprendi) {
+            // A room's host is asked nothing: told, before a new game replaces it
+            // (one that cannot be loaded is moved aside, as a lone game's is).
+            const Caricamento salvata = Esamina_Salvataggio(archivio, avvisi_archivio);
+            if (salvata.stanza) {
+                avvisi_archivio +=
+                    "maronda: " +
+                    Riempi(_("c'è una partita salvata della stanza %s, turno %s, che "
+                             "'maronda --host=%s --resume' riprende: questa nuova la "
+                             "sostituirà"),
+                           {opzioni.nome_stanza,
+                            std::to_string(salvata.stanza->partita.stato.numero_turno),
+                            opzioni.nome_stanza}) +
+                    "\n";
+            }
         }
     }
     // Said once, before the title and before anything else on standard error:
@@ -376,7 +455,13 @@ int main(int argc, char** argv)
             return Menu_Della_Stanza(stanza, console, testo_iniziale);
         };
         stanza.generatore = &generatore;
+        if (ripresa.stanza) {
+            Riprendi_Stanza(stanza, *ripresa.stanza);
+        }
     }
+    // The count of waits where the turn under way began: a game taken up
+    // after a roll plays that turn again from its start, its waits too.
+    std::int64_t attese_al_turno = stanza.attese;
     Dadi dadi = con_seme ? Dadi_Con_Seme(generatore) : Dadi_Standard();
     // At the end of every turn, and after every roll before its dice are
     // shown, so that a game dropped anywhere goes on with the same dice.
@@ -391,7 +476,19 @@ int main(int argc, char** argv)
         // The turn's screen waits in the buffer until the save is on disk,
         // so a hang-up at its prompt finds the turn saved. A line about a
         // failed save must stand under that screen, not before its clear.
-        const std::string errore = Salva_Partita(archivio, salvata);
+        std::string errore;
+        if (in_stanza) {
+            if (stato.lanci.empty()) {
+                attese_al_turno = stanza.attese;  // a turn is over: the next begins here
+            } else if (stato.numero_turno == 1) {
+                attese_al_turno = 0;  // a new game's first turn
+            }
+            salvata.vista.veloce = stanza.veloce;
+            errore = Salva_Stanza(archivio, {opzioni.nome_stanza, Voci_Salvate(stanza.voci),
+                                             attese_al_turno, salvata});
+        } else {
+            errore = Salva_Partita(archivio, salvata);
+        }
         if (!errore.empty()) {
             Scarica(console.uscita);
             std::cerr << errore;
@@ -412,10 +509,20 @@ int main(int argc, char** argv)
     memoria.partita_finita = [&archivio] { Partita_Chiusa(archivio); };
     try {
         int stato = 0;
+        bool ospite_andato = false;
         for (;;) {
             try {
+                if (ospite_andato) {
+                    // A host killed during a game may come back (--host
+                    // --resume): this terminal waits for it, takes its players
+                    // back and the game up from the host's state.
+                    ospite_andato = false;
+                    Rientra_In_Corso(stanza, console, Torna_Dall_Ospite(stanza, console));
+                }
                 stato = Gioca(console, dadi, memoria);
                 break;
+            } catch (const Ospite_Andato&) {
+                ospite_andato = true;
             } catch (const Ripartenza& ripartenza) {
                 // A joiner takes the game up from the host's state, as a
                 // resumed game: the room is set for it already.

@@ -237,8 +237,10 @@ Riga_Di_Comando Leggi_Opzioni(int argc, char* const* argv)
     }
     if (optind < argc) {
         letta.errore = Riempi(_("argomento inatteso: '%s'"), Testo_Esterno(argv[optind]));
-    } else if (letta.opzioni.stanza != Opzioni::Stanza::nessuna && letta.opzioni.riprendi) {
-        letta.errore = _("--resume non vale ancora con --host, --join o --watch");
+    } else if (letta.opzioni.riprendi && (letta.opzioni.stanza == Opzioni::Stanza::entra ||
+                                          letta.opzioni.stanza == Opzioni::Stanza::guarda)) {
+        // Only the host keeps a room's save; a joiner's game comes from the host.
+        letta.errore = _("--resume vale con --host, non con --join o --watch");
     }
     return letta;
 }

@@ -38,8 +38,10 @@ int Sopra_Gli_Standard(int fd)
 }
 
 constexpr const char* NOME_SALVATAGGIO = "partita";
-constexpr const char* NOME_TEMPORANEO = "partita.nuova";
-constexpr const char* NOME_ILLEGGIBILE = "partita.illeggibile";
+// Beside a save's own name: the new text before its rename, and a save that
+// cannot be loaded, moved aside.
+constexpr const char* TEMPORANEO = ".nuova";
+constexpr const char* ILLEGGIBILE = ".illeggibile";
 constexpr int ILLEGGIBILI_MASSIMI = 10;  // partita.illeggibile, then .2 to .10
 
 bool Assoluto(const char* percorso)
@@ -89,24 +91,25 @@ struct Scrittura {
     bool rinominata = false;  // the new save stands at the save's place
     // What the line names: the save (for every step of writing its new
     // text), the temporary name where something there cannot be removed,
-    // or (nullptr) the folder.
-    const char* nome = NOME_SALVATAGGIO;
+    // or (empty) the folder.
+    std::string nome;
 };
 
 // A new file for the save's text, mode 0600, opened for writing: a file
 // left at the temporary name by a killed game is removed first. The lock
 // keeps every other game away, so the name is fixed.
-int Apri_Temporaneo(int cartella, Scrittura& scrittura)
+int Apri_Temporaneo(int cartella, const std::string& temporaneo, Scrittura& scrittura)
 {
-    const auto apri = [cartella] {
-        return Sopra_Gli_Standard(openat(
-            cartella, NOME_TEMPORANEO, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    const auto apri = [cartella, &temporaneo] {
+        return Sopra_Gli_Standard(openat(cartella, temporaneo.c_str(),
+                                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                         0600));
     };
     int fd = apri();
     if (fd < 0 && errno == EEXIST) {
-        if (unlinkat(cartella, NOME_TEMPORANEO, 0) != 0) {
+        if (unlinkat(cartella, temporaneo.c_str(), 0) != 0) {
             scrittura.errore = errno;
-            scrittura.nome = NOME_TEMPORANEO;  // a folder in the way, say
+            scrittura.nome = temporaneo;  // a folder in the way, say
             return -1;
         }
         fd = apri();
@@ -122,10 +125,13 @@ int Apri_Temporaneo(int cartella, Scrittura& scrittura)
 // system calls, each needed for that: open, write, fsync, close, rename and
 // the folder's fsync; a seventh, fchmod, only where the umask takes the
 // owner's own bits (`fissa_modo`).
-Scrittura Scrittura_Atomica(int cartella, const std::string& testo, bool fissa_modo)
+Scrittura Scrittura_Atomica(int cartella, const std::string& nome, const std::string& testo,
+                            bool fissa_modo)
 {
     Scrittura scrittura;
-    const int fd = Apri_Temporaneo(cartella, scrittura);
+    scrittura.nome = nome;
+    const std::string temporaneo = nome + TEMPORANEO;
+    const int fd = Apri_Temporaneo(cartella, temporaneo, scrittura);
     if (fd < 0) {
         return scrittura;
     }
@@ -140,11 +146,11 @@ Scrittura Scrittura_Atomica(int cartella, const std::string& testo, bool fissa_m
         errore = errno;
     }
     Pausa();
-    if (errore == 0 && renameat(cartella, NOME_TEMPORANEO, cartella, NOME_SALVATAGGIO) != 0) {
+    if (errore == 0 && renameat(cartella, temporaneo.c_str(), cartella, nome.c_str()) != 0) {
         errore = errno;
     }
     if (errore != 0) {
-        unlinkat(cartella, NOME_TEMPORANEO, 0);
+        unlinkat(cartella, temporaneo.c_str(), 0);
         scrittura.errore = errore;
         return scrittura;
     }
@@ -154,7 +160,7 @@ Scrittura Scrittura_Atomica(int cartella, const std::string& testo, bool fissa_m
     // that cannot sync a folder (EINVAL) has nothing more to do for it.
     if (fsync(cartella) != 0 && errno != EINVAL) {
         scrittura.errore = errno;
-        scrittura.nome = nullptr;
+        scrittura.nome.clear();
     }
     return scrittura;
 }
@@ -265,21 +271,22 @@ int Sposta_Senza_Sostituire(int cartella, const char* da, const char* a)
     return unlinkat(cartella, da, 0) == 0 ? 0 : errno;
 }
 
-// Reads the save in the open folder `cartella` without changing it.
-Caricamento Carica_Da(int cartella, const std::string& percorso)
+// Reads the save `posto` in its open folder `cartella` without changing it.
+Caricamento Carica_Da(int cartella, const Posto& posto)
 {
+    const std::string& percorso = posto.percorso;
+    const char* const nome = posto.nome.c_str();
     Caricamento caricamento;
     caricamento.dove = percorso;
     // Not following a symlink, so that what a game finds there and what it
     // loads agree; not blocking, so that a FIFO put there cannot hang it.
-    const int fd = Sopra_Gli_Standard(openat(
-        cartella, NOME_SALVATAGGIO, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    const int fd = Sopra_Gli_Standard(
+        openat(cartella, nome, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     if (fd < 0) {
         const int errore = errno;
         struct stat info {};
         caricamento.assente = errore == ENOENT;
-        if (fstatat(cartella, NOME_SALVATAGGIO, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            !S_ISREG(info.st_mode)) {
+        if (fstatat(cartella, nome, &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(info.st_mode)) {
             caricamento.errore = Cosa_Non_Va(info.st_mode);
         } else {
             caricamento.file = !caricamento.assente;
@@ -326,6 +333,15 @@ Caricamento Carica_Da(int cartella, const std::string& percorso)
     if (!caricamento.errore.empty()) {
         return caricamento;
     }
+    if (!posto.blocco.empty()) {
+        Lettura_Stanza lettura = Leggi_Stanza(testo);
+        caricamento.errore = std::move(lettura.errore);
+        if (lettura.stanza) {
+            caricamento.partita = lettura.stanza->partita;
+            caricamento.stanza = std::move(lettura.stanza);
+        }
+        return caricamento;
+    }
     Lettura lettura = Leggi_Partita(testo);
     caricamento.errore = std::move(lettura.errore);
     caricamento.partita = std::move(lettura.partita);
@@ -348,6 +364,15 @@ std::optional<Posto> Posto_Salvataggio(const char* xdg_state_home, const char* h
     posto.cartella = posto.base + "/maronda";
     posto.percorso = posto.cartella + "/" + NOME_SALVATAGGIO;
     return posto;
+}
+
+Posto Posto_Della_Stanza_Salvata(const Posto& posto, const std::string& stanza)
+{
+    Posto della_stanza = posto;
+    della_stanza.nome = "stanza-" + stanza;
+    della_stanza.percorso = posto.cartella + "/" + della_stanza.nome;
+    della_stanza.blocco = della_stanza.nome + ".blocco";
+    return della_stanza;
 }
 
 std::string Apri_Archivio(Archivio& archivio, const Posto& posto)
@@ -379,14 +404,30 @@ std::string Apri_Archivio(Archivio& archivio, const Posto& posto)
     const mode_t maschera = umask(077);
     umask(maschera);
     archivio.fissa_modo = (maschera & 0600U) != 0;
-    // The save itself is replaced at every turn, so the lock is the folder's.
-    // Only a lock truly held lets the game save.
+    // The save itself is replaced at every turn, so the lock is the folder's,
+    // or for a room's save a file of its own that stays. Only a lock truly
+    // held lets the game save.
+    int blocco = apertura.fd;
+    if (!posto.blocco.empty()) {
+        blocco = Sopra_Gli_Standard(openat(apertura.fd, posto.blocco.c_str(),
+                                           O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                                           0600));
+        if (blocco < 0) {
+            perche = Testo_Errore(errno);
+            close(apertura.fd);
+            archivio.perche = perche;
+            return Niente_Salvataggio(posto.cartella + "/" + posto.blocco, perche);
+        }
+    }
     int esito = 0;
     do {
-        esito = flock(apertura.fd, LOCK_EX | LOCK_NB);
+        esito = flock(blocco, LOCK_EX | LOCK_NB);
     } while (esito != 0 && errno == EINTR);
     if (esito != 0) {
         const int errore = errno;
+        if (blocco != apertura.fd) {
+            close(blocco);
+        }
         close(apertura.fd);
         if (errore == EWOULDBLOCK) {
             archivio.perche = _("un'altra partita sta già salvando");
@@ -399,6 +440,7 @@ std::string Apri_Archivio(Archivio& archivio, const Posto& posto)
         return Niente_Salvataggio(posto.cartella, archivio.perche);
     }
     archivio.cartella = apertura.fd;
+    archivio.blocco = blocco != apertura.fd ? blocco : -1;
     archivio.attivo = true;
     return "";
 }
@@ -408,7 +450,8 @@ std::string Salva(Archivio& archivio, const std::string& testo)
     if (!archivio.attivo) {
         return "";
     }
-    const Scrittura scrittura = Scrittura_Atomica(archivio.cartella, testo, archivio.fissa_modo);
+    const Scrittura scrittura =
+        Scrittura_Atomica(archivio.cartella, archivio.posto.nome, testo, archivio.fissa_modo);
     archivio.proprio = archivio.proprio || scrittura.rinominata;
     // A save that fails may be followed by one that does: the screen says
     // what the last one did.
@@ -419,7 +462,7 @@ std::string Salva(Archivio& archivio, const std::string& testo)
     archivio.segnalato = true;
     const Posto& posto = archivio.posto;
     return Niente_Salvataggio(
-        scrittura.nome != nullptr ? posto.cartella + "/" + scrittura.nome : posto.cartella,
+        !scrittura.nome.empty() ? posto.cartella + "/" + scrittura.nome : posto.cartella,
         Testo_Errore(scrittura.errore));
 }
 
@@ -444,6 +487,25 @@ std::string Salva_Partita(Archivio& archivio, const Partita_Salvata& partita)
     return Salva(archivio, Scrivi_Partita(partita));
 }
 
+std::string Salva_Stanza(Archivio& archivio, const Stanza_Salvata& stanza)
+{
+    if (!archivio.attivo) {
+        return "";
+    }
+    std::string nomi = Nomi_Di(stanza.partita.stato);
+    const std::string errore = Errore_Stanza(stanza, nomi == archivio.nomi_buoni);
+    if (!errore.empty()) {
+        archivio.attivo = false;
+        archivio.perche = errore;
+        return "maronda: " +
+               Riempi(_("la partita non sarà più salvata in %s: %s"),
+                      {Testo_Esterno(archivio.posto.percorso), errore}) +
+               "\n";
+    }
+    archivio.nomi_buoni = std::move(nomi);
+    return Salva(archivio, Scrivi_Stanza(stanza));
+}
+
 std::string Riga_Non_Salvata(const Archivio& archivio)
 {
     return archivio.perche.empty()
@@ -454,7 +516,7 @@ std::string Riga_Non_Salvata(const Archivio& archivio)
 void Partita_Chiusa(Archivio& archivio)
 {
     if (archivio.cartella >= 0 && archivio.proprio) {
-        unlinkat(archivio.cartella, NOME_SALVATAGGIO, 0);
+        unlinkat(archivio.cartella, archivio.posto.nome.c_str(), 0);
         fsync(archivio.cartella);
     }
     archivio.proprio = false;
@@ -470,14 +532,14 @@ Caricamento Carica(const Posto& posto)
         caricamento.errore = apertura.perche;
         return caricamento;
     }
-    Caricamento caricamento = Carica_Da(apertura.fd, posto.percorso);
+    Caricamento caricamento = Carica_Da(apertura.fd, posto);
     close(apertura.fd);
     return caricamento;
 }
 
 Caricamento Esamina_Salvataggio(Archivio& archivio, std::string& avvisi)
 {
-    Caricamento caricamento = Carica_Da(archivio.cartella, archivio.posto.percorso);
+    Caricamento caricamento = Carica_Da(archivio.cartella, archivio.posto);
     if (caricamento.assente || caricamento.partita) {
         return caricamento;
     }
@@ -501,11 +563,12 @@ Caricamento Esamina_Salvataggio(Archivio& archivio, std::string& avvisi)
     std::string nome;
     int errore = EEXIST;
     for (int numero = 1; numero <= ILLEGGIBILI_MASSIMI && errore == EEXIST; ++numero) {
-        nome = NOME_ILLEGGIBILE;
+        nome = archivio.posto.nome + ILLEGGIBILE;
         if (numero > 1) {
             nome += "." + std::to_string(numero);
         }
-        errore = Sposta_Senza_Sostituire(archivio.cartella, NOME_SALVATAGGIO, nome.c_str());
+        errore =
+            Sposta_Senza_Sostituire(archivio.cartella, archivio.posto.nome.c_str(), nome.c_str());
     }
     if (errore != 0) {
         archivio.attivo = false;

@@ -8,19 +8,29 @@
 #include <string>
 
 #include "salvataggio/formato.h"
+#include "salvataggio/stanza_salvata.h"
 
 // The save's place: $XDG_STATE_HOME/maronda/partita, or with no absolute
 // XDG_STATE_HOME $HOME/.local/state/maronda/partita.
 struct Posto {
-    std::string base;      // the state folder, made (0700) when missing
-    std::string casa;      // HOME when the base lies below it: never made
-    std::string cartella;  // base/maronda, the game's own folder
-    std::string percorso;  // cartella/partita
+    std::string base;              // the state folder, made (0700) when missing
+    std::string casa;              // HOME when the base lies below it: never made
+    std::string cartella;          // base/maronda, the game's own folder
+    std::string percorso;          // cartella/nome
+    std::string nome = "partita";  // the save's file in the folder
+    // A room's save is locked by a file of its own (this name in the folder),
+    // so that a lone game and the hosts of other rooms save beside it; empty
+    // for the lone game's, whose lock is the folder's.
+    std::string blocco;
 };
 
 // The place from the two variables' values (nullptr when unset); nothing when
 // neither names an absolute folder, and the game keeps no save.
 std::optional<Posto> Posto_Salvataggio(const char* xdg_state_home, const char* home);
+
+// The save of the room `stanza` beside the lone game's `posto`: the file
+// stanza-ROOM in the same folder, locked by stanza-ROOM.blocco.
+Posto Posto_Della_Stanza_Salvata(const Posto& posto, const std::string& stanza);
 
 // Makes, mode 0700 whatever the umask, each missing folder of `percorso`
 // after the first `da_non_fare` bytes (a folder there is never made); a
@@ -42,6 +52,7 @@ Apertura Apri_Cartella(const std::string& cartella);
 struct Archivio {
     Posto posto;
     int cartella = -1;       // the save's folder, locked while the game runs
+    int blocco = -1;         // a room's save: its lock file, locked while the game runs
     bool attivo = false;     // this game writes the save
     bool segnalato = false;  // a failed save has said so in this run of the program
     bool proprio = false;    // the save on disk is this game's
@@ -75,6 +86,9 @@ std::string Salva(Archivio& archivio, const std::string& testo);
 // it wrote stays.
 std::string Salva_Partita(Archivio& archivio, const Partita_Salvata& partita);
 
+// The same for a room's save: `stanza` with its game.
+std::string Salva_Stanza(Archivio& archivio, const Stanza_Salvata& stanza);
+
 // After a victory or GAME OVER: the game's save goes.
 void Partita_Chiusa(Archivio& archivio);
 
@@ -86,13 +100,15 @@ struct Caricamento {
     // on the file, not on the reading of it.
     bool letto = false;
     std::optional<Partita_Salvata> partita;
-    std::string dove;    // the path the error is about
-    std::string errore;  // why it cannot be resumed; empty when it can
+    std::optional<Stanza_Salvata> stanza;  // a room's save: the room and its game (also `partita`)
+    std::string dove;                      // the path the error is about
+    std::string errore;                    // why it cannot be resumed; empty when it can
 };
 
 // Reads the save for --resume without changing anything: the game's own
 // folder, checked as Apri_Archivio checks it but never made, and in it a
-// regular file (not a symlink) of at most 64 KB whose text is a good save.
+// regular file (not a symlink) of at most 64 KB whose text is a good save:
+// a lone game's at the lone game's place, a room's at a room's.
 Caricamento Carica(const Posto& posto);
 
 // What a game that holds the lock finds at the save's place. A regular file

@@ -280,8 +280,10 @@ std::string Errore_Ritorno(const std::vector<std::string>& nomi,
 // A terminal that comes in during a game: it takes back players whose
 // terminal has gone (the only one by itself, else those it names), or,
 // watching, takes the state at once. Never returns: the state, when it
-// comes, is taken (Ripartenza).
-[[noreturn]] void Entra_In_Corso(Stanza& stanza, Console& console)
+// comes, is taken (Ripartenza). The gone players among `propri` (this
+// terminal's own, back after its host came back) are taken back unasked.
+[[noreturn]] void Entra_In_Corso(Stanza& stanza, Console& console,
+                                 const std::vector<std::string>& propri = {})
 {
     console.uscita << "\n\n" << _("Una partita è in corso.");
     for (;;) {
@@ -299,6 +301,20 @@ std::string Errore_Ritorno(const std::vector<std::string>& nomi,
                        {stanza.posto.nome})};
         }
         const std::vector<std::string>& assenti = messaggio.campi;
+        std::vector<std::string> suoi;
+        for (const std::string& nome : assenti) {
+            if (std::find(propri.begin(), propri.end(), nome) != propri.end()) {
+                suoi.push_back(nome);
+            }
+        }
+        if (!suoi.empty()) {
+            for (const std::string& nome : suoi) {
+                console.uscita << "\n\n"
+                               << Riempi(_("%s torna nella partita, a questo terminale."), nome);
+            }
+            Al_Ospite(stanza, {"riprendo", suoi});
+            continue;
+        }
         if (assenti.size() == 1) {
             console.uscita << "\n\n"
                            << Riempi(_("%s torna nella partita, a questo terminale."), assenti[0]);
@@ -444,6 +460,11 @@ bool Leggi_Inizio(Stanza& stanza, const Messaggio& inizia)
     stanza.veloce = veloce == "1";
     stanza.in_corso = true;
     return true;
+}
+
+void Rientra_In_Corso(Stanza& stanza, Console& console, const std::vector<std::string>& propri)
+{
+    Entra_In_Corso(stanza, console, propri);
 }
 
 int Atrio(Stanza& stanza, Console& console, giocatore* giocatori)

@@ -5,6 +5,9 @@
 // for the first game and for every new one (whose lobby keeps who is in).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "giocatore.h"
 #include "stanza/stanza.h"
 
@@ -14,6 +17,12 @@ struct Console;
 // (see Imposta_Partita): all six given their starting values, the names in
 // colour order of entry, sorted in turn order. Returns how many play.
 int Atrio(Stanza& stanza, Console& console, giocatore* giocatori);
+
+// At a joiner back in its room during a game (see Torna_Dall_Ospite): its
+// players `propri` taken back where they are gone (else it is asked, as a
+// terminal that comes in is), then the state taken: throws Ripartenza.
+[[noreturn]] void Rientra_In_Corso(Stanza& stanza, Console& console,
+                                   const std::vector<std::string>& propri);
 
 // The lines that say how to join the room: from this machine, over ssh,
 // and to watch.

@@ -10,10 +10,14 @@
 #include <cstring>
 
 #include "lingua.h"
+#include "terminale/interruzione.h"
 
 void Chiudi(Collegamento& collegamento)
 {
     if (collegamento.fd >= 0) {
+        if (collegamento.avvisa) {
+            Dimentica_Presa(collegamento.fd);
+        }
         close(collegamento.fd);
         collegamento.fd = -1;
     }
@@ -35,6 +39,9 @@ void Scrivi_In_Sospeso(Collegamento& collegamento)
             collegamento.perche = Testo_Errore(errno);
             Chiudi(collegamento);
         }
+    }
+    if (collegamento.avvisa && !collegamento.chiuso) {
+        Nota_Presa(collegamento.fd, collegamento.uscita.empty());
     }
 }
 

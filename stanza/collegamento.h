@@ -19,6 +19,9 @@ struct Collegamento {
     std::string uscita;   // bytes still to send
     bool chiuso = false;  // the peer has gone, or is at fault
     std::string perche;   // why, for a line
+    // The host's end of a joiner's connection: told the room is closed at
+    // Ctrl-C (see Avviso_Di_Chiusura).
+    bool avvisa = false;
 };
 
 // Closes the descriptor; the record stays, closed.

@@ -3,15 +3,26 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <ostream>
+
 #include "esterno.h"
+#include "giocatore.h"
 #include "lingua.h"
 #include "riga_di_comando.h"
 #include "stanza/ritorno.h"
+#include "terminale/console.h"
 
 namespace {
 
 [[noreturn]] void Ospite_Perso(Stanza& stanza)
 {
+    if (stanza.in_corso && !stanza.chiusa) {
+        throw Ospite_Andato{};
+    }
+    if (stanza.chiusa) {
+        stanza.ospite.perche = _("l'ospite è uscito");
+    }
     throw Stanza_Chiusa{
         Riempi(_("la stanza %s è stata chiusa: %s"), {stanza.posto.nome, stanza.ospite.perche})};
 }
@@ -40,6 +51,10 @@ bool Ascolta_Ospite(Stanza& stanza, int millisecondi, bool tastiera)
             ospite.perche = _("troppi messaggi");
             Chiudi(ospite);
             break;
+        }
+        if (messaggio->tipo == "chiusa") {
+            stanza.chiusa = true;  // the end that follows is the host's choice
+            continue;
         }
         stanza.coda.push_back(std::move(*messaggio));
     }
@@ -120,20 +135,87 @@ void Al_Ospite(Stanza& stanza, const Messaggio& messaggio)
     }
 }
 
-std::string Entra_Nella_Stanza(Stanza& stanza)
+namespace {
+
+// A connection to the room's socket, its folder checked first: the
+// descriptor, or -1 with `errore` set.
+int Collegati_Alla_Stanza(const Stanza& stanza, std::string& errore)
+{
+    const int cartella = Apri_Cartella_Stanze(stanza.posto, false, errore);
+    if (cartella < 0) {
+        return -1;
+    }
+    close(cartella);
+    return Collegati(stanza.posto.percorso, errore);
+}
+
+}  // namespace
+
+bool Attendi_Ospite(Stanza& stanza, std::chrono::milliseconds entro)
+{
+    using Orologio = std::chrono::steady_clock;
+    Chiudi(stanza.ospite);
+    stanza.ospite = Collegamento{};
+    stanza.coda.clear();
+    stanza.chiusa = false;
+    const Orologio::time_point fine = Orologio::now() + entro;
+    for (;;) {
+        std::string errore;
+        stanza.ospite.fd = Collegati_Alla_Stanza(stanza, errore);
+        if (stanza.ospite.fd >= 0) {
+            return true;
+        }
+        // Rounded up: the time is over only once it has all passed.
+        const auto resto = std::chrono::ceil<std::chrono::milliseconds>(fine - Orologio::now());
+        if (resto.count() <= 0) {
+            return false;
+        }
+        // A sleep, not a spin: Ctrl-C and the other signals end it as they end the game.
+        poll(nullptr, 0, static_cast<int>(std::min(resto, RIPROVA_OSPITE).count()));
+    }
+}
+
+std::vector<std::string> Torna_Dall_Ospite(Stanza& stanza, Console& console)
+{
+    std::vector<std::string> propri;
+    for (const Voce_Stanza& voce : stanza.voci) {
+        if (voce.terminale == stanza.io && stanza.ruolo == Ruolo::invitato) {
+            propri.push_back(voce.nome);
+        }
+    }
+    const auto secondi = static_cast<int>(ATTESA_OSPITE.count());
+    console.uscita << RESET << "\n\n"
+                   << Riempi(ngettext("L'ospite se n'è andato: si attende che torni, al più "
+                                      "%d secondo (Ctrl-C per uscire)...",
+                                      "L'ospite se n'è andato: si attende che torni, al più "
+                                      "%d secondi (Ctrl-C per uscire)...",
+                                      static_cast<unsigned long>(secondi)),
+                             static_cast<long long>(secondi))
+                   << "\n";
+    Scarica(console.uscita);
+    if (!Attendi_Ospite(stanza, ATTESA_OSPITE)) {
+        throw Stanza_Chiusa{Riempi(ngettext("la stanza %s è stata chiusa: l'ospite non è "
+                                            "tornato entro %d secondo",
+                                            "la stanza %s è stata chiusa: l'ospite non è "
+                                            "tornato entro %d secondi",
+                                            static_cast<unsigned long>(secondi)),
+                                   {stanza.posto.nome, std::to_string(secondi)})};
+    }
+    std::string errore = Presentati(stanza);
+    if (errore.empty() && !stanza.in_corso) {
+        errore = _("l'ospite è tornato senza la partita");  // a new host, in its lobby
+        Chiudi(stanza.ospite);
+    }
+    if (!errore.empty()) {
+        throw Stanza_Chiusa{Riempi(_("impossibile entrare nella stanza %s: %s"),
+                                   {Testo_Esterno(stanza.posto.percorso), errore})};
+    }
+    return propri;
+}
+
+std::string Presentati(Stanza& stanza)
 {
     std::string errore;
-    const int cartella = Apri_Cartella_Stanze(stanza.posto, false, errore);
-    if (cartella >= 0) {
-        close(cartella);
-        stanza.ospite.fd = Collegati(stanza.posto.percorso, errore);
-    }
-    if (stanza.ospite.fd < 0) {
-        return "maronda: " +
-               Riempi(_("impossibile entrare nella stanza %s: %s"),
-                      {Testo_Esterno(stanza.posto.percorso), errore}) +
-               "\n";
-    }
     Invia(stanza.ospite, {"ciao", {stanza.ruolo == Ruolo::spettatore ? "guarda" : "gioca"}});
     try {
         const Messaggio risposta = Prossimo_Messaggio(stanza);
@@ -149,10 +231,25 @@ std::string Entra_Nella_Stanza(Stanza& stanza)
         errore = risposta.tipo == "in_corso" ? _("una partita è in corso") : _("risposta inattesa");
     } catch (const Stanza_Chiusa& chiusa) {
         errore = stanza.ospite.perche;
+    } catch (const Ospite_Andato&) {
+        errore = stanza.ospite.perche;
     } catch (const std::exception&) {
         errore = _("risposta inattesa");
     }
     Chiudi(stanza.ospite);
+    return errore;
+}
+
+std::string Entra_Nella_Stanza(Stanza& stanza)
+{
+    std::string errore;
+    stanza.ospite.fd = Collegati_Alla_Stanza(stanza, errore);
+    if (stanza.ospite.fd >= 0) {
+        errore = Presentati(stanza);
+        if (errore.empty()) {
+            return "";
+        }
+    }
     return "maronda: " +
            Riempi(_("impossibile entrare nella stanza %s: %s"),
                   {Testo_Esterno(stanza.posto.percorso), errore}) +

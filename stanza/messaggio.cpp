@@ -33,6 +33,10 @@ const Tipo TIPI[] = {
     // A player's terminal has gone during the game: the player's number in
     // order of entry.
     {"andato", 1, 1},
+    // The host closes the room (Ctrl-C, the end of its input, the end of the
+    // games): every terminal ends. A host that goes without it (a kill, a
+    // hang-up) may come back, and the joiners wait for it.
+    {"chiusa", 0, 0},
     // The players whose terminal has gone, by name: a terminal that joins
     // during the game may take them back.
     {"assenti", 1, 6},

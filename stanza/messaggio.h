@@ -11,6 +11,9 @@
 
 constexpr const char* VERSIONE_MESSAGGI = "M1";
 constexpr std::size_t MESSAGGIO_MASSIMO = 4096;
+// The host's notice that it closes the room, whole, as Codifica writes it:
+// sent from a signal's handler, which can build nothing.
+constexpr const char* MESSAGGIO_CHIUSA = "M1 chiusa\n";
 
 struct Messaggio {
     std::string tipo;

@@ -13,6 +13,7 @@
 #include "nome.h"
 #include "riga_di_comando.h"
 #include "stanza/ritorno.h"
+#include "terminale/interruzione.h"
 
 namespace {
 
@@ -230,6 +231,8 @@ void Accogli(Stanza& stanza)
         } else {
             Terminale_Remoto terminale;
             terminale.collegamento.fd = fd;
+            terminale.collegamento.avvisa = true;
+            Nota_Presa(fd, true);
             terminale.numero = stanza.prossimo_numero++;
             terminale.arrivo = Orologio::now();
             stanza.terminali.push_back(std::move(terminale));
@@ -242,6 +245,7 @@ void Accogli(Stanza& stanza)
 std::string Apri_Stanza(Stanza& stanza)
 {
     std::string errore;
+    Avviso_Di_Chiusura(MESSAGGIO_CHIUSA);
     stanza.cartella = Apri_Cartella_Stanze(stanza.posto, true, errore);
     if (stanza.cartella >= 0) {
         stanza.ascolto = Ascolta(stanza.posto.percorso, errore);
@@ -328,6 +332,7 @@ void A_Tutti(Stanza& stanza, const Messaggio& messaggio)
 
 void Chiudi_Stanza(Stanza& stanza)
 {
+    A_Tutti(stanza, {"chiusa", {}});
     // What waits (the last choice of the menu) gets a short while to go.
     const Orologio::time_point fine = Orologio::now() + std::chrono::milliseconds(500);
     for (;;) {

@@ -89,6 +89,7 @@ struct Stanza {
     // A joiner's side: the host, and what it has sent not yet taken.
     Collegamento ospite;
     std::deque<Messaggio> coda;
+    bool chiusa = false;  // the host has said it closes the room
     // The game, the same at every terminal.
     std::vector<Voce_Stanza> voci;
     std::uint64_t seme = 0;
@@ -144,6 +145,10 @@ inline void Segna_Andato(Stanza& stanza, std::size_t voce)
 struct Stanza_Chiusa {
     std::string riga;
 };
+
+// At a joiner during a game, the host has gone without closing the room (a
+// kill, a crash, a hang-up): it may come back with --host --resume.
+struct Ospite_Andato {};
 
 // Waits until this terminal's keyboard has something to read (true) or the
 // room has news (false): a message for a joiner, anything that changes the

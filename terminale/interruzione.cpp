@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -53,7 +54,40 @@ volatile std::sig_atomic_t tasti_attesi = 0;
 // sets to cut it short. Never read in signal context.
 bool sospensione_gestita = false;
 
+// The room's sockets told at Ctrl-C (see Avviso_Di_Chiusura): each slot a
+// descriptor, -1 when free, and whether what it was sent is whole.
+constexpr std::size_t PRESE_MASSIME = 32;
+std::atomic<int> prese[PRESE_MASSIME];
+std::atomic<bool> prese_intere[PRESE_MASSIME];
+std::atomic<const char*> avviso_di_chiusura{nullptr};
+std::atomic<bool> prese_pronte{false};
+static_assert(std::atomic<int>::is_always_lock_free, "read in signal context");
+
+void Prepara_Prese()
+{
+    if (!prese_pronte.exchange(true)) {
+        for (std::atomic<int>& presa : prese) {
+            presa.store(-1);
+        }
+    }
+}
+
 // The functions below run in signal context: only async-signal-safe calls.
+
+void Avvisa_Le_Prese()
+{
+    const char* avviso = avviso_di_chiusura.load();
+    if (avviso == nullptr || !prese_pronte.load()) {
+        return;
+    }
+    const std::size_t lunghezza = std::strlen(avviso);
+    for (std::size_t i = 0; i < PRESE_MASSIME; ++i) {
+        const int fd = prese[i].load();
+        if (fd >= 0 && prese_intere[i].load()) {
+            send(fd, avviso, lunghezza, MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
+    }
+}
 
 void Scrivi(const char* testo, std::size_t lunghezza)
 {
@@ -117,6 +151,9 @@ void Azione_Predefinita(int segnale)
     const sigset_t gestiti = Gestiti();
     sigprocmask(SIG_BLOCK, &gestiti, nullptr);
     Eco_Come_Prima();  // in a room, the terminal's echo back as the game found it
+    if (segnale == SIGINT) {
+        Avvisa_Le_Prese();
+    }
     const std::size_t da = senza_colore != 0 ? LUNGHEZZA_RESET : 0;
     Scrivi(CHIUSURA + da, sizeof CHIUSURA - 1 - da);
     Azione_Predefinita(segnale);
@@ -248,4 +285,42 @@ bool Ridimensionato()
     const bool stato = ridimensionato != 0;
     ridimensionato = 0;
     return stato;
+}
+
+void Avviso_Di_Chiusura(const char* avviso)
+{
+    Prepara_Prese();
+    avviso_di_chiusura.store(avviso);
+}
+
+void Nota_Presa(int fd, bool intera)
+{
+    Prepara_Prese();
+    std::size_t libera = PRESE_MASSIME;
+    for (std::size_t i = 0; i < PRESE_MASSIME; ++i) {
+        if (prese[i].load() == fd) {
+            prese_intere[i].store(intera);
+            return;
+        }
+        if (libera == PRESE_MASSIME && prese[i].load() < 0) {
+            libera = i;
+        }
+    }
+    if (libera < PRESE_MASSIME) {
+        // Whole or not before the descriptor is there to be read.
+        prese_intere[libera].store(intera);
+        prese[libera].store(fd);
+    }
+}
+
+void Dimentica_Presa(int fd)
+{
+    if (!prese_pronte.load() || fd < 0) {
+        return;
+    }
+    for (std::atomic<int>& presa : prese) {
+        if (presa.load() == fd) {
+            presa.store(-1);
+        }
+    }
 }

@@ -37,3 +37,13 @@ void Attesa_Tasti(bool aperta);
 // Whether the terminal was resized, or the game brought back after Ctrl-Z,
 // since the last call.
 bool Ridimensionato();
+
+// Ctrl-C at the host of a room closes the room for everyone, while a kill
+// or a hang-up leaves the joiners waiting for it to come back: on SIGINT,
+// each socket noted here is sent `avviso` (a whole message of static text)
+// once, never blocking, before the program ends. A socket is noted with
+// whether all it was sent so far is whole (a message cut in the middle
+// would garble the notice), and forgotten when it closes. At most 32.
+void Avviso_Di_Chiusura(const char* avviso);
+void Nota_Presa(int fd, bool intera);
+void Dimentica_Presa(int fd);

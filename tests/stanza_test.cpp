@@ -6,18 +6,23 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "stanza/collegamento.h"
+#include "stanza/invitato.h"
 #include "stanza/messaggio.h"
 #include "stanza/ospite.h"
 #include "stanza/postazioni.h"
 #include "stanza/posto.h"
 #include "stanza/ritorno.h"
+#include "stanza/stanza.h"
 #include "turno/turno.h"
 
 namespace {
@@ -103,12 +108,15 @@ TEST(Messaggi, OgniMessaggioSiRileggeComeFuScritto)
         {"inizia", {"7", "1", "2", "Anna", "0", "Èlia(PC)", "pc"}},
         {"si", {}},
         {"andato", {"1"}},
+        {"chiusa", {}},
         {"tornato", {"1", "3"}},
         {"assenti", {"Bruno", "Carla"}},
         {"stato", {"12", "Zm9v"}},
         {"stato?", {}},
         {"impronta", {"7", "00ff00ff00ff00ff"}},
     };
+    // The notice a signal's handler sends is the message, byte for byte.
+    EXPECT_EQ(Codifica({"chiusa", {}}), MESSAGGIO_CHIUSA);
     for (const Messaggio& messaggio : messaggi) {
         std::string riga = Codifica(messaggio);
         ASSERT_EQ(riga.back(), '\n');
@@ -517,6 +525,48 @@ TEST(Ritorno, UnOspiteRipresoMandaLoStatoDelSalvataggio)
               Testo_Di_Partenza(salvata->stato, salvata->generatore));
     EXPECT_EQ(stanza.attese, 17);
     EXPECT_TRUE(stanza.coda.empty());
+}
+
+// A joiner whose host has gone looks for the room for a bounded time: it
+// gives up when nobody opens it, and is connected again once the host does.
+TEST(OspiteAndato, IlPartecipanteLoAttendeEntroUnTempoEPoiSiArrende)
+{
+    char modello[] = "/tmp/maronda-ritorno-XXXXXX";
+    ASSERT_NE(mkdtemp(modello), nullptr);
+    const std::string run = modello;
+    Stanza stanza;
+    stanza.ruolo = Ruolo::invitato;
+    stanza.posto = Posto_Della_Stanza("prova", run.c_str(), nullptr, geteuid());
+
+    using Orologio = std::chrono::steady_clock;
+    const Orologio::time_point inizio = Orologio::now();
+    EXPECT_FALSE(Attendi_Ospite(stanza, std::chrono::milliseconds(600)));
+    const auto passati = Orologio::now() - inizio;
+    EXPECT_GE(passati, std::chrono::milliseconds(600));
+    EXPECT_EQ(stanza.ospite.fd, -1);
+
+    // The host opens the room again a while after the joiner starts looking.
+    std::string errore;
+    int ascolto = -1;
+    std::thread ospite([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const int cartella = Apri_Cartella_Stanze(stanza.posto, true, errore);
+        ascolto = Ascolta(stanza.posto.percorso, errore);
+        close(cartella);
+    });
+    stanza.coda.push_back({"si", {}});
+    stanza.chiusa = true;
+    const bool tornato = Attendi_Ospite(stanza, std::chrono::seconds(20));
+    ospite.join();
+    ASSERT_EQ(errore, "");
+    EXPECT_TRUE(tornato);
+    EXPECT_GE(stanza.ospite.fd, 0);
+    // What the old host sent and said is no part of the new connection.
+    EXPECT_TRUE(stanza.coda.empty());
+    EXPECT_FALSE(stanza.chiusa);
+    Chiudi(stanza.ospite);
+    close(ascolto);
+    EXPECT_EQ(std::system(("rm -rf '" + run + "'").c_str()), 0);
 }
 
 }  // namespace

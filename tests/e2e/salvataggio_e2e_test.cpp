@@ -1364,5 +1364,79 @@ TEST(Salvataggio, UnKillNoveInOgniIstanteLasciaIlVecchioOIlNuovoSalvataggio)
     Come_Ripresa(ripresa.uscita, Partita_Intera(), Turno_Salvato(ultimo));
 }
 
+// A room's save and the lone game's stand side by side and are never taken
+// for each other; the host takes its room's up and plays it as a lone game
+// plays its own, and a room's save is refused where it is not that room's.
+TEST(Salvataggio, LaPartitaDiUnaStanzaEQuellaSolaNonSiConfondono)
+{
+    Cartella cartella;
+    Opzioni fermata = Con_Seme(&cartella);
+    fermata.segnale = SIGHUP;
+    fermata.segnale_dopo = FINE_TURNO;
+    fermata.segnale_volte = 4;
+    ASSERT_EQ(Esegui(IMPOSTAZIONE + TASTI_PARTITA, fermata).stato, 128 + SIGHUP);
+    const std::string sola = Leggi(cartella.salvataggio());
+    ASSERT_NE(sola, "");
+    const fs::path run = cartella.percorso / "run";
+    fs::create_directory(run);
+    fs::permissions(run, fs::perms::owner_all);
+    const auto in_stanza = [&](std::vector<std::string> argomenti) {
+        Opzioni opzioni = Con_Seme(&cartella, std::move(argomenti));
+        opzioni.ambiente.push_back("XDG_RUNTIME_DIR=" + run.string());
+        return opzioni;
+    };
+    const fs::path della_stanza = cartella.percorso / "maronda" / "stanza-tavolo";
+
+    // No room's save: the lone game's is not it, and the room never opens.
+    const Esito nessuna = Esegui("", in_stanza({"--host=tavolo", "--resume"}));
+    EXPECT_EQ(nessuna.stato, 1);
+    EXPECT_EQ(nessuna.uscita, "");
+    EXPECT_EQ(nessuna.errori, "maronda: nessuna partita da riprendere\n");
+    EXPECT_FALSE(fs::exists(run / "maronda" / "tavolo"));
+    EXPECT_EQ(Esegui("", in_stanza({"--join=tavolo", "--resume"})).stato, 2);
+
+    // The same game as the room's, every player at the host's terminal.
+    const std::string stanza =
+        "maronda-stanza 1\nstanza tavolo\nattese 11\nvoci 3\nvoce 0 carla\nvoce 0 Anna\nvoce 0 "
+        "bruno\n" +
+        sola;
+    Scrivi((cartella.percorso / "maronda" / "stanza-altra").string(), stanza);
+    const Esito altra = Esegui("", in_stanza({"--host=altra", "--resume"}));
+    EXPECT_EQ(altra.stato, 1);
+    EXPECT_NE(altra.errori.find("è la partita della stanza tavolo"), std::string::npos)
+        << altra.errori;
+    fs::remove(cartella.percorso / "maronda" / "stanza-altra");
+    // One that cannot be loaded is moved aside by the next host, as a lone
+    // game's is by the next game.
+    Scrivi(della_stanza.string(), "maronda-stanza 1\nstanza tavolo\n");
+    const Esito guasta = Esegui("", in_stanza({"--host=tavolo"}));
+    EXPECT_NE(guasta.errori.find("spostata in"), std::string::npos) << guasta.errori;
+    EXPECT_EQ(Leggi(della_stanza.string() + ".illeggibile"), "maronda-stanza 1\nstanza tavolo\n");
+    Scrivi(della_stanza.string(), stanza);
+
+    // A host without --resume is told of it before a new game replaces it.
+    const Esito nuova = Esegui("", in_stanza({"--host=tavolo"}));
+    EXPECT_NE(nuova.errori.find("c'è una partita salvata della stanza tavolo, turno "),
+              std::string::npos)
+        << nuova.errori;
+    EXPECT_EQ(Leggi(della_stanza.string()), stanza);
+
+    // The room's game taken up goes on as the lone one does, to the same
+    // winner, and its save goes at the victory; the lone game's stays.
+    const Esito da_sola = Esegui(TASTI_PARTITA, Con_Seme(&cartella, {"--resume"}));
+    Scrivi(cartella.salvataggio(), sola);
+    const Esito ripresa = Esegui(TASTI_PARTITA, in_stanza({"--host=tavolo", "--resume"}));
+    EXPECT_EQ(ripresa.stato, 0) << ripresa.errori;
+    const std::size_t vincitore = da_sola.uscita.find("IL VINCITORE È: ");
+    ASSERT_NE(vincitore, std::string::npos);
+    const std::string riga =
+        da_sola.uscita.substr(vincitore, da_sola.uscita.find('\n', vincitore) - vincitore);
+    EXPECT_NE(ripresa.uscita.find(riga), std::string::npos) << riga;
+    EXPECT_EQ(ripresa.uscita.substr(0, vincitore), da_sola.uscita.substr(0, vincitore));
+    EXPECT_FALSE(fs::exists(della_stanza));
+    EXPECT_EQ(Leggi(cartella.salvataggio()), sola);
+    EXPECT_FALSE(fs::exists(run / "maronda" / "tavolo"));
+}
+
 }  // namespace
 }  // namespace e2e

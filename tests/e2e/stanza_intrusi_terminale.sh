@@ -139,10 +139,13 @@ fi
 grep -qF "una partita è in corso" "$cartella/tardi.err" ||
   fallisci "the late joiner did not say why: $(cat "$cartella/tardi.err")"
 
-# The host gone (Ctrl-C): the joiner says the room has closed, and ends.
+# The host gone (Ctrl-C) closes the room, telling every terminal first: the
+# joiner says the host has left, and ends, waiting for no host to come back.
 tm send-keys -t gioco C-c
 entro_20_secondi bash -c "tmux -L '$socket' capture-pane -p -t ospite | grep -qF 'FINE 1'" ||
   fallisci "the joiner did not end with the host"
-tm capture-pane -p -t ospite | grep -qF "la stanza prova è stata chiusa" ||
+tm capture-pane -p -t ospite | grep -qF "la stanza prova è stata chiusa: l'ospite è uscito" ||
   fallisci "the joiner did not say the room has closed"
+! tm capture-pane -p -t ospite | grep -qF "si attende che torni" ||
+  fallisci "the joiner waited for a host that closed the room"
 echo "PASSED"
