@@ -26,7 +26,7 @@ void Chiudi(Collegamento& collegamento)
 
 void Scrivi_In_Sospeso(Collegamento& collegamento)
 {
-    while (!collegamento.chiuso && !collegamento.uscita.empty()) {
+    while (!collegamento.chiuso && !collegamento.muto && !collegamento.uscita.empty()) {
         const ssize_t scritti = send(collegamento.fd, collegamento.uscita.data(),
                                      collegamento.uscita.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (scritti > 0) {
@@ -35,6 +35,10 @@ void Scrivi_In_Sospeso(Collegamento& collegamento)
             continue;
         } else if (scritti < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             return;
+        } else if (collegamento.legge_fino_alla_fine) {
+            collegamento.perche = Testo_Errore(errno);
+            collegamento.uscita.clear();
+            collegamento.muto = true;
         } else {
             collegamento.perche = Testo_Errore(errno);
             Chiudi(collegamento);
@@ -47,7 +51,7 @@ void Scrivi_In_Sospeso(Collegamento& collegamento)
 
 void Invia(Collegamento& collegamento, const Messaggio& messaggio)
 {
-    if (collegamento.chiuso) {
+    if (collegamento.chiuso || collegamento.muto) {
         return;
     }
     collegamento.uscita += Codifica(messaggio);

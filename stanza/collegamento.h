@@ -18,7 +18,12 @@ struct Collegamento {
     Decodificatore ingresso;
     std::string uscita;   // bytes still to send
     bool chiuso = false;  // the peer has gone, or is at fault
-    std::string perche;   // why, for a line
+    // A send that fails leaves the socket open for what the peer sent
+    // before it went, which is read to its end (a joiner's host); else the
+    // connection is closed at once (the host's terminals).
+    bool legge_fino_alla_fine = false;
+    bool muto = false;   // nothing more can be sent: the peer has gone
+    std::string perche;  // why, for a line
     // The host's end of a joiner's connection: told the room is closed at
     // Ctrl-C (see Avviso_Di_Chiusura).
     bool avvisa = false;

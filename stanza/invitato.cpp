@@ -129,10 +129,8 @@ Messaggio Prossimo_Messaggio(Stanza& stanza)
 
 void Al_Ospite(Stanza& stanza, const Messaggio& messaggio)
 {
+    // A host gone is found once what it sent before it went is all taken.
     Invia(stanza.ospite, messaggio);
-    if (stanza.ospite.chiuso) {
-        Ospite_Perso(stanza);
-    }
 }
 
 namespace {
@@ -163,6 +161,7 @@ bool Attendi_Ospite(Stanza& stanza, std::chrono::milliseconds entro)
         std::string errore;
         stanza.ospite.fd = Collegati_Alla_Stanza(stanza, errore);
         if (stanza.ospite.fd >= 0) {
+            stanza.ospite.legge_fino_alla_fine = true;
             return true;
         }
         // Rounded up: the time is over only once it has all passed.
@@ -245,6 +244,7 @@ std::string Entra_Nella_Stanza(Stanza& stanza)
     std::string errore;
     stanza.ospite.fd = Collegati_Alla_Stanza(stanza, errore);
     if (stanza.ospite.fd >= 0) {
+        stanza.ospite.legge_fino_alla_fine = true;
         errore = Presentati(stanza);
         if (errore.empty()) {
             return "";
