@@ -42,12 +42,15 @@ until contiene gioco "IL VINCITORE"; do
   ((SECONDS < limite)) || fallisci "no winner in the room"
   ! contiene ospite "FINE" || fallisci "the joiner left the game"
   ora=$(schermo gioco)
-  if [[ $ora == "$prima" || $ora != *"..."* ]]; then
+  # A fast screen scrolls: the last wait's prompt stays in view while the
+  # next screen is drawn, so only a prompt on the last line is a wait.
+  riga=$(ultima gioco)
+  if [[ $ora == "$prima" || ($riga != *"..." && $riga != *"Si attende il tasto di"*) ]]; then
     sleep 0.05
     continue
   fi
   prima=$ora
-  if [[ $(ultima gioco) == *"Si attende il tasto di Bruno"* ]]; then
+  if [[ $riga == *"Si attende il tasto di Bruno"* ]]; then
     tm send-keys -t ospite Enter
   else
     tm send-keys -t gioco Enter
