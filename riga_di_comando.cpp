@@ -281,6 +281,9 @@ std::string Testo_Aiuto()
     // TRANSLATORS: one line of at most 80 columns; STANZA as in the options above.
     testo += _("Da un altro computer, in una stanza: ssh -t HOST maronda --join=STANZA");
     testo += "\n";
+    // TRANSLATORS: one line of at most 80 columns; STANZA as above.
+    testo += _("Un terminale caduto torna con --join; l'ospite, con --host=STANZA --resume.");
+    testo += "\n";
     testo += _("Per saperne di più: man 6 maronda");
     testo += "\n";
     return testo;

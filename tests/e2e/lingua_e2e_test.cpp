@@ -170,6 +170,7 @@ const std::string AIUTO_ITALIANO =
     "Durante la partita, '?' e INVIO a un'attesa mostrano il percorso e le regole.\n"
     "I giocatori di --computer hanno (PC) nel nome; le loro attese sono brevi pause.\n"
     "Da un altro computer, in una stanza: ssh -t HOST maronda --join=STANZA\n"
+    "Un terminale caduto torna con --join; l'ospite, con --host=STANZA --resume.\n"
     "Per saperne di più: man 6 maronda\n";
 
 const std::string AIUTO_INGLESE =
@@ -201,6 +202,7 @@ const std::string AIUTO_INGLESE =
     "During a game, '?' and ENTER at a wait show the board and the rules.\n"
     "Players of --computer have (PC) in their names; their waits are short pauses.\n"
     "From another computer, into a room: ssh -t HOST maronda --join=STANZA\n"
+    "A dropped terminal comes back with --join; a host, with --host=STANZA --resume.\n"
     "To learn more: man 6 maronda\n";
 
 struct Messaggio {
