@@ -34,3 +34,20 @@ apri() {
 schermo() { tm capture-pane -p -t "$1"; }
 contiene() { schermo "$1" | grep -qF -- "$2"; }
 attendi_in() { entro_20_secondi contiene "$1" "$2" || fallisci "\"$2\" never appeared in $1"; }
+
+# The last line of $1's screen that is not blank.
+ultima() { schermo "$1" | grep -v '^ *$' | tail -n 1; }
+# $1's screen without the lines of whose key it is and who is gone, and
+# without the blank lines at its foot; and whether it is the host's so.
+comune() {
+  schermo "$1" | grep -vF -e "Si attende il tasto di" -e "non è più collegato" |
+    sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'
+}
+stesso_schermo() { [[ $(comune "$1") == "$(comune gioco)" ]]; }
+
+# The winner of the lone game of Anna and Bruno with the options $@, every
+# wait answered by a line of its input, as "IL VINCITORE È: NAME".
+vincitore_da_solo() {
+  (printf '2\nAnna\nBruno\n' && yes '' | head -n 2000) | "$maronda" "$@" 2>/dev/null |
+    sed 's/\x1b\[[0-9;]*m//g' | grep -a -o "IL VINCITORE È: [^ ]*" | head -n 1
+}

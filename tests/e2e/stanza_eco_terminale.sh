@@ -20,9 +20,8 @@ programmi=(tmux clear bash)
 source "$(dirname "$0")/tmux_comune.sh"
 # shellcheck source=stanza_comune.sh
 source "$(dirname "$0")/stanza_comune.sh"
-altre_finestre=(ospite solo)
+altre_finestre=(ospite)
 # The last line of a screen that is not blank; a pane's whole history.
-ultima() { schermo "$1" | grep -v '^ *$' | tail -n 1; }
 storia() { tm capture-pane -p -S - -t "$1"; }
 
 # The game under a shell that outlives its Ctrl-C, then says whether the
@@ -53,22 +52,9 @@ come_prima() {
   contiene "$1" "ECO ACCESA" || fallisci "$1's terminal does not echo after the game"
 }
 
-# The lone game: its winner.
-apri solo 110x90 "'$maronda' --seed=11 --fast"
-entro_20_secondi contiene solo ": " || fallisci "no set-up in the lone game"
-tm send-keys -t solo "2 Anna Bruno" Enter Enter
-limite=$((SECONDS + 60))
-prima=""
-until contiene solo "IL VINCITORE"; do
-  ((SECONDS < limite)) || fallisci "no winner in the lone game"
-  ora=$(schermo solo)
-  if [[ $ora != "$prima" && $ora == *"..."* ]]; then
-    prima=$ora
-    tm send-keys -t solo Enter
-  fi
-  sleep 0.05
-done
-vincitore=$(schermo solo | grep -o "IL VINCITORE È: [^ ]*")
+# The lone game's winner.
+vincitore=$(vincitore_da_solo --seed=11 --fast)
+[[ -n $vincitore ]] || fallisci "no winner in the lone game"
 
 apri_avvolto gioco 110x90 "ERRORI='$cartella/ospite.err' bash '$avvolto' '$maronda' --host=eco --seed=11 --fast"
 attendi "Quanti giocatori a questo terminale? (da 0 a 6):"

@@ -18,12 +18,9 @@ source "$(dirname "$0")/tmux_comune.sh"
 # shellcheck source=stanza_comune.sh
 source "$(dirname "$0")/stanza_comune.sh"
 altre_finestre=(ospite)
-ultima() { schermo "$1" | grep -v '^ *$' | tail -n 1; }
 
 # The lone game's winner, with the seed whose full fast screen fills.
-vincitore=$( (printf '2\nAnna\nBruno\n'; yes '' | head -n 600; printf '2\n') |
-  "$maronda" --seed=20 --fast 2>/dev/null | grep -o "IL VINCITORE È: .*Anna\|IL VINCITORE È: .*Bruno" |
-  sed 's/\x1b\[[0-9;]*m//g' | head -n 1)
+vincitore=$(vincitore_da_solo --seed=20 --fast)
 [[ -n $vincitore ]] || fallisci "no winner in the lone game"
 
 apri gioco 110x90 "'$maronda' --host=pagine --seed=20 --fast 2>'$cartella/ospite.err'"

@@ -16,18 +16,11 @@ source "$(dirname "$0")/tmux_comune.sh"
 # shellcheck source=stanza_comune.sh
 source "$(dirname "$0")/stanza_comune.sh"
 altre_finestre=(bruno bruno2)
-ultima() { schermo "$1" | grep -v '^ *$' | tail -n 1; }
 # The last two lines (the host's may name a gone player under whose key it is).
 ultime() { schermo "$1" | grep -v '^ *$' | tail -n 2; }
-comune() {
-  schermo "$1" | grep -vF -e "Si attende il tasto di" -e "non è più collegato" |
-    sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'
-}
-stesso_schermo() { [[ $(comune "$1") == "$(comune gioco)" ]]; }
 
 # The lone game's winner, every wait answered by a line of its input.
-vincitore=$( (printf '2\nAnna\nBruno\n' && yes '' | head -n 2000) | "$maronda" --seed=11 2>/dev/null |
-  grep -a -o "IL VINCITORE È: [^ ]*" | head -n 1 | sed 's/\x1b\[[0-9;]*m//g')
+vincitore=$(vincitore_da_solo --seed=11)
 [[ -n $vincitore ]] || fallisci "no winner in the lone game"
 
 apri gioco 110x90 "'$maronda' --host=lento --seed=11 2>'$cartella/ospite.err'"

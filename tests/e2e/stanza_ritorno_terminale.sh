@@ -20,32 +20,11 @@ programmi=(tmux clear)
 source "$(dirname "$0")/tmux_comune.sh"
 # shellcheck source=stanza_comune.sh
 source "$(dirname "$0")/stanza_comune.sh"
-altre_finestre=(solo bruno bruno2 bruno3 guarda coppia primo carla bruno4)
-ultima() { schermo "$1" | grep -v '^ *$' | tail -n 1; }
-# The screen without the lines of whose key it is and who is gone, and
-# without the blank lines at its foot.
-comune() {
-  schermo "$1" | grep -vF -e "Si attende il tasto di" -e "non è più collegato" |
-    sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'
-}
-stesso_schermo() { [[ $(comune "$1") == "$(comune gioco)" ]]; }
+altre_finestre=(bruno bruno2 bruno3 guarda coppia primo carla bruno4)
 
-# The lone game: its winner.
-apri solo 110x90 "'$maronda' --seed=11 --fast"
-entro_20_secondi contiene solo ": " || fallisci "no set-up in the lone game"
-tm send-keys -t solo "2 Anna Bruno" Enter Enter
-limite=$((SECONDS + 90))
-prima=""
-until contiene solo "IL VINCITORE"; do
-  ((SECONDS < limite)) || fallisci "no winner in the lone game"
-  ora=$(schermo solo)
-  if [[ $ora != "$prima" && $ora == *"..."* ]]; then
-    prima=$ora
-    tm send-keys -t solo Enter
-  fi
-  sleep 0.05
-done
-vincitore=$(schermo solo | grep -o "IL VINCITORE È: [^ ]*")
+# The lone game's winner.
+vincitore=$(vincitore_da_solo --seed=11 --fast)
+[[ -n $vincitore ]] || fallisci "no winner in the lone game"
 
 apri gioco 110x90 "'$maronda' --host=ritorno --seed=11 --fast 2>'$cartella/ospite.err'"
 attendi "Quanti giocatori a questo terminale? (da 0 a 6):"
