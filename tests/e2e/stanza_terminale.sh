@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# One game on three terminals of the same user, each in tmux: the host's on
+# One game on four terminals of the same user, each in tmux: the host's on
 # the full board in Italian (Anna), a joiner's on the compact board in
-# English (Bruno), and a watcher's in plain text. The seeded game is played
+# English (Bruno), another's in plain text in Italian (Carla), and a
+# watcher's in plain text. The seeded game is played
 # to the victory, each ENTER at the terminal whose player the game waits
 # for; a line and a "?" typed at the wrong terminal change nothing there but
 # that terminal's own help, and the rules on the host's screen at Bruno's
@@ -22,7 +23,7 @@ programmi=(tmux clear)
 source "$(dirname "$0")/tmux_comune.sh"
 # shellcheck source=stanza_comune.sh
 source "$(dirname "$0")/stanza_comune.sh"
-altre_finestre=(ospite guarda solo_it solo_en)
+altre_finestre=(ospite carla guarda solo_it solo_en)
 
 # The screen without the line naming whose key the game waits for, and
 # without the blank lines at its foot.
@@ -36,7 +37,7 @@ apri solo_it 110x90 "'$maronda' --seed=11 --fast"
 apri solo_en 80x24 "LANGUAGE=en '$maronda' --seed=11 --fast --compact"
 for finestra in solo_it solo_en; do
   entro_20_secondi contiene $finestra ": " || fallisci "no set-up in $finestra"
-  tm send-keys -t $finestra "2 Anna Bruno" Enter Enter
+  tm send-keys -t $finestra "3 Anna Bruno Carla" Enter Enter
 done
 # ENTER at each change of the screen, up to the winner's line.
 gioca_da_solo() {
@@ -71,8 +72,12 @@ attendi_in ospite "(1 to 6):"
 tm send-keys -t ospite "1 Anna" Enter
 attendi_in ospite "That name is already taken"
 tm send-keys -t ospite Enter "Bruno" Enter
+apri carla 80x200 "'$maronda' --join=prova --plain"
+attendi_in carla "(da 1 a 6):"
+tm send-keys -t carla "1 Carla" Enter
 apri guarda 80x200 "'$maronda' --watch=prova --plain"
 attendi "2 Bruno (terminale 1)"
+attendi "3 Carla (terminale 2)"
 attendi_in guarda "ospite inizi la partita"
 tm send-keys -t gioco Enter
 
@@ -93,6 +98,10 @@ gioca_nella_stanza() {
       continue
     fi
     prima=$ora
+    if [[ $(ultima gioco) == *"Si attende il tasto di Carla"* ]]; then
+      tm send-keys -t carla Enter
+      continue
+    fi
     if [[ $ora == *"Si attende il tasto di Bruno"* ]]; then
       if [[ ${1:-} == prova ]] && ((aiuto_ospite == 0)); then
         # The rules on the host's screen at Bruno's wait: his ENTER still
@@ -128,7 +137,9 @@ gioca_nella_stanza() {
 }
 # The ENTER of the winner's wait, at the winner's terminal.
 dopo_la_vittoria() {
-  if contiene gioco "Si attende il tasto di"; then
+  if contiene gioco "Si attende il tasto di Carla"; then
+    tm send-keys -t carla Enter
+  elif contiene gioco "Si attende il tasto di"; then
     tm send-keys -t ospite Enter
   else
     tm send-keys -t gioco Enter
@@ -140,6 +151,7 @@ gioca_nella_stanza prova
 attendi "IL VINCITORE"
 attendi_in ospite "THE WINNER IS"
 attendi_in guarda "IL VINCITORE"
+attendi_in carla "IL VINCITORE"
 ((provato == 1)) || fallisci "Anna never had a wait to try the wrong terminal at"
 ((aiuto_ospite == 1)) || fallisci "Bruno never had a wait to show the host's rules at"
 
@@ -151,6 +163,7 @@ righe=$(senza_attesa ospite | wc -l)
   fallisci "the joiner's victory is not the lone game's: $(diff <(senza_attesa solo_en) <(senza_attesa ospite))"
 vincitore=$(schermo solo_it | grep -o "IL VINCITORE È: [^ ]*")
 contiene guarda "$vincitore" || fallisci "the watcher saw another winner than \"$vincitore\""
+contiene carla "$vincitore" || fallisci "the plain joiner saw another winner than \"$vincitore\""
 
 # The menu is the host's: a new game brings every terminal back to the
 # lobby, still joined, and the next game is played there too; leaving ends
@@ -158,6 +171,7 @@ contiene guarda "$vincitore" || fallisci "the watcher saw another winner than \"
 dopo_la_vittoria
 tm send-keys -t gioco "1" Enter
 attendi "2 Bruno (terminale 1)"
+attendi "3 Carla (terminale 2)"
 attendi_in ospite "Waiting for the host to start the game"
 tm send-keys -t gioco Enter
 attendi_in ospite "Waiting for the key of Anna"
@@ -165,7 +179,7 @@ gioca_nella_stanza
 attendi_in ospite "THE WINNER IS"
 dopo_la_vittoria
 tm send-keys -t gioco "2" Enter
-for finestra in gioco ospite guarda; do
+for finestra in gioco ospite carla guarda; do
   attendi_in "$finestra" "FINE 0"
 done
 ! grep -q "lasciato" "$cartella/ospite.err" || fallisci "the host dropped a terminal"
