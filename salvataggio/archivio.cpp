@@ -466,15 +466,21 @@ std::string Salva(Archivio& archivio, const std::string& testo)
         Testo_Errore(scrittura.errore));
 }
 
-std::string Salva_Partita(Archivio& archivio, const Partita_Salvata& partita)
+namespace {
+
+// Writes the text `testo` makes as the save, while the reader's own test
+// `errore_di` finds nothing in it: a save it would refuse is never written.
+// The names, the same all game long, are checked once (the test is told
+// whether they are those of the last save).
+template <typename Errore, typename Testo>
+std::string Salva_Se_Leggibile(Archivio& archivio, const Stato_Partita& stato, Errore errore_di,
+                               Testo testo)
 {
     if (!archivio.attivo) {
         return "";
     }
-    // The reader's own test: a save it would refuse is never written. The
-    // names, the same all game long, are checked once.
-    std::string nomi = Nomi_Di(partita.stato);
-    const std::string errore = Errore_Partita(partita, nomi == archivio.nomi_buoni);
+    std::string nomi = Nomi_Di(stato);
+    const std::string errore = errore_di(nomi == archivio.nomi_buoni);
     if (!errore.empty()) {
         archivio.attivo = false;
         archivio.perche = errore;
@@ -484,26 +490,25 @@ std::string Salva_Partita(Archivio& archivio, const Partita_Salvata& partita)
                "\n";
     }
     archivio.nomi_buoni = std::move(nomi);
-    return Salva(archivio, Scrivi_Partita(partita));
+    return Salva(archivio, testo());
+}
+
+}  // namespace
+
+std::string Salva_Partita(Archivio& archivio, const Partita_Salvata& partita)
+{
+    return Salva_Se_Leggibile(
+        archivio, partita.stato,
+        [&partita](bool nomi_buoni) { return Errore_Partita(partita, nomi_buoni); },
+        [&partita] { return Scrivi_Partita(partita); });
 }
 
 std::string Salva_Stanza(Archivio& archivio, const Stanza_Salvata& stanza)
 {
-    if (!archivio.attivo) {
-        return "";
-    }
-    std::string nomi = Nomi_Di(stanza.partita.stato);
-    const std::string errore = Errore_Stanza(stanza, nomi == archivio.nomi_buoni);
-    if (!errore.empty()) {
-        archivio.attivo = false;
-        archivio.perche = errore;
-        return "maronda: " +
-               Riempi(_("la partita non sarà più salvata in %s: %s"),
-                      {Testo_Esterno(archivio.posto.percorso), errore}) +
-               "\n";
-    }
-    archivio.nomi_buoni = std::move(nomi);
-    return Salva(archivio, Scrivi_Stanza(stanza));
+    return Salva_Se_Leggibile(
+        archivio, stanza.partita.stato,
+        [&stanza](bool nomi_buoni) { return Errore_Stanza(stanza, nomi_buoni); },
+        [&stanza] { return Scrivi_Stanza(stanza); });
 }
 
 std::string Riga_Non_Salvata(const Archivio& archivio)
