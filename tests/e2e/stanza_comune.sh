@@ -51,3 +51,19 @@ vincitore_da_solo() {
   (printf '2\nAnna\nBruno\n' && yes '' | head -n 2000) | "$maronda" "$@" 2>/dev/null |
     sed 's/\x1b\[[0-9;]*m//g' | grep -a -o "IL VINCITORE È: [^ ]*" | head -n 1
 }
+
+# Opens the room $1 at session gioco with Anna at the host (its options
+# $2, a redirection of its standard error included where wanted), and lets
+# Bruno in from session $3 (the joiner's options $4, its size $5, 110x90 by
+# default): the host's lobby then lists both.
+anna_e_bruno() {
+  local stanza=$1 ospite=$2 finestra=$3 invitato=$4 dimensioni=${5:-110x90}
+  apri gioco 110x90 "'$maronda' --host=$stanza $ospite"
+  attendi "Quanti giocatori a questo terminale? (da 0 a 6):"
+  tm send-keys -t gioco "1 Anna" Enter
+  attendi "1 Anna (qui)"
+  apri "$finestra" "$dimensioni" "'$maronda' --join=$stanza $invitato"
+  attendi_in "$finestra" "(da 1 a 6):"
+  tm send-keys -t "$finestra" "1 Bruno" Enter
+  attendi "2 Bruno (terminale 1)"
+}

@@ -41,14 +41,7 @@ trap cleanup_gelo EXIT
 vincitore=$(vincitore_da_solo --seed=11 --fast)
 [[ -n $vincitore ]] || fallisci "no winner in the lone game"
 
-apri gioco 110x90 "'$maronda' --host=gelo --seed=11 --fast"
-attendi "Quanti giocatori a questo terminale? (da 0 a 6):"
-tm send-keys -t gioco "1 Anna" Enter
-attendi "1 Anna (qui)"
-apri ospite 110x90 "'$maronda' --join=gelo"
-attendi_in ospite "(da 1 a 6):"
-tm send-keys -t ospite "1 Bruno" Enter
-attendi "2 Bruno (terminale 1)"
+anna_e_bruno gelo "--seed=11 --fast" ospite ""
 apri gelato 110x90 "'$maronda' --watch=gelo"
 # What reaches the frozen watcher's terminal, its screens gone by included.
 tm pipe-pane -t gelato "cat >>'$cartella/gelato.log'"

@@ -23,14 +23,7 @@ altre_finestre=(ospite)
 vincitore=$(vincitore_da_solo --seed=20 --fast)
 [[ -n $vincitore ]] || fallisci "no winner in the lone game"
 
-apri gioco 110x90 "'$maronda' --host=pagine --seed=20 --fast 2>'$cartella/ospite.err'"
-attendi "Quanti giocatori a questo terminale? (da 0 a 6):"
-tm send-keys -t gioco "1 Anna" Enter
-attendi "1 Anna (qui)"
-apri ospite 80x24 "'$maronda' --join=pagine --compact"
-attendi_in ospite "(da 1 a 6):"
-tm send-keys -t ospite "1 Bruno" Enter
-attendi "2 Bruno (terminale 1)"
+anna_e_bruno pagine "--seed=20 --fast 2>'$cartella/ospite.err'" ospite "--compact" 80x24
 tm send-keys -t gioco Enter
 
 prima=""

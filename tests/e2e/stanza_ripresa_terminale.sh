@@ -35,14 +35,8 @@ mostra_stanza() {
 vincitore=$(vincitore_da_solo --seed=11 --fast)
 [[ -n $vincitore ]] || fallisci "no winner in the lone game"
 
-apri gioco 110x90 "'$maronda' --host=ripresa --seed=11 $passo 2>'$cartella/ospite.err'"
-attendi "Quanti giocatori a questo terminale? (da 0 a 6):"
-tm send-keys -t gioco "1 Anna" Enter
-apri ospite 110x90 "'$maronda' --join=ripresa"
-attendi_in ospite "(da 1 a 6):"
-tm send-keys -t ospite "1 Bruno" Enter
+anna_e_bruno ripresa "--seed=11 $passo 2>'$cartella/ospite.err'" ospite ""
 apri guarda 110x90 "'$maronda' --watch=ripresa --plain"
-attendi "2 Bruno (terminale 1)"
 attendi_in guarda "ospite inizi la partita"
 tm send-keys -t gioco Enter
 

@@ -23,13 +23,7 @@ ultime() { schermo "$1" | grep -v '^ *$' | tail -n 2; }
 vincitore=$(vincitore_da_solo --seed=11)
 [[ -n $vincitore ]] || fallisci "no winner in the lone game"
 
-apri gioco 110x90 "'$maronda' --host=lento --seed=11 2>'$cartella/ospite.err'"
-attendi "Quanti giocatori a questo terminale? (da 0 a 6):"
-tm send-keys -t gioco "1 Anna" Enter
-apri bruno 110x90 "'$maronda' --join=lento"
-attendi_in bruno "(da 1 a 6):"
-tm send-keys -t bruno "1 Bruno" Enter
-attendi "2 Bruno (terminale 1)"
+anna_e_bruno lento "--seed=11 2>'$cartella/ospite.err'" bruno ""
 tm send-keys -t gioco Enter
 
 # ENTER at the host at each new screen of a wait of Anna's, and at $1's at

@@ -26,13 +26,7 @@ altre_finestre=(bruno bruno2 bruno3 guarda coppia primo carla bruno4)
 vincitore=$(vincitore_da_solo --seed=11 --fast)
 [[ -n $vincitore ]] || fallisci "no winner in the lone game"
 
-apri gioco 110x90 "'$maronda' --host=ritorno --seed=11 --fast 2>'$cartella/ospite.err'"
-attendi "Quanti giocatori a questo terminale? (da 0 a 6):"
-tm send-keys -t gioco "1 Anna" Enter
-apri bruno 110x90 "'$maronda' --join=ritorno"
-attendi_in bruno "(da 1 a 6):"
-tm send-keys -t bruno "1 Bruno" Enter
-attendi "2 Bruno (terminale 1)"
+anna_e_bruno ritorno "--seed=11 --fast 2>'$cartella/ospite.err'" bruno ""
 tm send-keys -t gioco Enter
 
 # The ENTERs of Anna at the host and of Bruno at $1 (empty: none), once a
