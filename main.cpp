@@ -30,6 +30,7 @@
 #include "stanza/ospite.h"
 #include "stanza/postazioni.h"
 #include "stanza/ritorno.h"
+#include "stanza/salvata.h"
 #include "stanza/stanza.h"
 #include "terminale/console.h"
 #include "terminale/eco.h"
@@ -130,50 +131,6 @@ Ripresa Da_Riprendere(const std::optional<Posto>& posto)
         return {std::nullopt, std::nullopt, 1};
     }
     return {caricamento.partita, caricamento.stanza, 0};
-}
-
-// The room's entries as its save keeps them, and back.
-std::vector<Voce_Salvata> Voci_Salvate(const std::vector<Voce_Stanza>& voci)
-{
-    std::vector<Voce_Salvata> salvate;
-    salvate.reserve(voci.size());
-    for (const Voce_Stanza& voce : voci) {
-        salvate.push_back({voce.nome, voce.terminale == TERMINALE_COMPUTER
-                                          ? TERMINALE_SALVATO_COMPUTER
-                                          : voce.terminale});
-    }
-    return salvate;
-}
-
-// A room taken up from its save at the host: its entries, seed, pace and
-// count of waits, the game under way; the joiners' players are gone until
-// their terminals come back.
-void Riprendi_Stanza(Stanza& stanza, const Stanza_Salvata& salvata)
-{
-    stanza.voci.clear();
-    int ultimo = 0;
-    for (const Voce_Salvata& voce : salvata.voci) {
-        stanza.voci.push_back({voce.nome, voce.terminale == TERMINALE_SALVATO_COMPUTER
-                                              ? TERMINALE_COMPUTER
-                                              : voce.terminale});
-        ultimo = std::max(ultimo, voce.terminale);
-    }
-    // A terminal that comes now never takes the number of one in the save.
-    stanza.prossimo_numero = ultimo + 1;
-    stanza.seme = salvata.partita.generatore->seme.value_or(0);
-    stanza.seminata = true;
-    stanza.veloce = salvata.partita.vista.veloce;
-    stanza.in_corso = true;
-    Prepara_Postazioni(stanza);
-    stanza.attese = salvata.attese;
-    for (std::size_t i = 0; i < stanza.voci.size(); ++i) {
-        if (stanza.voci[i].terminale > 0) {
-            Segna_Andato(stanza, i);
-        }
-    }
-    // A terminal that comes back starts where the host does: the saved turn,
-    // with the dice and the count of waits of the save.
-    Parti_Da(stanza, salvata.partita, stanza.attese);
 }
 
 // The players' answer to the question about an interrupted game.
