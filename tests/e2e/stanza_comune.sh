@@ -67,3 +67,19 @@ anna_e_bruno() {
   tm send-keys -t "$finestra" "1 Bruno" Enter
   attendi "2 Bruno (terminale 1)"
 }
+
+# After the victory: its ENTER at the winner's terminal (the host's, or the
+# joiner's at session $1, "ospite" by default), then leaving from the host's
+# menu, which ends the host and that joiner with status 0.
+esci_dopo_la_vittoria() {
+  local finestra=${1:-ospite}
+  if [[ $(ultima gioco) == *"Si attende il tasto di"* ]]; then
+    tm send-keys -t "$finestra" Enter
+  else
+    tm send-keys -t gioco Enter
+  fi
+  attendi "Inserire una risposta:"
+  tm send-keys -t gioco "2" Enter
+  attendi "FINE 0"
+  attendi_in "$finestra" "FINE 0"
+}

@@ -99,15 +99,7 @@ done
 ((ucciso == 1)) || fallisci "Anna never had a wait"
 contiene gioco "$vincitore" || fallisci "the room's winner is not the lone game's \"$vincitore\""
 attendi_in ospite "$vincitore"
-if contiene gioco "Si attende il tasto di"; then
-  tm send-keys -t ospite Enter
-else
-  tm send-keys -t gioco Enter
-fi
-attendi "Inserire una risposta:"
-tm send-keys -t gioco "2" Enter
-attendi "FINE 0"
-attendi_in ospite "FINE 0"
+esci_dopo_la_vittoria
 [[ $(ps -o stat= -p "$gelato") == T* ]] || fallisci "the frozen watcher did not stay frozen"
 ! contiene gelato "$vincitore" || fallisci "the frozen watcher went on"
 

@@ -48,13 +48,5 @@ until contiene gioco "IL VINCITORE"; do
 done
 contiene gioco "$vincitore" || fallisci "the room's winner is not the lone game's \"$vincitore\""
 attendi_in ospite "$vincitore"
-if [[ $(ultima gioco) == *"Si attende il tasto di"* ]]; then
-  tm send-keys -t ospite Enter
-else
-  tm send-keys -t gioco Enter
-fi
-attendi "Inserire una risposta:"
-tm send-keys -t gioco "2" Enter
-attendi "FINE 0"
-attendi_in ospite "FINE 0"
+esci_dopo_la_vittoria
 echo "PASSED"

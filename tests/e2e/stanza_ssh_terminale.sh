@@ -175,15 +175,7 @@ senza_attesa() {
   fallisci "the joiner's victory is not the host's: $(diff <(senza_attesa gioco) <(senza_attesa ospite))"
 
 # The victory's ENTER at the winner's terminal, then leaving from the menu.
-if contiene gioco "Si attende il tasto di"; then
-  tm send-keys -t ospite Enter
-else
-  tm send-keys -t gioco Enter
-fi
-attendi "Inserire una risposta:"
-tm send-keys -t gioco "2" Enter
-attendi "FINE 0"
-attendi_in ospite "FINE 0"
+esci_dopo_la_vittoria
 ! grep -qF "terminale 2 lasciato" "$cartella/ospite.err" || fallisci "the host dropped the ssh terminal"
 
 ferma_sshd
