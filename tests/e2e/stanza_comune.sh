@@ -83,3 +83,35 @@ esci_dopo_la_vittoria() {
   attendi "FINE 0"
   attendi_in "$finestra" "FINE 0"
 }
+
+# ENTER at the terminal of the player the game waits for (Anna's at the
+# host, Bruno's at session ospite) at each new wait on the host's screen,
+# up to the winner's line. At Anna's first wait the function $1, where
+# given, runs first, with the host's screen in $ora; where it has moved the
+# game on itself it returns 0, else the loop presses Anna's ENTER.
+gioca_fino_al_vincitore() {
+  local prima="" ora riga fatto=0 limite=$((SECONDS + 90))
+  until contiene gioco "IL VINCITORE"; do
+    ((SECONDS < limite)) || fallisci "the game stalled: no winner in the room"
+    ora=$(schermo gioco)
+    # A fast screen may scroll: only a prompt on the last line is a wait.
+    riga=$(ultima gioco)
+    if [[ $ora == "$prima" || ($riga != *"..." && $riga != *"Si attende il tasto di"*) ]]; then
+      sleep 0.05
+      continue
+    fi
+    prima=$ora
+    if [[ $riga == *"Si attende il tasto di Bruno"* ]]; then
+      tm send-keys -t ospite Enter
+      continue
+    fi
+    if [[ -n ${1:-} ]] && ((fatto == 0)); then
+      fatto=1
+      if "$1"; then
+        prima=""
+        continue
+      fi
+    fi
+    tm send-keys -t gioco Enter
+  done
+}

@@ -75,35 +75,21 @@ tm send-keys -t gioco Enter
 # Every ENTER at the terminal of the player the game waits for, up to the
 # winner; at Anna's first wait, first a line and "?" at Bruno's terminal.
 provato=0
-prima=""
-limite=$((SECONDS + 90))
-until contiene gioco "IL VINCITORE"; do
-  ((SECONDS < limite)) || fallisci "no winner in the room"
-  ora=$(schermo gioco)
-  if [[ $ora == "$prima" || $ora != *"..."* ]]; then
-    sleep 0.05
-    continue
-  fi
-  prima=$ora
-  if [[ $ora == *"Si attende il tasto di Bruno"* ]]; then
-    tm send-keys -t ospite Enter
-    continue
-  fi
-  if ((provato == 0)); then
-    provato=1
-    entro_20_secondi bash -c "[[ \$(tmux -L '$socket' capture-pane -p -t ospite | grep -v '^ *\$' | tail -n 1) == *'Si attende il tasto di Anna'* ]]" ||
-      fallisci "Bruno's terminal never waited for Anna"
-    tm send-keys -t ospite "sbagliato" Enter "  ?" Enter
-    attendi_in ospite "REGOLE DELLE CASELLE"
-    tm send-keys -t ospite Enter
-    entro_20_secondi bash -c "[[ \$(tmux -L '$socket' capture-pane -p -t ospite | grep -v '^ *\$' | tail -n 1) == *'Si attende il tasto di Anna'* ]]" ||
-      fallisci "Bruno's terminal did not come back to Anna's wait"
-    ! storia ospite | grep -q "sbagliato" || fallisci "a line at the wrong terminal left a trace there"
-    storia ospite | grep -q "regole)\.  ?$" || fallisci "the \"?\" line was not echoed as typed"
-    [[ $(schermo gioco) == "$ora" ]] || fallisci "a key at the wrong terminal moved the game"
-  fi
-  tm send-keys -t gioco Enter
-done
+prova_il_terminale_sbagliato() {
+  provato=1
+  entro_20_secondi bash -c "[[ \$(tmux -L '$socket' capture-pane -p -t ospite | grep -v '^ *\$' | tail -n 1) == *'Si attende il tasto di Anna'* ]]" ||
+    fallisci "Bruno's terminal never waited for Anna"
+  tm send-keys -t ospite "sbagliato" Enter "  ?" Enter
+  attendi_in ospite "REGOLE DELLE CASELLE"
+  tm send-keys -t ospite Enter
+  entro_20_secondi bash -c "[[ \$(tmux -L '$socket' capture-pane -p -t ospite | grep -v '^ *\$' | tail -n 1) == *'Si attende il tasto di Anna'* ]]" ||
+    fallisci "Bruno's terminal did not come back to Anna's wait"
+  ! storia ospite | grep -q "sbagliato" || fallisci "a line at the wrong terminal left a trace there"
+  storia ospite | grep -q "regole)\.  ?$" || fallisci "the \"?\" line was not echoed as typed"
+  [[ $(schermo gioco) == "$ora" ]] || fallisci "a key at the wrong terminal moved the game"
+  return 1
+}
+gioca_fino_al_vincitore prova_il_terminale_sbagliato
 ((provato == 1)) || fallisci "Anna never had a wait to try the wrong terminal at"
 contiene gioco "$vincitore" || fallisci "the room's winner is not the lone game's \"$vincitore\""
 attendi_in ospite "$vincitore"

@@ -62,40 +62,23 @@ guardone=$(processo_di "--watch=gelo --plain")
 # Every ENTER at the terminal of the player the game waits for, up to the
 # winner; at Anna's first wait, the plain watcher is killed.
 ucciso=0
-prima=""
-limite=$((SECONDS + 90))
-until contiene gioco "IL VINCITORE"; do
-  ((SECONDS < limite)) || fallisci "the game stalled: no winner in the room"
-  ora=$(schermo gioco)
-  if [[ $ora == "$prima" || $ora != *"..."* ]]; then
-    sleep 0.05
-    continue
-  fi
-  prima=$ora
-  if [[ $ora == *"Si attende il tasto di Bruno"* ]]; then
-    tm send-keys -t ospite Enter
-    continue
-  fi
-  if ((ucciso == 0)); then
-    ucciso=1
-    kill -KILL "$guardone"
-    attendi "lasciato"
-    schermo gioco | grep -qx "Anna: Premi INVIO per lanciare i dadi\.\.\. *" ||
-      fallisci "the host's line about a watcher gone broke its prompt's line"
-    schermo gioco | grep -qx "maronda: stanza gelo: terminale [0-9]* lasciato: .*" ||
-      fallisci "the host's line about a watcher gone is not on a line of its own"
-    # Bruno's terminal frozen holds his wait only: Anna's ENTER moves the
-    # game on to it; resumed, his terminal catches up and his ENTER counts.
-    bruno=$(processo_di "--join=gelo")
-    kill -STOP "$bruno"
-    tm send-keys -t gioco Enter
-    attendi "Si attende il tasto di Bruno"
-    kill -CONT "$bruno"
-    prima=""
-    continue
-  fi
+uccidi_il_guardone() {
+  ucciso=1
+  kill -KILL "$guardone"
+  attendi "lasciato"
+  schermo gioco | grep -qx "Anna: Premi INVIO per lanciare i dadi\.\.\. *" ||
+    fallisci "the host's line about a watcher gone broke its prompt's line"
+  schermo gioco | grep -qx "maronda: stanza gelo: terminale [0-9]* lasciato: .*" ||
+    fallisci "the host's line about a watcher gone is not on a line of its own"
+  # Bruno's terminal frozen holds his wait only: Anna's ENTER moves the
+  # game on to it; resumed, his terminal catches up and his ENTER counts.
+  bruno=$(processo_di "--join=gelo")
+  kill -STOP "$bruno"
   tm send-keys -t gioco Enter
-done
+  attendi "Si attende il tasto di Bruno"
+  kill -CONT "$bruno"
+}
+gioca_fino_al_vincitore uccidi_il_guardone
 ((ucciso == 1)) || fallisci "Anna never had a wait"
 contiene gioco "$vincitore" || fallisci "the room's winner is not the lone game's \"$vincitore\""
 attendi_in ospite "$vincitore"

@@ -146,21 +146,7 @@ attendi "2 Bruno (terminale 2)"
 tm send-keys -t gioco Enter
 
 # Each ENTER at the terminal the game waits at, up to the victory.
-prima="" limite=$((SECONDS + 90))
-while ((SECONDS < limite)); do
-  ora=$(schermo gioco)
-  [[ $ora == *"IL VINCITORE"* ]] && break
-  if [[ $ora == "$prima" || $ora != *"..."* ]]; then
-    sleep 0.05
-    continue
-  fi
-  prima=$ora
-  if [[ $ora == *"Si attende il tasto di Bruno"* ]]; then
-    tm send-keys -t ospite Enter
-  else
-    tm send-keys -t gioco Enter
-  fi
-done
+gioca_fino_al_vincitore
 attendi "IL VINCITORE"
 vincitore=$(schermo gioco | grep -o "IL VINCITORE È: [^ ]*")
 [[ -n $vincitore ]] || fallisci "no winner's line at the host"
