@@ -86,13 +86,14 @@ esci_dopo_la_vittoria() {
 
 # ENTER at the terminal of the player the game waits for (Anna's at the
 # host, Bruno's at session ospite) at each new wait on the host's screen,
-# up to the winner's line. At Anna's first wait the function $1, where
+# up to the winner's line, the joiner's game going on all along. At Anna's first wait the function $1, where
 # given, runs first, with the host's screen in $ora; where it has moved the
 # game on itself it returns 0, else the loop presses Anna's ENTER.
 gioca_fino_al_vincitore() {
   local prima="" ora riga fatto=0 limite=$((SECONDS + 90))
   until contiene gioco "IL VINCITORE"; do
     ((SECONDS < limite)) || fallisci "the game stalled: no winner in the room"
+    ! contiene ospite "FINE" || fallisci "the joiner left the game"
     ora=$(schermo gioco)
     # A fast screen may scroll: only a prompt on the last line is a wait.
     riga=$(ultima gioco)

@@ -26,26 +26,7 @@ vincitore=$(vincitore_da_solo --seed=20 --fast)
 anna_e_bruno pagine "--seed=20 --fast 2>'$cartella/ospite.err'" ospite "--compact" 80x24
 tm send-keys -t gioco Enter
 
-prima=""
-limite=$((SECONDS + 90))
-until contiene gioco "IL VINCITORE"; do
-  ((SECONDS < limite)) || fallisci "no winner in the room"
-  ! contiene ospite "FINE" || fallisci "the joiner left the game"
-  ora=$(schermo gioco)
-  # A fast screen scrolls: the last wait's prompt stays in view while the
-  # next screen is drawn, so only a prompt on the last line is a wait.
-  riga=$(ultima gioco)
-  if [[ $ora == "$prima" || ($riga != *"..." && $riga != *"Si attende il tasto di"*) ]]; then
-    sleep 0.05
-    continue
-  fi
-  prima=$ora
-  if [[ $riga == *"Si attende il tasto di Bruno"* ]]; then
-    tm send-keys -t ospite Enter
-  else
-    tm send-keys -t gioco Enter
-  fi
-done
+gioca_fino_al_vincitore
 contiene gioco "$vincitore" || fallisci "the room's winner is not the lone game's \"$vincitore\""
 attendi_in ospite "$vincitore"
 esci_dopo_la_vittoria
